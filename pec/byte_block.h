@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace naldrix {
+
+using ByteSpan = std::span<const std::uint8_t>;
+
+// A block of bytes on the heap that its owner releases. Allocation failure
+// is reported by an empty block, never by an exception.
+class ByteBlock {
+ public:
+  ByteBlock() = default;
+  ~ByteBlock();
+  ByteBlock(ByteBlock&& other) noexcept;
+  ByteBlock& operator=(ByteBlock&& other) noexcept;
+  ByteBlock(const ByteBlock&) = delete;
+  ByteBlock& operator=(const ByteBlock&) = delete;
+
+  // A block of `size` bytes with unspecified content; empty on failure
+  // (and for size 0).
+  static ByteBlock allocate(std::size_t size);
+
+  // Changes the size, keeping the first min(old, new) bytes. Returns false
+  // and leaves the block as it was when memory cannot be had.
+  bool resize(std::size_t new_size);
+
+  std::uint8_t* data() { return data_; }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  ByteSpan bytes() const { return {data_, size_}; }
+
+ private:
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace naldrix

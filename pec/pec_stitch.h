@@ -1,0 +1,127 @@
+#pragma once
+
+// The byte code of the PEC stitch stream: how a record is recognised, how a
+// stitch record is decoded and how one is written. Displacements are in
+// units of 0.1 mm.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "pec/byte_block.h"
+
+namespace naldrix {
+
+inline constexpr std::uint8_t kEndMarkByte = 0xFF;        // ends the stream
+inline constexpr std::uint8_t kColorChangeByte = 0xFE;    // first byte of a color change
+inline constexpr std::uint8_t kColorChangeSecondByte = 0xB0;
+inline constexpr std::size_t kColorChangeLength = 3;      // FE B0 n
+inline constexpr std::size_t kMaxStitchRecordLength = 4;  // two long forms
+
+// First byte of a coordinate: bit 7 marks the long form, bits 4 to 6 are its
+// flag bits.
+inline constexpr std::uint8_t kLongFormBit = 0x80;
+inline constexpr std::uint8_t kJumpFlag = 0x10;
+inline constexpr std::uint8_t kTrimFlag = 0x20;
+inline constexpr std::uint8_t kFlagBits = 0x70;
+inline constexpr std::uint8_t kLastLongFormByte = 0xFD;  // 0xFE and 0xFF are one-byte values
+
+// Range of one coordinate: the long form is a 12-bit two's-complement number,
+// the short form holds -64 to 63.
+inline constexpr int kLongFormMin = -2048;
+inline constexpr int kLongFormMax = 2047;
+inline constexpr int kShortFormMin = -64;
+inline constexpr int kShortFormMax = 63;
+
+// One coordinate as read from the stream.
+struct PecCoordinate {
+  std::int16_t value;
+  std::uint8_t first_byte;
+  bool long_form;
+};
+
+// A decoded stitch record. `flags` holds the upper nibble of the x
+// coordinate's first byte when x is in the long form, else 0.
+struct PecStitch {
+  std::int16_t x;
+  std::int16_t y;
+  std::uint16_t flags;
+  std::size_t next;  // offset of the byte after the record
+};
+
+// Decodes one coordinate at `pos` and moves `pos` past it. Returns nothing
+// when the coordinate would run past the end of `bytes`.
+inline std::optional<PecCoordinate> decode_pec_coordinate(ByteSpan bytes, std::size_t& pos) {
+  if (pos >= bytes.size()) return std::nullopt;
+  const std::uint8_t b = bytes[pos];
+  if (b >= kLongFormBit && b <= kLastLongFormByte) {
+    if (bytes.size() - pos < 2) return std::nullopt;
+    int value = ((b & 0x0F) << 8) | bytes[pos + 1];
+    if (value >= 0x800) value -= 0x1000;
+    pos += 2;
+    return PecCoordinate{static_cast<std::int16_t>(value), b, true};
+  }
+  pos += 1;
+  const int value = (b >= 0x40 && b <= 0x7F) ? b - 128 : b;
+  return PecCoordinate{static_cast<std::int16_t>(value), b, false};
+}
+
+// Decodes the stitch record at `pos`, a record start that is neither an end
+// mark nor a color change. Returns nothing when the record would run past
+// the end of `bytes`.
+inline std::optional<PecStitch> decode_pec_stitch(ByteSpan bytes, std::size_t pos) {
+  const auto x = decode_pec_coordinate(bytes, pos);
+  if (!x) return std::nullopt;
+  const auto y = decode_pec_coordinate(bytes, pos);
+  if (!y) return std::nullopt;
+  const std::uint16_t flags = x->long_form ? (x->first_byte & 0xF0) : 0;
+  return PecStitch{x->value, y->value, flags, pos};
+}
+
+// Writes one stitch record at `out`, which has room for
+// kMaxStitchRecordLength bytes, and returns the position after it. Both
+// values must lie in kLongFormMin..kLongFormMax; `flag_bits` is 0, kJumpFlag
+// or kTrimFlag and applies to both coordinates.
+std::uint8_t* encode_pec_stitch(int x, int y, std::uint8_t flag_bits, std::uint8_t* out);
+
+// What a record start holds, as one of the stream's readers sees it.
+enum class PecRecord { stitch, color_change, end_mark, past_end };
+
+// Which bytes a reader takes for a color change.
+enum class ColorChangeRule {
+  lead_byte,        // a 0xFE alone (the CSewSeg walk)
+  lead_and_marker,  // 0xFE followed by 0xB0 (quarter turn, thumbnails)
+};
+
+// Recognises the record at `pos`. Every reader ends the stream at 0xFF and
+// at 0x00 directly followed by 0xFF; a 0x00 0xFF is never a valid stitch.
+inline PecRecord pec_record_at(ByteSpan bytes, std::size_t pos, ColorChangeRule rule) {
+  if (pos >= bytes.size()) return PecRecord::past_end;
+  const std::uint8_t b = bytes[pos];
+  if (b == kEndMarkByte) return PecRecord::end_mark;
+  const bool has_next = bytes.size() - pos >= 2;
+  if (b == 0x00 && has_next && bytes[pos + 1] == kEndMarkByte) return PecRecord::end_mark;
+  if (b == kColorChangeByte &&
+      (rule == ColorChangeRule::lead_byte ||
+       (has_next && bytes[pos + 1] == kColorChangeSecondByte))) {
+    return PecRecord::color_change;
+  }
+  return PecRecord::stitch;
+}
+
+// Length of the end mark at `pos`: 1 for 0xFF, 2 for 0x00 0xFF.
+inline std::size_t end_mark_length(ByteSpan bytes, std::size_t pos) {
+  return bytes[pos] == kEndMarkByte ? 1 : 2;
+}
+
+// Where a stream ends, as the quarter turn and the thumbnails find it.
+struct PecStreamEnd {
+  std::size_t offset;  // the end mark's first byte
+  std::size_t length;  // 1 or 2
+};
+
+// Walks the stream from its start, testing every record start, and returns
+// its end mark; nothing when the stream runs past the end of `bytes`.
+std::optional<PecStreamEnd> find_stream_end(ByteSpan bytes);
+
+}  // namespace naldrix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pec/pec_image.h"
+#include "pec/result_code.h"
+
+namespace naldrix {
+
+// Builds a new image of the design turned by a quarter turn: each stitch
+// (x, y) becomes (-y, x), the first one (H - y, x) with H the height field;
+// width and height are exchanged and the thumbnail offset points behind the
+// new stream's end mark. The input is only read. Fails with
+// kResultNotConvertible when the stream runs past the image or the new
+// thumbnail offset does not fit its field, and with kResultFileError when
+// memory cannot be had.
+ResultCode rotate_quarter_turn(const PecView& image, PecImage& turned);
+
+}  // namespace naldrix

@@ -1,0 +1,58 @@
+#include "pes/convert.h"
+
+#include "pec/pec_image.h"
+#include "pec/pec_stitch.h"
+#include "pes/cembone_section.h"
+#include "pes/csewseg_body.h"
+#include "pes/embedded_pec_section.h"
+#include "pes/thread_list.h"
+#include "pes/version_header.h"
+
+namespace naldrix {
+
+namespace {
+
+// The file's own thumbnails must begin after the whole end mark of its
+// stitch stream and inside the file: the embedded section is what lies
+// before them.
+bool thumbnails_follow_stream(const PecView& image) {
+  const auto end = find_stream_end(image.bytes());
+  if (!end) return false;
+  const std::size_t thumbnail_start = image.thumbnail_start();
+  return thumbnail_start >= end->offset + end->length && thumbnail_start <= image.size();
+}
+
+}  // namespace
+
+ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
+                             ConversionFacts* facts) {
+  const auto image = PecView::of(pec);
+  if (!image) return kResultNotConvertible;
+  const std::uint16_t width = image->width_01mm();
+  const std::uint16_t height = image->height_01mm();
+  const auto version = choose_pes_version(width, height);
+  if (!version) return kResultNotConvertible;
+  if (!has_pec_magic(pec)) return kResultNotConvertible;
+  if (!thumbnails_follow_stream(*image)) return kResultNotConvertible;
+
+  DistinctColors distinct_colors;
+  const bool rotate_flag =
+      write_version_header(*version, width, height, input_path, *image, distinct_colors, pes);
+  const std::size_t block_count_position = write_cembone_section(*version, rotate_flag, width, height, pes);
+  std::size_t color_table_count = 0;
+  if (const ResultCode code = write_csewseg_body(*image, *version, distinct_colors,
+                                                 block_count_position, pes, color_table_count);
+      code != kResultOk) {
+    return code;
+  }
+  if (const ResultCode code =
+          write_embedded_pec_section(*image, *version, rotate_flag, color_table_count, pes);
+      code != kResultOk) {
+    return code;
+  }
+  if (!pes.ok()) return kResultFileError;
+  if (facts != nullptr) *facts = {*version, rotate_flag, width, height, color_table_count};
+  return kResultOk;
+}
+
+}  // namespace naldrix

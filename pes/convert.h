@@ -1,0 +1,48 @@
+#pragma once
+
+// The converter's entries: PEC bytes to PES bytes in memory, and one PEC
+// file to the PES file beside it.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "pec/byte_block.h"
+#include "pec/result_code.h"
+#include "pes/output_buffer.h"
+#include "pes/pes_version.h"
+
+namespace naldrix {
+
+// What a successful conversion found out about the design.
+struct ConversionFacts {
+  PesVersion version = PesVersion::v1;
+  bool turned = false;                // the embedded PEC section is turned
+  std::uint16_t width_01mm = 0;       // unturned design size
+  std::uint16_t height_01mm = 0;
+  std::size_t color_blocks = 0;       // color-table entries: one thumbnail each
+};
+
+// Converts the PEC file `pec` into the PES file `pes` (which must be empty).
+// `input_path` gives the version 4 design name. Returns kResultOk, or
+// kResultNotConvertible for a file that is not a complete PEC design fitting
+// a supported hoop, or kResultFileError when memory runs out; what `pes`
+// holds after a failure is no file. `facts`, when given, is filled on
+// success.
+ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
+                             ConversionFacts* facts = nullptr);
+
+// Initial room of the output buffer for an input of `input_size` bytes.
+inline std::size_t initial_output_capacity(std::size_t input_size) { return 4 * input_size; }
+
+// Converts the PEC file named by the zero-terminated path in `path` and
+// writes the PES file beside it. Once the PES file is built the path is
+// rewritten in place into the output path (`path` needs kOutputPathGrowth
+// spare bytes for that); on earlier failures it is left as it was.
+// Returns kResultOk when the file was written, kResultFileError when the
+// input cannot be read or the output cannot be written (an existing file of
+// that name then keeps its bytes), kResultNotConvertible otherwise.
+ResultCode convert_pec_to_pes(std::span<char> path);
+
+}  // namespace naldrix

@@ -1,0 +1,232 @@
+#include "pes/csewseg_body.h"
+
+#include <array>
+
+#include "pec/pec_stitch.h"
+
+namespace naldrix {
+
+namespace {
+
+constexpr std::size_t kPointLength = 4;
+constexpr std::size_t kCountFieldInHeader = 4;
+constexpr std::size_t kMaxColorBlocks = 256;
+
+// One walk over the stitch stream, writing blocks as it goes.
+class SewingWalk {
+ public:
+  SewingWalk(const PecView& image, PesVersion version, const DistinctColors& distinct_colors,
+             OutputBuffer& buffer)
+      : image_(image),
+        bytes_(image.bytes()),
+        version_(version),
+        distinct_colors_(distinct_colors),
+        buffer_(buffer),
+        y_(static_cast<std::int16_t>(-static_cast<int>(image.height_01mm()))),
+        color_(color_value(0)) {
+    color_table_[0] = {0, color_};
+  }
+
+  ResultCode run(std::size_t block_count_position);
+  std::size_t color_table_count() const { return color_table_count_; }
+
+ private:
+  enum class BlockEnd { end_mark, other };
+
+  std::uint16_t color_value(std::size_t block) const {
+    const std::uint8_t index = image_.color_index(block);
+    return version_ == PesVersion::v55 ? palette_slot_of(distinct_colors_, index) : index;
+  }
+  std::size_t blocks_written() const { return 2 * jumps_ + splits_; }
+
+  ResultCode write_jump_block();
+  ResultCode write_stitch_block(BlockEnd& end);
+  ResultCode meet_color_change();
+
+  std::size_t begin_block(std::uint16_t type);
+  ResultCode finish_block(std::size_t header_offset, std::size_t count);
+  void append_point() {
+    append_i16(buffer_, x_);
+    append_i16(buffer_, y_);
+  }
+  void move_by(const PecStitch& stitch) {
+    x_ = static_cast<std::int16_t>(x_ + stitch.x);
+    y_ = static_cast<std::int16_t>(y_ + stitch.y);
+  }
+  PecRecord record_here() const { return pec_record_at(bytes_, pos_, ColorChangeRule::lead_byte); }
+  bool at_flagged_long_form() const {
+    if (pos_ >= bytes_.size()) return false;
+    const std::uint8_t b = bytes_[pos_];
+    return b >= kLongFormBit && b <= kLastLongFormByte && (b & (kJumpFlag | kTrimFlag)) != 0;
+  }
+
+  const PecView& image_;
+  const ByteSpan bytes_;
+  const PesVersion version_;
+  const DistinctColors& distinct_colors_;
+  OutputBuffer& buffer_;
+
+  std::int16_t x_ = 0;
+  std::int16_t y_;
+  std::size_t pos_ = kStitchStreamStart;
+  std::size_t color_block_ = 0;
+  std::uint16_t color_;
+  std::size_t jumps_ = 0;
+  std::size_t splits_ = 0;
+  bool start_with_jump_ = true;
+  std::array<ColorTableEntry, kMaxColorBlocks> color_table_{};
+  std::size_t color_table_count_ = 1;
+};
+
+std::size_t SewingWalk::begin_block(std::uint16_t type) {
+  const std::size_t header_offset = buffer_.offset();
+  append_u16(buffer_, type);
+  append_u16(buffer_, color_);
+  append_u16(buffer_, 0);  // count, patched when the block has ended
+  append_point();
+  return header_offset;
+}
+
+ResultCode SewingWalk::finish_block(std::size_t header_offset, std::size_t count) {
+  if (count > kMaxU16Count) return kResultNotConvertible;
+  patch_u16(buffer_, header_offset + kCountFieldInHeader, static_cast<std::uint16_t>(count));
+  return kResultOk;
+}
+
+// A jump block starts at the current point and takes the record at the read
+// position, then every record that follows with the jump or trim flag.
+ResultCode SewingWalk::write_jump_block() {
+  const std::size_t header_offset = begin_block(kJumpBlockType);
+  std::size_t count = 1;
+  switch (record_here()) {
+    case PecRecord::past_end:
+      return kResultNotConvertible;
+    case PecRecord::end_mark:
+    case PecRecord::color_change:
+      // Nothing to jump by: the block holds its start point twice and the
+      // stitch block after it meets the record.
+      append_point();
+      ++count;
+      break;
+    case PecRecord::stitch: {
+      const auto stitch = decode_pec_stitch(bytes_, pos_);
+      if (!stitch) return kResultNotConvertible;
+      pos_ = stitch->next;
+      move_by(*stitch);
+      append_point();
+      ++count;
+      break;
+    }
+  }
+  while (at_flagged_long_form()) {
+    const auto stitch = decode_pec_stitch(bytes_, pos_);
+    if (!stitch) return kResultNotConvertible;
+    pos_ = stitch->next;
+    move_by(*stitch);
+    append_point();
+    ++count;
+  }
+  append_u16(buffer_, kBlockSeparator);
+  ++jumps_;
+  start_with_jump_ = false;
+  return finish_block(header_offset, count);
+}
+
+ResultCode SewingWalk::meet_color_change() {
+  pos_ += kColorChangeLength;  // the two bytes after 0xFE are not examined
+  ++color_block_;
+  // A color change beyond the announced color blocks would leave the color
+  // list: such a stream does not match its header.
+  if (color_block_ >= image_.color_block_count()) return kResultNotConvertible;
+  if (blocks_written() > kMaxU16Count) return kResultNotConvertible;
+  color_ = color_value(color_block_);
+  color_table_[color_table_count_++] = {static_cast<std::uint16_t>(blocks_written()), color_};
+  start_with_jump_ = true;
+  return kResultOk;
+}
+
+// A stitch block starts at the current point and takes ordinary stitches
+// until the end mark, a color change, a jump or trim record, or its
+// 1000th point.
+ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
+  const std::size_t header_offset = begin_block(kStitchBlockType);
+  std::size_t count = 1;
+  end = BlockEnd::other;
+  for (;;) {
+    const PecRecord record = record_here();
+    if (record == PecRecord::past_end) return kResultNotConvertible;
+    if (record == PecRecord::end_mark) {
+      end = BlockEnd::end_mark;
+      break;
+    }
+    if (record == PecRecord::color_change) {
+      if (const ResultCode code = meet_color_change(); code != kResultOk) return code;
+      break;
+    }
+    const auto stitch = decode_pec_stitch(bytes_, pos_);
+    if (!stitch) return kResultNotConvertible;
+    if (stitch->flags == (kLongFormBit | kJumpFlag) || stitch->flags == (kLongFormBit | kTrimFlag)) {
+      // A move that is not sewn ends the block. It opens the next jump
+      // block, unless it moves nowhere: then it is dropped.
+      if (stitch->x == 0 && stitch->y == 0) pos_ = stitch->next;
+      if (count == 1) {
+        append_point();
+        ++count;
+      }
+      start_with_jump_ = true;
+      break;
+    }
+    pos_ = stitch->next;
+    move_by(*stitch);
+    append_point();
+    if (++count == kMaxStitchBlockPoints) {
+      ++splits_;
+      break;
+    }
+  }
+  if (end == BlockEnd::other) append_u16(buffer_, kBlockSeparator);
+  return finish_block(header_offset, count);
+}
+
+ResultCode SewingWalk::run(std::size_t block_count_position) {
+  for (;;) {
+    if (start_with_jump_) {
+      if (const ResultCode code = write_jump_block(); code != kResultOk) return code;
+    }
+    BlockEnd end;
+    if (const ResultCode code = write_stitch_block(end); code != kResultOk) return code;
+    if (end == BlockEnd::end_mark) break;
+  }
+  if (blocks_written() > kMaxU16Count) return kResultNotConvertible;
+  patch_u16(buffer_, block_count_position, static_cast<std::uint16_t>(blocks_written()));
+
+  append_u16(buffer_, static_cast<std::uint16_t>(color_table_count_));
+  for (std::size_t i = 0; i < color_table_count_; ++i) {
+    append_u16(buffer_, color_table_[i].block_index);
+    append_u16(buffer_, color_table_[i].color);
+  }
+  append_u32(buffer_, 0);
+  if (version_ == PesVersion::v4) append_u32(buffer_, 0);
+  if (version_ == PesVersion::v55) {
+    append_u32(buffer_, 0);
+    for (std::size_t i = 0; i < color_table_count_; ++i) {
+      append_u32(buffer_, 0);
+      append_u32(buffer_, static_cast<std::uint32_t>(i));
+    }
+  }
+  return kResultOk;
+}
+
+}  // namespace
+
+ResultCode write_csewseg_body(const PecView& image, PesVersion version,
+                              const DistinctColors& distinct_colors,
+                              std::size_t block_count_position, OutputBuffer& buffer,
+                              std::size_t& color_table_count) {
+  SewingWalk walk(image, version, distinct_colors, buffer);
+  const ResultCode code = walk.run(block_count_position);
+  if (code == kResultOk) color_table_count = walk.color_table_count();
+  return code;
+}
+
+}  // namespace naldrix

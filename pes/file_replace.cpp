@@ -1,0 +1,86 @@
+#include "pes/file_replace.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace naldrix {
+
+namespace {
+
+#ifdef _WIN32
+constexpr int kCreateFlags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY;
+constexpr int kCreateMode = _S_IREAD | _S_IWRITE;
+int open_file(const char* path) { return _open(path, kCreateFlags, kCreateMode); }
+int write_some(int fd, const std::uint8_t* data, std::size_t count) {
+  const unsigned chunk = count > (1u << 30) ? (1u << 30) : static_cast<unsigned>(count);
+  return _write(fd, data, chunk);
+}
+int close_file(int fd) { return _close(fd); }
+int process_id() { return _getpid(); }
+bool replace_file(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+#else
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+constexpr mode_t kCreateMode = 0666;  // less the umask, as for any new file
+int open_file(const char* path) { return open(path, kCreateFlags, kCreateMode); }
+ssize_t write_some(int fd, const std::uint8_t* data, std::size_t count) {
+  return write(fd, data, count);
+}
+int close_file(int fd) { return close(fd); }
+int process_id() { return static_cast<int>(getpid()); }
+bool replace_file(const char* from, const char* to) { return std::rename(from, to) == 0; }
+#endif
+
+// Tries a few names beside the target until one can be created.
+constexpr int kTemporaryNameAttempts = 100;
+
+bool write_all(int fd, ByteSpan bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const auto result = write_some(fd, bytes.data() + written, bytes.size() - written);
+    if (result < 0 && errno == EINTR) continue;
+    if (result <= 0) return false;
+    written += static_cast<std::size_t>(result);
+  }
+  return true;
+}
+
+}  // namespace
+
+ResultCode write_file_replacing(const char* path, ByteSpan bytes) {
+  const std::size_t path_length = std::strlen(path);
+  constexpr std::size_t kSuffixRoom = 48;
+  ByteBlock name_block = ByteBlock::allocate(path_length + kSuffixRoom);
+  if (name_block.empty()) return kResultFileError;
+  char* temporary = reinterpret_cast<char*>(name_block.data());
+
+  int fd = -1;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
+    std::snprintf(temporary, name_block.size(), "%s.%d-%d.tmp", path, process_id(), attempt);
+    fd = open_file(temporary);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return kResultFileError;
+
+  const bool written = write_all(fd, bytes);
+  const bool closed = close_file(fd) == 0;
+  if (!written || !closed || !replace_file(temporary, path)) {
+    std::remove(temporary);
+    return kResultFileError;
+  }
+  return kResultOk;
+}
+
+}  // namespace naldrix

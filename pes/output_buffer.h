@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "pec/byte_block.h"
+
+namespace naldrix {
+
+// The PES file under construction. Every byte of the file is appended in
+// file order at the cursor; a field known only later is appended as a
+// placeholder and patched by moving the cursor back (see patch_bytes).
+// Appending grows the block when it is full; when memory runs out the buffer
+// remembers the failure and ignores further appends.
+class OutputBuffer {
+ public:
+  // A buffer with room for `initial_capacity` bytes before it must grow.
+  explicit OutputBuffer(std::size_t initial_capacity);
+
+  // Offset of the cursor from the start of the file.
+  std::size_t offset() const { return cursor_; }
+  // Moves the cursor to an offset inside what has been written.
+  void seek(std::size_t offset) { cursor_ = offset <= length_ ? offset : length_; }
+  // Length of the file: the furthest point ever written.
+  std::size_t length() const { return length_; }
+  // False once an append could not get memory.
+  bool ok() const { return ok_; }
+  ByteSpan bytes() const { return {block_.data(), length_}; }
+
+  void append(const void* source, std::size_t count) {
+    if (count > block_.size() - cursor_ && !grow(count)) return;
+    if (count != 0) std::memcpy(block_.data() + cursor_, source, count);
+    cursor_ += count;
+    if (cursor_ > length_) length_ = cursor_;
+  }
+
+ private:
+  bool grow(std::size_t count);
+
+  ByteBlock block_;
+  std::size_t cursor_ = 0;
+  std::size_t length_ = 0;
+  bool ok_ = true;
+};
+
+// Copies size × count bytes from `source` to the cursor and moves the cursor
+// on by as many; returns size × count.
+std::size_t append_bytes(const void* source, std::size_t size, std::size_t count,
+                         OutputBuffer& buffer);
+
+// Little-endian fields.
+void append_u8(OutputBuffer& buffer, std::uint8_t value);
+void append_u16(OutputBuffer& buffer, std::uint16_t value);
+void append_i16(OutputBuffer& buffer, std::int16_t value);
+void append_u32(OutputBuffer& buffer, std::uint32_t value);
+void append_f32(OutputBuffer& buffer, float value);
+// A short string: one length byte and that many characters, no terminator.
+// `length` must be at most 255.
+void append_short_string(OutputBuffer& buffer, const char* text, std::size_t length);
+
+// Overwrites the bytes of an earlier field at `field_offset` and returns the
+// cursor to where it stood: note the end, move to the field, append, move
+// back. Bytes between the field and the end are not touched.
+void patch_bytes(OutputBuffer& buffer, std::size_t field_offset, const void* source,
+                 std::size_t count);
+void patch_u16(OutputBuffer& buffer, std::size_t field_offset, std::uint16_t value);
+void patch_u32(OutputBuffer& buffer, std::size_t field_offset, std::uint32_t value);
+
+}  // namespace naldrix

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace naldrix {
+
+// The PES version, which names the hoop family.
+enum class PesVersion : int { v1 = 1, v4 = 4, v55 = 55 };
+
+// The largest design that a version's hoop takes upright, in 0.1 mm; a
+// design also fits when turned by a quarter turn.
+struct HoopClass {
+  PesVersion version;
+  std::uint16_t max_width_01mm;
+  std::uint16_t max_height_01mm;
+};
+
+inline constexpr HoopClass kHoopClasses[] = {
+    {PesVersion::v1, 1300, 1800},   // 100 x 100 and 130 x 180 mm
+    {PesVersion::v4, 1600, 2600},   // 160 x 260 mm
+    {PesVersion::v55, 3000, 2000},  // 300 x 200 mm
+};
+
+// The first version whose hoop the design fits, upright or turned; nothing
+// when it fits none. Sizes are unsigned: 0x8000 is a large width.
+std::optional<PesVersion> choose_pes_version(std::uint16_t width_01mm, std::uint16_t height_01mm);
+
+// True when the design fits the version's hoop only turned: the rotate_flag.
+bool needs_quarter_turn(PesVersion version, std::uint16_t width_01mm, std::uint16_t height_01mm);
+
+}  // namespace naldrix

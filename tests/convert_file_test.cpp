@@ -1,0 +1,185 @@
+// The file-level converter: reading the input, naming and writing the output,
+// and the result codes.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pes/convert.h"
+#include "pes/path_names.h"
+#include "tests/support/pec_builder.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace naldrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::PecBuilder;
+using testing::TempDir;
+
+Bytes small_design() { return PecBuilder().size(300, 200).jump(10, 20).stitch(1, 2).stitch(3, 4).build(); }
+
+struct Conversion {
+  ResultCode result;
+  std::string path_after;
+};
+
+Conversion convert(const fs::path& input) {
+  const std::string text = input.string();
+  std::vector<char> path(text.begin(), text.end());
+  path.resize(text.size() + kOutputPathGrowth + 1, '\0');
+  const ResultCode result = convert_pec_to_pes(path);
+  return {result, path.data()};
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ConvertFile, WritesThePesFileBesideTheInputAndRewritesThePath) {
+  TempDir dir;
+  testing::write_file(dir / "rose.PEC", small_design());
+  const Conversion conversion = convert(dir / "rose.PEC");
+  EXPECT_EQ(conversion.result, kResultOk);
+  EXPECT_EQ(conversion.path_after, (dir / "rose.pes").string());
+  const Bytes pes = testing::read_file(dir / "rose.pes");
+  ASSERT_GE(pes.size(), 8u);
+  EXPECT_EQ(std::string(pes.begin(), pes.begin() + 8), "#PES0001");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"rose.PEC", "rose.pes"}));
+}
+
+TEST(ConvertFile, FindsTheLengthOfAnInputWithoutAnExtension) {
+  TempDir dir;
+  testing::write_file(dir / "rose", small_design());
+  const Conversion conversion = convert(dir / "rose");
+  EXPECT_EQ(conversion.result, kResultOk);
+  EXPECT_EQ(conversion.path_after, (dir / "rose.pes").string());
+  EXPECT_TRUE(fs::exists(dir / "rose.pes"));
+}
+
+struct RefusedInput {
+  const char* why;
+  Bytes file;
+  ResultCode result;
+};
+
+TEST(ConvertFile, RefusesInputsAndLeavesThePathAndTheFolderAsTheyWere) {
+  Bytes no_magic = small_design();
+  no_magic[7] = '2';
+  Bytes large_without_magic = PecBuilder().size(4000, 100).build();
+  large_without_magic[0] = 'X';
+  Bytes lower_case = small_design();
+  for (int i = 1; i < 4; ++i) lower_case[i] = static_cast<std::uint8_t>(std::tolower(lower_case[i]));
+  const RefusedInput cases[] = {
+      {"too large for every hoop", PecBuilder().size(2001, 2001).build(), kResultNotConvertible},
+      {"width with the top bit set", PecBuilder().size(32768, 100).build(), kResultNotConvertible},
+      {"magic ends in 2", no_magic, kResultNotConvertible},
+      {"too large and no magic", large_without_magic, kResultNotConvertible},
+      {"empty file", {}, kResultNotConvertible},
+  };
+  for (const RefusedInput& c : cases) {
+    TempDir dir;
+    testing::write_file(dir / "d.pec", c.file);
+    const Conversion conversion = convert(dir / "d.pec");
+    EXPECT_EQ(conversion.result, c.result) << c.why;
+    EXPECT_EQ(conversion.path_after, (dir / "d.pec").string()) << c.why;
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"d.pec"}) << c.why;
+  }
+  TempDir dir;
+  testing::write_file(dir / "d.pec", lower_case);
+  EXPECT_EQ(convert(dir / "d.pec").result, kResultOk) << "magic in lower case";
+}
+
+TEST(ConvertFile, RefusesEveryTruncationOfTheHeader) {
+  const Bytes file = small_design();
+  TempDir dir;
+  for (std::size_t length = 0; length <= 536; ++length) {
+    testing::write_file(dir / "d.pec", Bytes(file.begin(), file.begin() + static_cast<long>(length)));
+    const Conversion conversion = convert(dir / "d.pec");
+    ASSERT_EQ(conversion.result, kResultNotConvertible) << length;
+    ASSERT_FALSE(fs::exists(dir / "d.pes")) << length;
+  }
+}
+
+TEST(ConvertFile, CannotReadAMissingFileOrAFolder) {
+  TempDir dir;
+  fs::create_directory(dir / "folder.pec");
+  for (const char* name : {"missing.pec", "folder.pec"}) {
+    const Conversion conversion = convert(dir / name);
+    EXPECT_EQ(conversion.result, kResultFileError) << name;
+    EXPECT_EQ(conversion.path_after, (dir / name).string()) << name;
+  }
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"folder.pec"});
+}
+
+TEST(ConvertFile, CannotCreateTheOutputWhereAFolderHasItsName) {
+  TempDir dir;
+  testing::write_file(dir / "d.pec", small_design());
+  fs::create_directory(dir / "d.pes");
+  const Conversion conversion = convert(dir / "d.pec");
+  EXPECT_EQ(conversion.result, kResultFileError);
+  EXPECT_EQ(conversion.path_after, (dir / "d.pes").string());
+  EXPECT_TRUE(fs::is_directory(dir / "d.pes"));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"}));
+}
+
+TEST(ConvertFile, NeverOverwritesTheInput) {
+  for (const char* name : {"d.pes", "d.PES"}) {
+    TempDir dir;
+    const Bytes input = small_design();
+    testing::write_file(dir / name, input);
+    EXPECT_EQ(convert(dir / name).result, kResultFileError) << name;
+    EXPECT_EQ(testing::read_file(dir / name), input) << name;
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
+  }
+}
+
+TEST(ConvertFile, ReplacesAnExistingPesFile) {
+  TempDir dir;
+  testing::write_file(dir / "d.pec", small_design());
+  testing::write_file(dir / "d.pes", Bytes(100000, 0x55));
+  EXPECT_EQ(convert(dir / "d.pec").result, kResultOk);
+  const Bytes pes = testing::read_file(dir / "d.pes");
+  EXPECT_EQ(std::string(pes.begin(), pes.begin() + 8), "#PES0001");
+  EXPECT_LT(pes.size(), 100000u);
+}
+
+TEST(ConvertFile, GivesTheNewFileThePermissionsOfAPlainlyCreatedFile) {
+  TempDir dir;
+  testing::write_file(dir / "d.pec", small_design());
+  const mode_t old_mask = umask(022);
+  const ResultCode result = convert(dir / "d.pec").result;
+  umask(old_mask);
+  ASSERT_EQ(result, kResultOk);
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "d.pes").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// The program runs under a file-size limit smaller than the PES file, so the
+// write fails part way.
+TEST(ConvertFile, AFailedWriteKeepsTheExistingFileAndLeavesNoPartialFile) {
+  TempDir dir;
+  testing::write_file(dir / "d.pec", small_design());
+  const Bytes old_pes(40, 0x77);
+  testing::write_file(dir / "d.pes", old_pes);
+  testing::ProcessOptions options;
+  options.file_size_limit = 64;
+  const testing::ProcessResult run = testing::run_naldrix({(dir / "d.pec").string()}, options);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.output.find("naldrix afgebroken met fout #-3\n"), std::string::npos) << run.output;
+  EXPECT_EQ(testing::read_file(dir / "d.pes"), old_pes);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"}));
+}
+
+}  // namespace
+}  // namespace naldrix

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace naldrix::testing {
+
+struct ProcessResult {
+  int exit_code = -1;  // -1 when it did not exit normally or timed out
+  bool timed_out = false;
+  std::string output;  // standard output
+};
+
+struct ProcessOptions {
+  std::string input;         // written to standard input, which is then closed
+  std::string working_dir;   // empty: the current folder
+  int timeout_seconds = 30;
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
+};
+
+// Runs `program` with `arguments` and waits for it, within the timeout.
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProcessOptions& options = {});
+
+// Runs the naldrix program built with the tests.
+ProcessResult run_naldrix(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
+
+}  // namespace naldrix::testing
