@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything and runs every test.
+# Sets up what is missing, builds everything and runs every test. Each stage
+# is a script of its own under scripts/stages/, run in this order; the first
+# failure stops the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-step() { printf '\n=== %s\n' "$*"; }
+stages=(
+  native
+)
 
-step "Setting up"
-scripts/setup.sh g++ cmake ninja-build libgtest-dev
-
-step "Native build and tests"
-cmake --preset default
-cmake --build --preset default
-ctest --preset default -j "$(nproc)"
-
-step "All tests passed"
+for stage in "${stages[@]}"; do
+  printf '\n=== %s\n' "$stage"
+  start=$(date +%s)
+  "scripts/stages/$stage.sh"
+  printf '=== %s passed in %ss\n' "$stage" "$(( $(date +%s) - start ))"
+done
+printf '\nAll tests passed.\n'

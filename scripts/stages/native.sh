@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The native release build and its test suite.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+scripts/setup.sh g++ cmake ninja-build libgtest-dev
+cmake --preset default
+cmake --build --preset default
+ctest --preset default -j "$(nproc)"
