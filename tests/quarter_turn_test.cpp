@@ -152,20 +152,15 @@ TEST(QuarterTurn, TurnsEveryAbsolutePosition) {
     const Bytes once = turn(pec);
     const Bytes thrice = turn(turn(once));
 
-    // One turn: (x, y) -> (H - y, x); three: (y, W - x). A move beyond one
-    // record's range is written as several records, so look for each
-    // position in order among the turned ones.
-    const auto expect_positions = [&](const Bytes& turned, auto&& map, const char* what) {
-      const std::vector<PecPosition> after = testing::pec_positions(turned);
-      std::size_t at = 0;
-      for (const PecPosition& p : before) {
-        const auto [x, y] = map(p);
-        while (at < after.size() && !(after[at].x == x && after[at].y == y)) ++at;
-        ASSERT_LT(at, after.size()) << what << " design " << design << ": (" << p.x << ", " << p.y << ")";
-      }
-    };
-    expect_positions(once, [&](const PecPosition& p) { return std::pair{h - p.y, p.x}; }, "one turn");
-    expect_positions(thrice, [&](const PecPosition& p) { return std::pair{p.y, w - p.x}; }, "three turns");
+    // One turn: (x, y) -> (H - y, x); three: (y, W - x).
+    std::vector<std::pair<int, int>> once_expected;
+    std::vector<std::pair<int, int>> thrice_expected;
+    for (const PecPosition& p : before) {
+      once_expected.push_back({h - p.y, p.x});
+      thrice_expected.push_back({p.y, w - p.x});
+    }
+    EXPECT_EQ(testing::first_missing_in_order(once_expected, testing::pec_positions(once)), -1) << design;
+    EXPECT_EQ(testing::first_missing_in_order(thrice_expected, testing::pec_positions(thrice)), -1) << design;
   }
 }
 

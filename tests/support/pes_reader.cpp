@@ -252,4 +252,15 @@ std::vector<PecPosition> pec_positions(const Bytes& image) {
   return positions;
 }
 
+long first_missing_in_order(const std::vector<std::pair<int, int>>& expected,
+                            const std::vector<PecPosition>& among) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    while (at < among.size() && std::pair{among[at].x, among[at].y} != expected[i]) ++at;
+    if (at == among.size()) return static_cast<long>(i);
+    ++at;
+  }
+  return -1;
+}
+
 }  // namespace naldrix::testing

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/pec_builder.h"
@@ -87,5 +88,11 @@ struct PecPosition {
   bool operator==(const PecPosition&) const = default;
 };
 std::vector<PecPosition> pec_positions(const Bytes& pec_image);
+
+// A turned stream may write one move as several records, so its positions
+// hold the expected ones in order with others between. Returns the index of
+// the first expected (x, y) not found in order in `among`, or -1.
+long first_missing_in_order(const std::vector<std::pair<int, int>>& expected,
+                            const std::vector<PecPosition>& among);
 
 }  // namespace naldrix::testing

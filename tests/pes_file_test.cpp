@@ -1,0 +1,181 @@
+// Whole PES files from the in-memory converter: the embedded PEC section,
+// its offset, the thumbnails and the trailer, for every version upright and
+// turned.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pec/quarter_turn.h"
+#include "pes/convert.h"
+#include "tests/support/pec_builder.h"
+#include "tests/support/pes_reader.h"
+#include "thumbnail/thumbnail_renderer.h"
+
+namespace naldrix {
+namespace {
+
+using testing::Bytes;
+using testing::PecBuilder;
+
+struct Converted {
+  ResultCode result;
+  Bytes file;
+  ConversionFacts facts;
+};
+
+Converted convert(const Bytes& pec, const std::string& path = "design.pec") {
+  OutputBuffer pes(0);
+  Converted out;
+  out.result = convert_pec_bytes(ByteSpan(pec), path, pes, &out.facts);
+  out.file.assign(pes.bytes().begin(), pes.bytes().end());
+  return out;
+}
+
+Bytes picture(const Bytes& pec, int color_number) {
+  Thumbnail t;
+  render_thumbnail(t.data(), kThumbnailFrameTemplate, *PecView::of(ByteSpan(pec)), color_number);
+  return Bytes(t.begin(), t.end());
+}
+
+Bytes turned(const Bytes& pec, int turns) {
+  Bytes image = pec;
+  for (int i = 0; i < turns; ++i) {
+    PecImage next;
+    EXPECT_EQ(rotate_quarter_turn(*PecView::of(ByteSpan(image)), next), kResultOk);
+    image.assign(next.bytes().begin(), next.bytes().end());
+  }
+  return image;
+}
+
+std::size_t thumbnail_start(const Bytes& pec) { return 520 + (pec[522] | (pec[523] << 8) | (pec[524] << 16)); }
+
+PecBuilder three_colors(std::uint16_t w, std::uint16_t h) {
+  PecBuilder builder;
+  builder.size(w, h).colors({5, 9, 5});
+  builder.jump(100, 100).stitch(30, 0).stitch(0, 30).stitch(-30, 0).trim(400, 200).stitch(20, 20);
+  builder.color_change(2).jump(-50, 300).stitch(10, 10).stitch(10, -10);
+  builder.color_change(1).jump(200, -100).stitch(5, 5);
+  return builder;
+}
+
+TEST(PesFile, CarriesTheUprightPecSectionThumbnailsAndTrailer) {
+  const Bytes pec = three_colors(1000, 800).build();
+  const Converted out = convert(pec);
+  ASSERT_EQ(out.result, kResultOk);
+  const testing::PesFile pes = testing::read_pes(out.file);
+  EXPECT_EQ(pes.version, 1);
+  EXPECT_EQ(pes.pec_section, Bytes(pec.begin() + 8, pec.begin() + static_cast<long>(thumbnail_start(pec))));
+  EXPECT_EQ(Bytes(out.file.begin() + pes.pec_offset, out.file.begin() + pes.pec_offset + 8),
+            Bytes(pec.begin() + 8, pec.begin() + 16));
+  EXPECT_EQ(pes.block_count_offset, 89u);
+  ASSERT_EQ(pes.thumbnails.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pes.thumbnails[static_cast<std::size_t>(i)], picture(pec, i - 1)) << i;
+  Bytes trailer(128, ' ');
+  trailer[0] = 2;
+  trailer[1] = 5;
+  trailer[2] = 9;
+  EXPECT_EQ(pes.trailer, trailer);
+}
+
+TEST(PesFile, TrailerHoldsTheColorCountAndAllButTheLastIndex) {
+  Bytes one(128, ' ');
+  one[0] = 0;
+  EXPECT_EQ(testing::read_pes(convert(PecBuilder().colors({7}).stitch(1, 1).build()).file).trailer, one);
+
+  std::vector<std::uint8_t> colors(201);
+  PecBuilder many;
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    colors[i] = static_cast<std::uint8_t>(i % 60);
+    if (i > 0) many.color_change();
+    many.stitch(1, 1);
+  }
+  const Bytes pec = many.colors(colors).build();
+  const testing::PesFile pes = testing::read_pes(convert(pec).file);
+  EXPECT_EQ(pes.trailer, Bytes(pec.begin() + 56, pec.begin() + 184));
+  EXPECT_EQ(pes.thumbnails.size(), 202u);
+}
+
+struct OrientationCase {
+  std::uint16_t width;
+  std::uint16_t height;
+  int version;
+  int turns;
+};
+
+TEST(PesFile, TurnsTheEmbeddedSectionOnlyWhenTheDesignFitsItsHoopTurned) {
+  const OrientationCase cases[] = {
+      {1000, 1500, 1, 0}, {1800, 1300, 1, 1}, {1600, 2600, 4, 0},
+      {2600, 1600, 4, 1}, {3000, 2000, 55, 0}, {2000, 3000, 55, 3},
+  };
+  for (const OrientationCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const Bytes pec = three_colors(c.width, c.height).build();
+    const Converted out = convert(pec);
+    ASSERT_EQ(out.result, kResultOk);
+    EXPECT_EQ(out.facts.turned, c.turns != 0);
+    const testing::PesFile pes = testing::read_pes(out.file);
+    EXPECT_EQ(pes.version, c.version);
+    // CEmbOne and CSewSeg describe the design as it is.
+    EXPECT_EQ(pes.width, c.width);
+    EXPECT_EQ(pes.height, c.height);
+    EXPECT_EQ(pes.blocks.front().points.front(), (testing::PesPoint{0, static_cast<std::int16_t>(-c.height)}));
+
+    const Bytes sewn = turned(pec, c.turns);
+    EXPECT_EQ(pes.pec_section, Bytes(sewn.begin() + 8, sewn.begin() + static_cast<long>(thumbnail_start(sewn))));
+    const Bytes embedded = testing::embedded_pec_image(pes);
+    std::vector<std::pair<int, int>> expected;
+    for (const auto& p : testing::pec_positions(pec)) {
+      if (c.turns == 0) expected.push_back({p.x, p.y});
+      if (c.turns == 1) expected.push_back({c.height - p.y, p.x});
+      if (c.turns == 3) expected.push_back({p.y, c.width - p.x});
+    }
+    EXPECT_EQ(testing::first_missing_in_order(expected, testing::pec_positions(embedded)), -1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pes.thumbnails[static_cast<std::size_t>(i)], picture(sewn, i - 1)) << i;
+  }
+}
+
+TEST(PesFile, DrawsABareFrameForAColorBlockTheTurnDropped) {
+  // The color change right before the end mark opens a color block in
+  // CSewSeg but leaves no record in the turned stream.
+  const Bytes pec = PecBuilder().size(1800, 1300).colors({5, 9}).stitch(10, 10).stitch(5, 5).color_change().build();
+  const testing::PesFile pes = testing::read_pes(convert(pec).file);
+  ASSERT_EQ(pes.thumbnails.size(), 3u);
+  EXPECT_EQ(pes.thumbnails[2], Bytes(kThumbnailFrameTemplate.begin(), kThumbnailFrameTemplate.end()));
+}
+
+struct ThumbnailStartCase {
+  const char* what;
+  Bytes end_mark;
+  long offset_delta;  // thumbnail offset field relative to the byte after the end mark
+  ResultCode result;
+};
+
+TEST(PesFile, RefusesThumbnailsThatDoNotFollowTheStream) {
+  const ThumbnailStartCase cases[] = {
+      {"right after the end mark", {0xFF}, 0, kResultOk},
+      {"some bytes after the end mark", {0xFF}, 5, kResultOk},
+      {"at the end of the file", {0xFF}, 228 * 2, kResultOk},
+      {"on the end mark", {0xFF}, -1, kResultNotConvertible},
+      {"inside the stream", {0xFF}, -3, kResultNotConvertible},
+      {"on the 0xFF of 00 FF", {0x00, 0xFF}, -1, kResultNotConvertible},
+      {"after 00 FF", {0x00, 0xFF}, 0, kResultOk},
+      {"past the end of the file", {0xFF}, 228 * 2 + 1, kResultNotConvertible},
+  };
+  for (const ThumbnailStartCase& c : cases) {
+    const PecBuilder base = PecBuilder().stitch(3, 3).stitch(4, 4).end_mark(c.end_mark).thumbnail_count(2);
+    const std::size_t after_end = 536 + base.stream().size() + c.end_mark.size();
+    PecBuilder builder = base;
+    builder.thumbnail_offset(static_cast<std::uint32_t>(static_cast<long>(after_end) - 520 + c.offset_delta));
+    for (const std::uint16_t width : {1000, 1800}) {  // upright and turned
+      const Converted out = convert(builder.size(width, 1000).build());
+      EXPECT_EQ(out.result, c.result) << c.what << ", width " << width;
+      if (out.result == kResultOk) {
+        EXPECT_NO_THROW(testing::read_pes(out.file)) << c.what;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace naldrix
