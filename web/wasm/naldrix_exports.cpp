@@ -50,8 +50,9 @@ EMSCRIPTEN_KEEPALIVE std::size_t naldrix_sewn_count() { return last.sewn_stitche
 EMSCRIPTEN_KEEPALIVE const naldrix::web::SewnStitch* naldrix_sewn_stitches() {
   return last.sewn_stitches.data();
 }
-// The PEC color index of a color block of the sewn design, or -1 when its
-// color list does not reach that block.
+// The color blocks of the sewn design (at least one per thumbnail), and the
+// PEC color index of each, or -1 when its color list does not reach it.
+EMSCRIPTEN_KEEPALIVE std::size_t naldrix_sewn_color_blocks() { return last.sewn_color_indices.size(); }
 EMSCRIPTEN_KEEPALIVE int naldrix_sewn_color_index(std::size_t color_block) {
   return color_block < last.sewn_color_indices.size() ? last.sewn_color_indices[color_block] : -1;
 }
