@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-packages=(chromium)
+packages=(chromium fonts-dejavu-core)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 scripts/setup.sh "${packages[@]}"
@@ -20,6 +20,6 @@ fi
 # playwright-core, as locked in web/test, drives the machine's Chromium.
 mkdir -p build/web-test
 cp web/test/package.json web/test/package-lock.json build/web-test/
-(cd build/web-test && npm ci --no-audit --no-fund --loglevel=error)
+(cd build/web-test && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 
 timeout 600 node --test --test-timeout=300000 web/test/page.test.js

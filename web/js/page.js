@@ -29,19 +29,25 @@
     batch.className = "batch";
     results.insertBefore(batch, results.firstChild);
     return converterLoading.then(function (converter) {
-      return queue.reduce(function (previous, file) {
-        return previous.then(function () {
-          return readBytes(file).then(function (bytes) {
-            return converter.convert(bytes, file.name);
-          }, function () {
-            // Like an input the program cannot open.
-            return { result: Naldrix.RESULT_FILE_ERROR, outputName: "" };
-          }).then(function (outcome) {
-            batch.appendChild(Naldrix.resultCard(file.name, outcome));
-          });
-        });
-      }, Promise.resolve());
+      return convertInTurn(converter, queue, batch);
+    }, function () {
+      batch.remove();  // the status line tells that the converter is missing
     });
+  }
+
+  function convertInTurn(converter, queue, batch) {
+    return queue.reduce(function (previous, file) {
+      return previous.then(function () {
+        return readBytes(file).then(function (bytes) {
+          return converter.convert(bytes, file.name);
+        }, function () {
+          // Like an input the program cannot open.
+          return { result: Naldrix.RESULT_FILE_ERROR, outputName: "" };
+        }).then(function (outcome) {
+          batch.appendChild(Naldrix.resultCard(file.name, outcome));
+        });
+      });
+    }, Promise.resolve());
   }
 
   fileInput.addEventListener("change", function () {

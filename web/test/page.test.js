@@ -270,14 +270,12 @@ test("the page opened from disk converts", { timeout: TEST_TIMEOUT_MS }, async (
   await closePage();
 });
 
-test("a person's view: a converted design and a refused file", {
-  timeout: TEST_TIMEOUT_MS,
-  skip: sampleFiles().length === 0 && `no sample designs in ${SAMPLES_DIR}`,
-}, async () => {
+test("a person's view: converted designs and a refused file", { timeout: TEST_TIMEOUT_MS }, async () => {
   await openPage(server.url);
-  const scene = sampleFiles().find((name) => path.basename(name) === "scene.pec") || sampleFiles()[0];
-  await dropFiles(page, [fileFrom(scene), { name: "kapot.pec", bytes: Buffer.from("#PEC0001 kapot") }]);
-  await waitForCards(page, 2);
+  const spiral = sampleFiles().filter((name) => path.basename(name) === "spiralbox.pec").map(fileFrom);
+  const refused = { name: "kapot.pec", bytes: Buffer.from("#PEC0001 kapot") };
+  await dropFiles(page, [fileFrom(FLOWER), ...spiral, refused]);
+  await waitForCards(page, 2 + spiral.length);
   await page.screenshot({ path: path.join(ARTIFACTS_DIR, "web-page.png"), fullPage: true });
   await closePage();
 });
