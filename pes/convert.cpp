@@ -2,6 +2,7 @@
 
 #include "pec/pec_image.h"
 #include "pec/pec_stitch.h"
+#include "pec/stitch_walk.h"
 #include "pes/cembone_section.h"
 #include "pes/csewseg_body.h"
 #include "pes/embedded_pec_section.h"
@@ -51,7 +52,15 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
     return code;
   }
   if (!pes.ok()) return kResultFileError;
-  if (facts != nullptr) *facts = {*version, rotate_flag, width, height, color_table_count};
+  if (facts != nullptr) {
+    *facts = {.version = *version,
+              .turned = rotate_flag,
+              .width_01mm = width,
+              .height_01mm = height,
+              .color_blocks = color_table_count,
+              .hoop = hoop_of(*version, width, height),
+              .stitch_count = count_pec_stitches(*image)};
+  }
   return kResultOk;
 }
 

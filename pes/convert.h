@@ -22,6 +22,9 @@ struct ConversionFacts {
   std::uint16_t width_01mm = 0;       // unturned design size
   std::uint16_t height_01mm = 0;
   std::size_t color_blocks = 0;       // color-table entries: one thumbnail each
+  HoopSize hoop = kSmallHoop;         // the hoop the design is placed in, upright
+  std::size_t stitch_count = 0;       // stitch records of the design, jumps and trims
+                                      // included, counted as the thumbnails count them
 };
 
 // Converts the PEC file `pec` into the PES file `pes` (which must be empty).

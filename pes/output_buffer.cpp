@@ -1,7 +1,6 @@
 #include "pes/output_buffer.h"
 
 #include <array>
-#include <bit>
 
 namespace naldrix {
 
@@ -62,8 +61,13 @@ void append_u32(OutputBuffer& buffer, std::uint32_t value) {
   append_bytes(bytes.data(), 1, bytes.size(), buffer);
 }
 
+// The float's IEEE-754 bits (copied rather than std::bit_cast, which the
+// Emscripten release of the web build does not have).
 void append_f32(OutputBuffer& buffer, float value) {
-  append_u32(buffer, std::bit_cast<std::uint32_t>(value));
+  static_assert(sizeof(float) == sizeof(std::uint32_t));
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  append_u32(buffer, bits);
 }
 
 void append_short_string(OutputBuffer& buffer, const char* text, std::size_t length) {

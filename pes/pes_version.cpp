@@ -34,4 +34,14 @@ bool needs_quarter_turn(PesVersion version, std::uint16_t width_01mm, std::uint1
   return !fits_upright(hoop_class_of(version), width_01mm, height_01mm);
 }
 
+HoopSize hoop_of(PesVersion version, std::uint16_t width_01mm, std::uint16_t height_01mm) {
+  if (version == PesVersion::v1 && width_01mm <= kSmallHoopLimit_01mm &&
+      height_01mm <= kSmallHoopLimit_01mm) {
+    return kSmallHoop;
+  }
+  const HoopClass& hoop = hoop_class_of(version);
+  return {static_cast<std::uint16_t>(hoop.max_width_01mm / 10),
+          static_cast<std::uint16_t>(hoop.max_height_01mm / 10)};
+}
+
 }  // namespace naldrix

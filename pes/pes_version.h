@@ -22,11 +22,27 @@ inline constexpr HoopClass kHoopClasses[] = {
     {PesVersion::v55, 3000, 2000},  // 300 x 200 mm
 };
 
+// A hoop's inner size in whole millimetres, upright as the machine holds it.
+struct HoopSize {
+  std::uint16_t width_mm;
+  std::uint16_t height_mm;
+  bool operator==(const HoopSize&) const = default;
+};
+
+// Version 1 names one of two hoops: the small one takes designs up to
+// 1000 x 1000 (0.1 mm) as they lie, the other is the version's hoop class.
+inline constexpr HoopSize kSmallHoop = {100, 100};
+inline constexpr std::uint16_t kSmallHoopLimit_01mm = 1000;
+
 // The first version whose hoop the design fits, upright or turned; nothing
 // when it fits none. Sizes are unsigned: 0x8000 is a large width.
 std::optional<PesVersion> choose_pes_version(std::uint16_t width_01mm, std::uint16_t height_01mm);
 
 // True when the design fits the version's hoop only turned: the rotate_flag.
 bool needs_quarter_turn(PesVersion version, std::uint16_t width_01mm, std::uint16_t height_01mm);
+
+// The hoop that a design of this size is placed in for the version, upright
+// (a design that fits it only turned is turned, not the hoop).
+HoopSize hoop_of(PesVersion version, std::uint16_t width_01mm, std::uint16_t height_01mm);
 
 }  // namespace naldrix

@@ -14,7 +14,6 @@ constexpr char kMakerText[] = "File by Vorlantics";
 // Hoop codes of version 1.
 constexpr std::uint16_t kHoop100x100 = 0;
 constexpr std::uint16_t kHoop130x180 = 1;
-constexpr std::uint16_t kSmallHoopLimit_01mm = 1000;
 
 void append_text(OutputBuffer& buffer, const char* text) {
   append_bytes(text, 1, std::strlen(text), buffer);
@@ -31,14 +30,19 @@ void append_magic_and_placeholder(OutputBuffer& buffer, const char* magic) {
 
 // The hoop code is decided on the unturned size: a turned design is wider
 // than the small hoop anyway.
-void write_version1(std::uint16_t w, std::uint16_t h, OutputBuffer& buffer) {
+void write_version1(HoopSize hoop, OutputBuffer& buffer) {
   append_magic_and_placeholder(buffer, "#PES0001");
-  const bool small = w <= kSmallHoopLimit_01mm && h <= kSmallHoopLimit_01mm;
-  append_u16(buffer, small ? kHoop100x100 : kHoop130x180);
+  append_u16(buffer, hoop == kSmallHoop ? kHoop100x100 : kHoop130x180);
   append_u16(buffer, 1);
 }
 
-void write_version4(bool turned, std::string_view input_path, OutputBuffer& buffer) {
+// The hoop's width and height as the unturned design lies in it.
+void append_hoop_size(OutputBuffer& buffer, HoopSize hoop, bool turned) {
+  append_u16(buffer, turned ? hoop.height_mm : hoop.width_mm);
+  append_u16(buffer, turned ? hoop.width_mm : hoop.height_mm);
+}
+
+void write_version4(HoopSize hoop, bool turned, std::string_view input_path, OutputBuffer& buffer) {
   append_magic_and_placeholder(buffer, "#PES0040");
   append_u16(buffer, 1);
   append_text(buffer, "01");
@@ -47,21 +51,19 @@ void write_version4(bool turned, std::string_view input_path, OutputBuffer& buff
   for (int i = 0; i < 3; ++i) append_short_string(buffer, "", 0);
   append_short_string(buffer, kMakerText, std::strlen(kMakerText));
   append_u16(buffer, 0);
-  append_u16s(buffer, {turned ? std::uint16_t{260} : std::uint16_t{160},  // hoop width, mm
-                       turned ? std::uint16_t{160} : std::uint16_t{260},  // hoop height, mm
-                       turned ? std::uint16_t{1} : std::uint16_t{0}});    // turned indicator
+  append_hoop_size(buffer, hoop, turned);
+  append_u16(buffer, turned ? 1 : 0);  // turned indicator
   append_u16s(buffer, {7, 19, 0, 0, 0, 25, 1, 0, 0, 0});
 }
 
-void write_version55(bool turned, const PecView& image, DistinctColors& distinct_colors,
-                     OutputBuffer& buffer) {
+void write_version55(HoopSize hoop, bool turned, const PecView& image,
+                     DistinctColors& distinct_colors, OutputBuffer& buffer) {
   append_magic_and_placeholder(buffer, "#PES0055");
   append_u16(buffer, 1);
   append_text(buffer, "10");
   for (int i = 0; i < 5; ++i) append_short_string(buffer, "", 0);
   append_u16(buffer, 0);
-  append_u16s(buffer, {turned ? std::uint16_t{200} : std::uint16_t{300},  // hoop width, mm
-                       turned ? std::uint16_t{300} : std::uint16_t{200}});  // hoop height, mm
+  append_hoop_size(buffer, hoop, turned);
   append_u16s(buffer, {0, 7, 19, 0, 0, 0, 25, 1, 0});
   append_u8(buffer, 0);
   for (const float value : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) append_f32(buffer, value);
@@ -77,15 +79,16 @@ bool write_version_header(PesVersion version, std::uint16_t width_01mm,
                           const PecView& image, DistinctColors& distinct_colors,
                           OutputBuffer& buffer) {
   const bool turned = needs_quarter_turn(version, width_01mm, height_01mm);
+  const HoopSize hoop = hoop_of(version, width_01mm, height_01mm);
   switch (version) {
     case PesVersion::v1:
-      write_version1(width_01mm, height_01mm, buffer);
+      write_version1(hoop, buffer);
       break;
     case PesVersion::v4:
-      write_version4(turned, input_path, buffer);
+      write_version4(hoop, turned, input_path, buffer);
       break;
     case PesVersion::v55:
-      write_version55(turned, image, distinct_colors, buffer);
+      write_version55(hoop, turned, image, distinct_colors, buffer);
       break;
   }
   append_bytes(kClosingBytes, 1, sizeof kClosingBytes, buffer);

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 stages=(
   native
+  web
 )
 
 for stage in "${stages[@]}"; do

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "pec/byte_block.h"
-#include "pec/pec_stitch.h"
+#include "pec/stitch_walk.h"
 
 namespace naldrix {
 
@@ -52,33 +52,6 @@ std::size_t cell_of(const GridPlacement& placement, std::int64_t x, std::int64_t
          static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, kGridColumns - 1));
 }
 
-// Calls visit(color_block, x, y) for every stitch record of the stream, with
-// the position after its move. The walk ends at the end mark and, should the
-// stream not have one, at the end of the image.
-template <typename Visit>
-void walk_stitches(const PecView& image, Visit&& visit) {
-  const ByteSpan bytes = image.bytes();
-  std::size_t pos = kStitchStreamStart;
-  std::size_t color_block = 0;
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  for (;;) {
-    const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
-    if (record == PecRecord::end_mark || record == PecRecord::past_end) return;
-    if (record == PecRecord::color_change) {
-      pos += kColorChangeLength;
-      ++color_block;
-      continue;
-    }
-    const auto stitch = decode_pec_stitch(bytes, pos);
-    if (!stitch) return;
-    pos = stitch->next;
-    x += stitch->x;
-    y += stitch->y;
-    visit(color_block, x, y);
-  }
-}
-
 void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCount* cells,
                 std::int64_t chosen) {
   std::memcpy(destination, frame.data(), kThumbnailBytes);
@@ -101,10 +74,12 @@ void render_thumbnail(std::uint8_t* destination, const Thumbnail& frame, const P
   std::int64_t chosen = 0;
   const GridPlacement placement = grid_placement(image);
   if (placement.scale != 0) {
-    walk_stitches(image, [&](std::size_t color_block, std::int64_t x, std::int64_t y) {
-      if (color_number != kWholeDesign && static_cast<std::size_t>(color_number) != color_block) return;
+    walk_pec_stitches(image, [&](const WalkedStitch& stitch) {
+      if (color_number != kWholeDesign && static_cast<std::size_t>(color_number) != stitch.color_block) {
+        return;
+      }
       ++chosen;
-      ++cells[cell_of(placement, x, y)];
+      ++cells[cell_of(placement, stitch.x, stitch.y)];
     });
   }
   draw_cells(destination, frame, cells.data(), chosen);
@@ -125,13 +100,13 @@ bool render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, const 
 
   const GridPlacement placement = grid_placement(image);
   if (placement.scale != 0) {
-    walk_stitches(image, [&](std::size_t color_block, std::int64_t x, std::int64_t y) {
-      const std::size_t cell = cell_of(placement, x, y);
+    walk_pec_stitches(image, [&](const WalkedStitch& stitch) {
+      const std::size_t cell = cell_of(placement, stitch.x, stitch.y);
       ++counts[0].chosen;
       ++counts[0].cells[cell];
-      if (color_block < color_block_count) {
-        ++counts[1 + color_block].chosen;
-        ++counts[1 + color_block].cells[cell];
+      if (stitch.color_block < color_block_count) {
+        ++counts[1 + stitch.color_block].chosen;
+        ++counts[1 + stitch.color_block].cells[cell];
       }
     });
   }

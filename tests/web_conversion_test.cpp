@@ -1,0 +1,110 @@
+// The conversion as the web page sees it: the output name and its refusal,
+// the design as the machine sews it (read back from the PES file), the
+// thumbnails' place and the thread palette.
+
+#include "web/wasm/web_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "pes/embedded_pec_section.h"
+#include "tests/support/pec_builder.h"
+#include "thumbnail/frame_template.h"
+
+namespace naldrix::web {
+namespace {
+
+using testing::Bytes;
+using testing::PecBuilder;
+
+using Positions = std::vector<std::pair<int, int>>;
+
+Positions positions_of(const WebConversion& conversion) {
+  Positions positions;
+  for (const SewnStitch& stitch : conversion.sewn_stitches) positions.emplace_back(stitch.x, stitch.y);
+  return positions;
+}
+
+TEST(WebConversion, NamesTheOutputAsTheProgramDoesAndRefusesWhatItRefuses) {
+  const Bytes design = PecBuilder().stitch(1, 2).build();
+  struct Case {
+    const char* name;
+    Bytes pec;
+    ResultCode result;
+    const char* output_name;
+  };
+  Bytes no_magic = design;
+  no_magic[0] = 'X';
+  const Case cases[] = {
+      {"rose.PEC", design, kResultOk, "rose.pes"},
+      {"x.tar.pec", design, kResultOk, "x.tar.pes"},
+      {"rose", design, kResultOk, "rose.pes"},
+      {"rose.Pes", design, kResultFileError, "rose.pes"},  // would replace the input
+      {"rose.pec", no_magic, kResultNotConvertible, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebConversion conversion;
+    convert_for_web(c.pec, c.name, conversion);
+    EXPECT_EQ(conversion.result, c.result);
+    EXPECT_EQ(conversion.output_name, c.output_name);
+  }
+}
+
+TEST(WebConversion, ReadsTheSewnDesignAndItsThumbnailsFromThePesFile) {
+  struct Case {
+    const char* why;
+    std::uint16_t width;
+    std::uint16_t height;
+    Positions sewn;
+  };
+  // First a jump by (10, 20), then (5, 0) and (0, 5); turned, (x, y) becomes
+  // (-y, x) and the first move (H - y, x).
+  const Case cases[] = {
+      {"upright", 1000, 900, {{10, 20}, {15, 20}, {15, 25}}},
+      {"turned once", 1800, 1300, {{1280, 10}, {1280, 15}, {1275, 15}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Bytes pec = PecBuilder()
+                          .size(c.width, c.height)
+                          .colors({5, 7})
+                          .jump(10, 20)
+                          .stitch(5, 0)
+                          .color_change()
+                          .stitch(0, 5)
+                          .build();
+    WebConversion conversion;
+    convert_for_web(pec, "rose.pec", conversion);
+    ASSERT_EQ(conversion.result, kResultOk);
+    EXPECT_EQ(positions_of(conversion), c.sewn);
+    ASSERT_EQ(conversion.sewn_stitches.size(), 3u);
+    EXPECT_EQ(conversion.sewn_stitches[2].color_block, 1);
+    EXPECT_EQ(conversion.sewn_color_indices, (std::vector<int>{5, 7}));
+
+    // Three thumbnails, then the trailer; each begins with the frame.
+    const ByteSpan pes = conversion.pes.bytes();
+    ASSERT_EQ(conversion.thumbnails_offset + 3 * kThumbnailBytes + kTrailerLength, pes.size());
+    for (std::size_t picture = 0; picture < 3; ++picture) {
+      const std::size_t start = conversion.thumbnails_offset + picture * kThumbnailBytes;
+      EXPECT_TRUE(std::equal(kThumbnailFrameTemplate.begin(),
+                             kThumbnailFrameTemplate.begin() + 2 * kThumbnailRowBytes, pes.begin() + start));
+    }
+  }
+}
+
+TEST(WebConversion, LooksUpThreadsByPecColorIndex) {
+  ASSERT_NE(thread_of(0), nullptr);
+  EXPECT_EQ(thread_of(0)->red, 32);  // index 0 is palette slot 1
+  ASSERT_NE(thread_of(2), nullptr);
+  EXPECT_EQ(thread_of(2)->code, 405u);
+  ASSERT_NE(thread_of(66), nullptr);  // the last slot
+  EXPECT_EQ(thread_of(67), nullptr);
+  EXPECT_EQ(thread_of(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace naldrix::web

@@ -1,0 +1,76 @@
+// The functions that the web page calls. One conversion is kept at a time:
+// naldrix_convert replaces it, and the other calls read it.
+
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "web/wasm/web_conversion.h"
+
+namespace {
+
+naldrix::web::WebConversion last;
+
+}  // namespace
+
+extern "C" {
+
+// Converts the PEC file of `size` bytes at `pec`, named by the
+// zero-terminated UTF-8 text `file_name`. Returns the result code.
+EMSCRIPTEN_KEEPALIVE int naldrix_convert(const std::uint8_t* pec, std::size_t size, const char* file_name) {
+  naldrix::web::convert_for_web({pec, size}, file_name, last);
+  return last.result;
+}
+
+// The PES file; its length is 0 after a failure.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* naldrix_pes_bytes() { return last.pes.bytes().data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t naldrix_pes_length() {
+  return last.result == naldrix::kResultOk ? last.pes.bytes().size() : 0;
+}
+// The output name, zero-terminated; empty when none was formed.
+EMSCRIPTEN_KEEPALIVE const char* naldrix_output_name() { return last.output_name.c_str(); }
+
+// The facts of a successful conversion.
+EMSCRIPTEN_KEEPALIVE int naldrix_pes_version() { return static_cast<int>(last.facts.version); }
+EMSCRIPTEN_KEEPALIVE int naldrix_turned() { return last.facts.turned ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int naldrix_width_01mm() { return last.facts.width_01mm; }
+EMSCRIPTEN_KEEPALIVE int naldrix_height_01mm() { return last.facts.height_01mm; }
+EMSCRIPTEN_KEEPALIVE int naldrix_hoop_width_mm() { return last.facts.hoop.width_mm; }
+EMSCRIPTEN_KEEPALIVE int naldrix_hoop_height_mm() { return last.facts.hoop.height_mm; }
+EMSCRIPTEN_KEEPALIVE std::size_t naldrix_color_blocks() { return last.facts.color_blocks; }
+EMSCRIPTEN_KEEPALIVE std::size_t naldrix_stitch_count() { return last.facts.stitch_count; }
+// File offset of the first of the color_blocks + 1 thumbnails.
+EMSCRIPTEN_KEEPALIVE std::size_t naldrix_thumbnails_offset() { return last.thumbnails_offset; }
+
+// The design as the machine sews it: naldrix_sewn_count records of four
+// 32-bit numbers each (x, y, color block, flags).
+EMSCRIPTEN_KEEPALIVE std::size_t naldrix_sewn_count() { return last.sewn_stitches.size(); }
+EMSCRIPTEN_KEEPALIVE const naldrix::web::SewnStitch* naldrix_sewn_stitches() {
+  return last.sewn_stitches.data();
+}
+// The color blocks of the sewn design (at least one per thumbnail), and the
+// PEC color index of each, or -1 when its color list does not reach it.
+EMSCRIPTEN_KEEPALIVE std::size_t naldrix_sewn_color_blocks() { return last.sewn_color_indices.size(); }
+EMSCRIPTEN_KEEPALIVE int naldrix_sewn_color_index(std::size_t color_block) {
+  return color_block < last.sewn_color_indices.size() ? last.sewn_color_indices[color_block] : -1;
+}
+
+// The thread palette: the color (0xRRGGBB, -1 when the palette does not
+// hold the index), the name and the code of a PEC color index.
+EMSCRIPTEN_KEEPALIVE int naldrix_thread_rgb(int pec_color_index) {
+  const naldrix::ThreadPaletteEntry* thread = naldrix::web::thread_of(pec_color_index);
+  if (thread == nullptr) return -1;
+  return (thread->red << 16) | (thread->green << 8) | thread->blue;
+}
+EMSCRIPTEN_KEEPALIVE const char* naldrix_thread_name(int pec_color_index) {
+  const naldrix::ThreadPaletteEntry* thread = naldrix::web::thread_of(pec_color_index);
+  return thread == nullptr ? "" : thread->name;
+}
+EMSCRIPTEN_KEEPALIVE int naldrix_thread_code(int pec_color_index) {
+  const naldrix::ThreadPaletteEntry* thread = naldrix::web::thread_of(pec_color_index);
+  return thread == nullptr ? -1 : static_cast<int>(thread->code);
+}
+
+}  // extern "C"
