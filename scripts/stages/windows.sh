@@ -6,8 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+# Besides wine64: its fonts and the X libraries its display driver loads when
+# they are there (libwine only recommends them, and setup.sh installs no
+# recommends).
 scripts/setup.sh cmake ninja-build g++-mingw-w64-x86-64-posix \
-  wine64 fonts-wine xvfb xdotool imagemagick
+  wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1 \
+  libxinerama1 xvfb xdotool imagemagick
 cmake --preset windows
 cmake --build --preset windows
 cmake --build --preset windows-package
