@@ -46,8 +46,12 @@ std::vector<char> path_text(const char* path) {
   return text;
 }
 
+// Flushed at once, so that the line is seen in its place even when standard
+// output is a pipe or a file.
 void report_failure(int result) {
-  if (result != kResultOk) std::printf("naldrix afgebroken met fout #%d\n", result);
+  if (result == kResultOk) return;
+  std::printf("naldrix afgebroken met fout #%d\n", result);
+  std::fflush(stdout);
 }
 
 }  // namespace

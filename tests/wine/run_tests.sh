@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The tests of the Windows program under Wine: argument mode against the
+# native program, then dialog mode on an Xvfb display driven with xdotool.
+#
+#   tests/wine/run_tests.sh WINDOWS_BUILD_DIR NATIVE_EXE ARTIFACTS_DIR
+#
+# Wine gets a prefix of its own in a temporary folder, which is removed with
+# its server and the display when the tests end. Screenshots of the dialog and
+# the boxes go to ARTIFACTS_DIR.
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 WINDOWS_BUILD_DIR NATIVE_EXE ARTIFACTS_DIR" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$here/../.." && pwd)
+WINDOWS_BUILD=$(cd "$1" && pwd)
+NATIVE_EXE=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+ARTIFACTS=$(mkdir -p "$3" && cd "$3" && pwd)
+NALDRIX_EXE=$WINDOWS_BUILD/naldrix.exe
+WINDOWS_PROBE=$WINDOWS_BUILD/tests/wine/window_probe.exe
+SAMPLES=$ROOT/../shared/samples
+
+for program in "$NALDRIX_EXE" "$WINDOWS_PROBE" "$NATIVE_EXE"; do
+  [ -f "$program" ] || { echo "missing: $program" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d)
+source "$here/wine_session.sh"
+source "$here/fixtures.sh"
+source "$here/argument_mode.sh"
+source "$here/dialog_mode.sh"
+
+cleanup() {
+  stop_wine_session
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+rm -f "$ARTIFACTS"/windows-*.png
+make_fixtures || exit 1
+start_display || exit 1
+start_wine || exit 1
+
+run_argument_mode_tests
+run_dialog_mode_tests
+
+if [ "$failures" -ne 0 ]; then
+  echo "Wine's last messages:"
+  tail -n 20 "$WORK/wine-stderr.log" 2>/dev/null
+  echo "$failures Windows checks failed"
+  exit 1
+fi
+echo "All Windows checks passed; screenshots in $ARTIFACTS"
