@@ -8,7 +8,6 @@ namespace naldrix {
 
 namespace {
 
-constexpr std::size_t kPointLength = 4;
 constexpr std::size_t kCountFieldInHeader = 4;
 constexpr std::size_t kMaxColorBlocks = 256;
 

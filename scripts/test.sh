@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 stages=(
   native
+  sanitize
+  valgrind
+  fuzz
 )
 
 for stage in "${stages[@]}"; do
