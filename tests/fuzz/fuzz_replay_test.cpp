@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 using testing::Bytes;
 
 void expect_no_fault(const Bytes& bytes, const std::string& what) {
-  const char* fault = conversion_fault(bytes.data(), bytes.size());
-  EXPECT_EQ(fault, nullptr) << what << ": " << fault;
+  if (const char* fault = conversion_fault(bytes.data(), bytes.size())) ADD_FAILURE() << what << ": " << fault;
 }
 
 class SeedDesignReplay : public ::testing::TestWithParam<SeedDesign> {};
