@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SeedDesignReplay, ::testing::ValuesIn(seed_desig
 std::vector<fs::path> past_crashers() {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(NALDRIX_FUZZ_REGRESSIONS_DIR)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".pec") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
