@@ -15,7 +15,7 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Re
 cmake --build "$out" --target convert_fuzzer make_fuzz_seeds >/dev/null
 
 rm -rf "$out/seeds" "$out/profiles"
-"$out/tests/fuzz/make_fuzz_seeds" "$out/seeds"
+LLVM_PROFILE_FILE="$out/seeds.profraw" "$out/tests/fuzz/make_fuzz_seeds" "$out/seeds"
 inputs=("$out/seeds" tests/fuzz/regressions)
 if [ -d build/fuzz/corpus ]; then inputs+=(build/fuzz/corpus); fi
 if [ -d ../shared/samples ]; then inputs+=(../shared/samples); fi
