@@ -180,7 +180,8 @@ TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
     for (const bool with_old_pes : {false, true}) {
       testing::ProcessOptions options;
       options.address_space_limit = limit.bytes;
-      expect_failed_run(input, with_old_pes, options, std::string(limit.what) + (with_old_pes ? ", old file" : ""));
+      const std::string what = std::string(limit.what) + (with_old_pes ? ", old file" : "");
+      expect_failed_run(input, with_old_pes, options, what);
       fs::remove(dir / "large.pes");
     }
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pec/pec_image.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/temp_dir.h"
@@ -20,14 +21,11 @@ using testing::Bytes;
 using testing::PecBuilder;
 using testing::TempDir;
 
-constexpr std::size_t kStreamStart = 536;
-constexpr std::size_t kThumbnailBase = 520;
-
 PecBuilder small_design() { return PecBuilder().size(300, 200).jump(10, 20).stitch(1, 2).stitch(3, 4); }
 
 // The thumbnail offset field's value that points at byte `k` of the stream.
 std::uint32_t offset_at_stream_byte(std::size_t k) {
-  return static_cast<std::uint32_t>(kStreamStart - kThumbnailBase + k);
+  return static_cast<std::uint32_t>(kStitchStreamStart - kThumbnailOffsetBase + k);
 }
 
 Bytes with_u16(Bytes file, std::size_t offset, unsigned value) {
@@ -93,59 +91,62 @@ std::vector<MalformedCase> malformed_cases() {
        kResultNotConvertible},
       // The thumbnails must begin after the whole end mark and inside the file.
       {"thumbnail offset 0", PecBuilder(design).thumbnail_offset(0).build(), kResultNotConvertible},
-      {"thumbnail offset at the stream's start", PecBuilder(design).thumbnail_offset(offset_at_stream_byte(0)).build(),
-       kResultNotConvertible},
-      {"thumbnail offset at the end mark", PecBuilder(design).thumbnail_offset(offset_at_stream_byte(end_mark)).build(),
-       kResultNotConvertible},
+      {"thumbnail offset at the stream's start",
+       PecBuilder(design).thumbnail_offset(offset_at_stream_byte(0)).build(), kResultNotConvertible},
+      {"thumbnail offset at the end mark",
+       PecBuilder(design).thumbnail_offset(offset_at_stream_byte(end_mark)).build(), kResultNotConvertible},
       {"thumbnail offset at the 0xFF of 00 FF",
        PecBuilder(design).end_mark(ends_00ff).thumbnail_offset(offset_at_stream_byte(end_mark + 1)).build(),
        kResultNotConvertible},
       {"thumbnail offset one past the end of the file",
-       PecBuilder(design).thumbnail_offset(static_cast<std::uint32_t>(file_size - kThumbnailBase + 1)).build(),
+       PecBuilder(design)
+           .thumbnail_offset(static_cast<std::uint32_t>(file_size - kThumbnailOffsetBase + 1))
+           .build(),
        kResultNotConvertible},
-      {"thumbnail offset 0xFFFFFF", PecBuilder(design).thumbnail_offset(0xFFFFFF).build(), kResultNotConvertible},
-      {"thumbnail offset at the end of the file: no thumbnails", PecBuilder(design).thumbnail_count(0).build(),
-       kResultOk},
+      {"thumbnail offset 0xFFFFFF", PecBuilder(design).thumbnail_offset(0xFFFFFF).build(),
+       kResultNotConvertible},
+      {"thumbnail offset at the end of the file: no thumbnails",
+       PecBuilder(design).thumbnail_count(0).build(), kResultOk},
       {"thumbnails some bytes after the end mark",
-       PecBuilder(design).end_mark({0xFF, 0x12, 0x34}).thumbnail_offset(offset_at_stream_byte(end_mark + 3)).build(),
+       PecBuilder(design)
+           .end_mark({0xFF, 0x12, 0x34})
+           .thumbnail_offset(offset_at_stream_byte(end_mark + 3))
+           .build(),
        kResultOk},
       // Color changes.
       {"more color changes than announced", PecBuilder(design).color_change().stitch(1, 1).build(),
        kResultNotConvertible},
       {"three colors and three color changes",
-       PecBuilder(design).colors({5, 9, 13}).color_change().stitch(1, 1).color_change().stitch(1, 1).color_change()
-           .stitch(1, 1).build(),
-       kResultNotConvertible},
+       one_stitch_per_color({5, 9, 13}).color_change().stitch(1, 1).build(), kResultNotConvertible},
       {"a color change right before the end mark", PecBuilder(design).colors({5, 9}).color_change().build(),
        kResultOk},
       {"a color change right before the end mark, turned",
        PecBuilder(design).size(1800, 1300).colors({5, 9}).color_change().build(), kResultOk},
-      {"two color changes in a row", PecBuilder(design).colors({5, 9, 13}).color_change().color_change().stitch(2, 2)
-           .build(),
-       kResultOk},
-      {"the stream begins with a color change", PecBuilder().colors({5, 9}).color_change().jump(5, 5).stitch(1, 1)
-           .build(),
-       kResultOk},
+      {"two color changes in a row",
+       PecBuilder(design).colors({5, 9, 13}).color_change().color_change().stitch(2, 2).build(), kResultOk},
+      {"the stream begins with a color change",
+       PecBuilder().colors({5, 9}).color_change().jump(5, 5).stitch(1, 1).build(), kResultOk},
       {"256 color blocks", one_stitch_per_color(color_run(0, 255)).build(), kResultOk},
-      {"256 color blocks, version 55", one_stitch_per_color(color_run(0, 255)).size(2500, 1500).build(), kResultOk},
-      {"color indices 65 to 255", one_stitch_per_color(color_run(65, 255)).build(), kResultOk},
-      {"color indices 65 to 255, version 55", one_stitch_per_color(color_run(65, 255)).size(2500, 1500).build(),
+      {"256 color blocks, version 55", one_stitch_per_color(color_run(0, 255)).size(2500, 1500).build(),
        kResultOk},
+      {"color indices 65 to 255", one_stitch_per_color(color_run(65, 255)).build(), kResultOk},
+      {"color indices 65 to 255, version 55",
+       one_stitch_per_color(color_run(65, 255)).size(2500, 1500).build(), kResultOk},
       // End marks.
       {"only the end mark", PecBuilder().build(), kResultOk},
       {"only the end mark 00 FF", PecBuilder().end_mark(ends_00ff).build(), kResultOk},
       {"ends with 00 FF", PecBuilder(design).end_mark(ends_00ff).build(), kResultOk},
-      {"ends with 00 FF, turned once", PecBuilder(design).size(1800, 1300).end_mark(ends_00ff).build(), kResultOk},
+      {"ends with 00 FF, turned once", PecBuilder(design).size(1800, 1300).end_mark(ends_00ff).build(),
+       kResultOk},
       {"ends with 00 FF, turned three times", PecBuilder(design).size(2000, 3000).end_mark(ends_00ff).build(),
        kResultOk},
       {"a (0, 0) jump before the end mark", PecBuilder(design).jump(0, 0).build(), kResultOk},
       {"a (0, 0) jump as the whole stream", PecBuilder().jump(0, 0).build(), kResultOk},
-      {"a (0, 0) trim before a color change", PecBuilder(design).colors({5, 9}).trim(0, 0).color_change().stitch(3, 3)
-           .build(),
-       kResultOk},
+      {"a (0, 0) trim before a color change",
+       PecBuilder(design).colors({5, 9}).trim(0, 0).color_change().stitch(3, 3).build(), kResultOk},
       // Sizes: 00 80 is 32768, larger than every hoop.
-      {"width 00 80", with_u16(design.build(), 528, 0x8000), kResultNotConvertible},
-      {"height 00 80", with_u16(design.build(), 530, 0x8000), kResultNotConvertible},
+      {"width 00 80", with_u16(design.build(), kWidthField, 0x8000), kResultNotConvertible},
+      {"height 00 80", with_u16(design.build(), kHeightField, 0x8000), kResultNotConvertible},
       {"width and height 0", PecBuilder(design).size(0, 0).build(), kResultOk},
       // 0xFE alone is a color change to the CSewSeg walk and a stitch of 254
       // to the other readers.
@@ -193,7 +194,14 @@ TEST(MalformedFile, EveryTruncationIsRefusedUpToTheEndMarkAndConvertsAsWholeAfte
     std::size_t end_mark_length;
   };
   const Design designs[] = {
-      {PecBuilder().size(1800, 1300).colors({5, 9}).jump(10, 20).stitch(1, 2).trim(0, 0).color_change().stitch(3, 4),
+      {PecBuilder()
+           .size(1800, 1300)
+           .colors({5, 9})
+           .jump(10, 20)
+           .stitch(1, 2)
+           .trim(0, 0)
+           .color_change()
+           .stitch(3, 4),
        1},
       {PecBuilder().size(300, 200).jump(10, 20).stitch(-70, 2).end_mark({0x00, 0xFF}), 2},
   };
@@ -201,11 +209,13 @@ TEST(MalformedFile, EveryTruncationIsRefusedUpToTheEndMarkAndConvertsAsWholeAfte
     const Bytes file = design.builder.build();
     const Bytes whole = testing::convert_in_memory(file, "d.pec");
     ASSERT_FALSE(whole.empty());
-    const std::size_t thumbnail_start = kStreamStart + design.builder.stream().size() + design.end_mark_length;
+    const std::size_t thumbnail_start =
+        kStitchStreamStart + design.builder.stream().size() + design.end_mark_length;
     for (std::size_t length = 0; length < file.size(); ++length) {
       const Bytes cut(file.begin(), file.begin() + static_cast<long>(length));
       const bool converts = length >= thumbnail_start;
-      expect_conversion(cut, converts ? kResultOk : kResultNotConvertible, "length " + std::to_string(length));
+      expect_conversion(cut, converts ? kResultOk : kResultNotConvertible,
+                        "length " + std::to_string(length));
       if (converts) {
         ASSERT_EQ(testing::convert_in_memory(cut, "d.pec"), whole) << length;
       }

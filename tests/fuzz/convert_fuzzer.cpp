@@ -122,7 +122,7 @@ const char* sewing_sections_fault(ByteSpan pes, const ConversionFacts& facts, st
     if (type != kJumpBlockType && type != kStitchBlockType) return "a block of unknown type";
     if (blocks == 0 && type != kJumpBlockType) return "the first block is no jump block";
     if (count == 0) return "a block without points";
-    if (type == kStitchBlockType && count > kMaxStitchBlockPoints) return "a stitch block of more than 1000 points";
+    if (type == kStitchBlockType && count > kMaxStitchBlockPoints) return "a stitch block over 1000 points";
     if (blocks > 0 && type == kJumpBlockType && types[blocks - 1] == kJumpBlockType) {
       return "two jump blocks in a row";
     }

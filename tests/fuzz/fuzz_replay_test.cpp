@@ -42,7 +42,8 @@ std::vector<fs::path> past_crashers() {
 
 std::string test_name_of(const fs::path& file) {
   std::string name = file.stem().string();
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  const auto not_alphanumeric = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); };
+  std::replace_if(name.begin(), name.end(), not_alphanumeric, '_');
   return name;
 }
 
