@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 
 stages=(
   native
+  sanitize
+  valgrind
   windows
   web
+  fuzz
 )
 
 for stage in "${stages[@]}"; do

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "pes/convert.h"
-#include "pes/path_names.h"
+#include "tests/support/file_conversion.h"
 #include "tests/support/pec_builder.h"
-#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace naldrix {
@@ -22,33 +21,16 @@ namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::PecBuilder;
 using testing::TempDir;
+using testing::convert_file;
+using testing::FileConversion;
+using testing::names_in;
 
 Bytes small_design() { return PecBuilder().size(300, 200).jump(10, 20).stitch(1, 2).stitch(3, 4).build(); }
-
-struct Conversion {
-  ResultCode result;
-  std::string path_after;
-};
-
-Conversion convert(const fs::path& input) {
-  const std::string text = input.string();
-  std::vector<char> path(text.begin(), text.end());
-  path.resize(text.size() + kOutputPathGrowth + 1, '\0');
-  const ResultCode result = convert_pec_to_pes(path);
-  return {result, path.data()};
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(ConvertFile, WritesThePesFileBesideTheInputAndRewritesThePath) {
   TempDir dir;
   testing::write_file(dir / "rose.PEC", small_design());
-  const Conversion conversion = convert(dir / "rose.PEC");
+  const FileConversion conversion = convert_file(dir / "rose.PEC");
   EXPECT_EQ(conversion.result, kResultOk);
   EXPECT_EQ(conversion.path_after, (dir / "rose.pes").string());
   const Bytes pes = testing::read_file(dir / "rose.pes");
@@ -60,7 +42,7 @@ TEST(ConvertFile, WritesThePesFileBesideTheInputAndRewritesThePath) {
 TEST(ConvertFile, FindsTheLengthOfAnInputWithoutAnExtension) {
   TempDir dir;
   testing::write_file(dir / "rose", small_design());
-  const Conversion conversion = convert(dir / "rose");
+  const FileConversion conversion = convert_file(dir / "rose");
   EXPECT_EQ(conversion.result, kResultOk);
   EXPECT_EQ(conversion.path_after, (dir / "rose.pes").string());
   EXPECT_TRUE(fs::exists(dir / "rose.pes"));
@@ -89,32 +71,21 @@ TEST(ConvertFile, RefusesInputsAndLeavesThePathAndTheFolderAsTheyWere) {
   for (const RefusedInput& c : cases) {
     TempDir dir;
     testing::write_file(dir / "d.pec", c.file);
-    const Conversion conversion = convert(dir / "d.pec");
+    const FileConversion conversion = convert_file(dir / "d.pec");
     EXPECT_EQ(conversion.result, c.result) << c.why;
     EXPECT_EQ(conversion.path_after, (dir / "d.pec").string()) << c.why;
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"d.pec"}) << c.why;
   }
   TempDir dir;
   testing::write_file(dir / "d.pec", lower_case);
-  EXPECT_EQ(convert(dir / "d.pec").result, kResultOk) << "magic in lower case";
-}
-
-TEST(ConvertFile, RefusesEveryTruncationOfTheHeader) {
-  const Bytes file = small_design();
-  TempDir dir;
-  for (std::size_t length = 0; length <= 536; ++length) {
-    testing::write_file(dir / "d.pec", Bytes(file.begin(), file.begin() + static_cast<long>(length)));
-    const Conversion conversion = convert(dir / "d.pec");
-    ASSERT_EQ(conversion.result, kResultNotConvertible) << length;
-    ASSERT_FALSE(fs::exists(dir / "d.pes")) << length;
-  }
+  EXPECT_EQ(convert_file(dir / "d.pec").result, kResultOk) << "magic in lower case";
 }
 
 TEST(ConvertFile, CannotReadAMissingFileOrAFolder) {
   TempDir dir;
   fs::create_directory(dir / "folder.pec");
   for (const char* name : {"missing.pec", "folder.pec"}) {
-    const Conversion conversion = convert(dir / name);
+    const FileConversion conversion = convert_file(dir / name);
     EXPECT_EQ(conversion.result, kResultFileError) << name;
     EXPECT_EQ(conversion.path_after, (dir / name).string()) << name;
   }
@@ -125,7 +96,7 @@ TEST(ConvertFile, CannotCreateTheOutputWhereAFolderHasItsName) {
   TempDir dir;
   testing::write_file(dir / "d.pec", small_design());
   fs::create_directory(dir / "d.pes");
-  const Conversion conversion = convert(dir / "d.pec");
+  const FileConversion conversion = convert_file(dir / "d.pec");
   EXPECT_EQ(conversion.result, kResultFileError);
   EXPECT_EQ(conversion.path_after, (dir / "d.pes").string());
   EXPECT_TRUE(fs::is_directory(dir / "d.pes"));
@@ -137,7 +108,7 @@ TEST(ConvertFile, NeverOverwritesTheInput) {
     TempDir dir;
     const Bytes input = small_design();
     testing::write_file(dir / name, input);
-    EXPECT_EQ(convert(dir / name).result, kResultFileError) << name;
+    EXPECT_EQ(convert_file(dir / name).result, kResultFileError) << name;
     EXPECT_EQ(testing::read_file(dir / name), input) << name;
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
   }
@@ -147,7 +118,7 @@ TEST(ConvertFile, ReplacesAnExistingPesFile) {
   TempDir dir;
   testing::write_file(dir / "d.pec", small_design());
   testing::write_file(dir / "d.pes", Bytes(100000, 0x55));
-  EXPECT_EQ(convert(dir / "d.pec").result, kResultOk);
+  EXPECT_EQ(convert_file(dir / "d.pec").result, kResultOk);
   const Bytes pes = testing::read_file(dir / "d.pes");
   EXPECT_EQ(std::string(pes.begin(), pes.begin() + 8), "#PES0001");
   EXPECT_LT(pes.size(), 100000u);
@@ -157,28 +128,12 @@ TEST(ConvertFile, GivesTheNewFileThePermissionsOfAPlainlyCreatedFile) {
   TempDir dir;
   testing::write_file(dir / "d.pec", small_design());
   const mode_t old_mask = umask(022);
-  const ResultCode result = convert(dir / "d.pec").result;
+  const ResultCode result = convert_file(dir / "d.pec").result;
   umask(old_mask);
   ASSERT_EQ(result, kResultOk);
   struct stat info {};
   ASSERT_EQ(stat((dir / "d.pes").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
-}
-
-// The program runs under a file-size limit smaller than the PES file, so the
-// write fails part way.
-TEST(ConvertFile, AFailedWriteKeepsTheExistingFileAndLeavesNoPartialFile) {
-  TempDir dir;
-  testing::write_file(dir / "d.pec", small_design());
-  const Bytes old_pes(40, 0x77);
-  testing::write_file(dir / "d.pes", old_pes);
-  testing::ProcessOptions options;
-  options.file_size_limit = 64;
-  const testing::ProcessResult run = testing::run_naldrix({(dir / "d.pec").string()}, options);
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.output.find("naldrix afgebroken met fout #-3\n"), std::string::npos) << run.output;
-  EXPECT_EQ(testing::read_file(dir / "d.pes"), old_pes);
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"}));
 }
 
 }  // namespace

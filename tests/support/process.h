@@ -16,6 +16,7 @@ struct ProcessOptions {
   std::string working_dir;   // empty: the current folder
   int timeout_seconds = 30;
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
+  long address_space_limit = -1;  // RLIMIT_AS in bytes; -1: none
 };
 
 // Runs `program` with `arguments` and waits for it, within the timeout.

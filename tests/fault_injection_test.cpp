@@ -1,0 +1,198 @@
+// Lost data: the output write fails part way, the file system is full, or
+// memory runs out. The result is -3, no temporary or partial file remains,
+// an existing PES file keeps its bytes and the input is not touched.
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/file_conversion.h"
+#include "tests/support/flower_design.h"
+#include "tests/support/pec_builder.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NALDRIX_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NALDRIX_UNDER_ASAN 1
+#endif
+#endif
+
+namespace naldrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::TempDir;
+
+constexpr char kFileErrorLine[] = "naldrix afgebroken met fout #-3\n";
+const Bytes kOldPes(40, 0x77);
+
+// Runs the program on `input` in its own process, with `options`, and checks
+// that it reported -3 (or wrote the file when `succeeds`), what the folder
+// holds afterwards, that an existing PES file kept its bytes and that the
+// input was not touched.
+void expect_failed_run(const fs::path& input, bool with_old_pes, testing::ProcessOptions options,
+                       const std::string& what) {
+  const fs::path output = fs::path(input).replace_extension(".pes");
+  if (with_old_pes) testing::write_file(output, kOldPes);
+  const testing::FileState before = testing::file_state(input);
+  options.timeout_seconds = 60;
+  const testing::ProcessResult run = testing::run_naldrix({input.string()}, options);
+  EXPECT_EQ(run.exit_code, 0) << what;
+  EXPECT_NE(run.output.find(kFileErrorLine), std::string::npos) << what << "\n" << run.output;
+  EXPECT_EQ(testing::file_state(input), before) << what;
+  std::vector<std::string> expected_names = {input.filename().string()};
+  if (with_old_pes) {
+    expected_names.push_back(output.filename().string());
+    EXPECT_EQ(testing::read_file(output), kOldPes) << what;
+  }
+  EXPECT_EQ(testing::names_in(input.parent_path()), expected_names) << what;
+}
+
+// Under a file-size limit (SIGXFSZ ignored) the write of the PES file fails
+// after `limit` bytes; a limit of the file's own length lets it through.
+TEST(FaultInjection, AWriteThatFailsPartWayLeavesNoFileAndKeepsTheOldOne) {
+  const Bytes design = testing::flower_design();
+  TempDir dir;
+  const fs::path input = dir / "flower.pec";
+  testing::write_dated_file(input, design);
+  const long pes_size = static_cast<long>(testing::convert_in_memory(design, input.string()).size());
+  ASSERT_GT(pes_size, 4097);
+  for (const long limit : {0L, 1L, 64L, 4096L, pes_size - 1}) {
+    for (const bool with_old_pes : {false, true}) {
+      testing::ProcessOptions options;
+      options.file_size_limit = limit;
+      expect_failed_run(input, with_old_pes, options,
+                        "limit " + std::to_string(limit) + (with_old_pes ? ", old file" : ""));
+      fs::remove(dir / "flower.pes");
+    }
+  }
+  testing::ProcessOptions options;
+  options.file_size_limit = pes_size;
+  testing::write_file(dir / "flower.pes", kOldPes);
+  const testing::ProcessResult run = testing::run_naldrix({input.string()}, options);
+  EXPECT_EQ(run.output.find("naldrix afgebroken"), std::string::npos) << run.output;
+  EXPECT_EQ(testing::read_file(dir / "flower.pes"), testing::convert_in_memory(design, input.string()));
+}
+
+// A tmpfs of its own, mounted for the test and detached at its end.
+class TinyFileSystem {
+ public:
+  explicit TinyFileSystem(const fs::path& where) : where_(where) {
+    fs::create_directory(where_);
+    mounted_ = mount("naldrix-test", where_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") == 0;
+  }
+  ~TinyFileSystem() {
+    if (mounted_) umount2(where_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+  // Fills the file system with a file of its own, then frees `spare` bytes.
+  void fill_leaving(off_t spare) const {
+    const fs::path filler = where_ / ".filler";
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::vector<char> chunk(4096, 'x');
+    off_t size = 0;
+    for (;;) {
+      const ssize_t n = write(fd, chunk.data(), chunk.size());
+      if (n <= 0) break;
+      size += n;
+    }
+    ASSERT_EQ(errno, ENOSPC);
+    ASSERT_EQ(ftruncate(fd, size > spare ? size - spare : 0), 0);
+    close(fd);
+  }
+  void empty_filler() const { fs::remove(where_ / ".filler"); }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+};
+
+TEST(FaultInjection, AFullFileSystemLeavesNoFileAndKeepsTheOldOne) {
+  TempDir dir;
+  const TinyFileSystem tiny(dir / "tiny");
+  if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const Bytes design = testing::flower_design();
+  const fs::path input = dir / "tiny" / "flower.pec";
+  testing::write_dated_file(input, design);
+  const testing::FileState before = testing::file_state(input);
+
+  for (const bool with_old_pes : {false, true}) {
+    if (with_old_pes) testing::write_file(dir / "tiny" / "flower.pes", kOldPes);
+    for (const off_t spare : {off_t{0}, off_t{4096}}) {
+      tiny.fill_leaving(spare);
+      const std::string what = "spare " + std::to_string(spare) + (with_old_pes ? ", old file" : "");
+      EXPECT_EQ(testing::convert_file(input).result, kResultFileError) << what;
+      tiny.empty_filler();
+      EXPECT_EQ(testing::file_state(input), before) << what;
+      std::vector<std::string> names = {"flower.pec"};
+      if (with_old_pes) {
+        names.push_back("flower.pes");
+        EXPECT_EQ(testing::read_file(dir / "tiny" / "flower.pes"), kOldPes) << what;
+      }
+      EXPECT_EQ(testing::names_in(dir / "tiny"), names) << what;
+    }
+  }
+  // With the room back the same conversion succeeds.
+  EXPECT_EQ(testing::convert_file(input).result, kResultOk);
+  EXPECT_EQ(testing::read_file(dir / "tiny" / "flower.pes"), testing::convert_in_memory(design, input.string()));
+}
+
+// A large design that needs the quarter turn: a small stream and 32 MiB of
+// bytes behind it that the conversion carries but does not read. Under a
+// limit on the address space the program cannot have the block for the
+// input, for the output buffer (4 x the input) or for the turned image
+// (3 x the input) in turn; with room for all three it converts.
+TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
+#ifdef NALDRIX_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+  constexpr long kMiB = 1024 * 1024;
+  constexpr long kTail = 32 * kMiB;
+  Bytes design = testing::PecBuilder().size(1800, 1300).jump(10, 20).stitch(1, 2).thumbnail_count(0).build();
+  design.resize(design.size() + kTail, 0xA5);
+  TempDir dir;
+  const fs::path input = dir / "large.pec";
+  testing::write_dated_file(input, design);
+
+  struct Limit {
+    const char* what;
+    long bytes;
+  };
+  const Limit limits[] = {
+      {"no room for the input", kTail / 2},
+      {"no room for the output buffer", 3 * kTail},
+      {"no room for the turned image", 5 * kTail + kTail / 2},
+  };
+  for (const Limit& limit : limits) {
+    for (const bool with_old_pes : {false, true}) {
+      testing::ProcessOptions options;
+      options.address_space_limit = limit.bytes;
+      const std::string what = std::string(limit.what) + (with_old_pes ? ", old file" : "");
+      expect_failed_run(input, with_old_pes, options, what);
+      fs::remove(dir / "large.pes");
+    }
+  }
+  testing::ProcessOptions options;
+  options.address_space_limit = 9 * kTail;
+  options.timeout_seconds = 60;
+  const testing::ProcessResult run = testing::run_naldrix({input.string()}, options);
+  EXPECT_EQ(run.output.find("naldrix afgebroken"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::exists(dir / "large.pes"));
+#endif
+}
+
+}  // namespace
+}  // namespace naldrix

@@ -1,0 +1,45 @@
+#pragma once
+
+// Converting a PEC file on disk the way the program does, and what a test
+// needs to see afterwards: which files a folder holds and whether a file
+// was touched.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pec/result_code.h"
+#include "tests/support/pec_builder.h"
+
+namespace naldrix::testing {
+
+struct FileConversion {
+  ResultCode result;
+  std::string path_after;  // the path text as the converter left it
+};
+
+// Calls convert_pec_to_pes with a writable copy of `input` that has room
+// for the output name.
+FileConversion convert_file(const std::filesystem::path& input);
+
+// The PES bytes that the in-memory converter makes of `pec`, named as if read
+// from `input_path`; empty when it refuses them.
+Bytes convert_in_memory(const Bytes& pec, const std::string& input_path);
+
+// The names in `folder`, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
+
+// The bytes and the modification time of a file.
+struct FileState {
+  Bytes bytes;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileState&) const = default;
+};
+FileState file_state(const std::filesystem::path& path);
+
+// Writes `bytes` as the file at `path` and dates it a day back, so that any
+// later write to it shows in its modification time.
+void write_dated_file(const std::filesystem::path& path, const Bytes& bytes);
+
+}  // namespace naldrix::testing
