@@ -16,11 +16,9 @@ namespace {
 // The file's own thumbnails must begin after the whole end mark of its
 // stitch stream and inside the file: the embedded section is what lies
 // before them.
-bool thumbnails_follow_stream(const PecView& image) {
-  const auto end = find_stream_end(image.bytes());
-  if (!end) return false;
+bool thumbnails_follow_stream(const PecView& image, const PecStreamEnd& end) {
   const std::size_t thumbnail_start = image.thumbnail_start();
-  return thumbnail_start >= end->offset + end->length && thumbnail_start <= image.size();
+  return thumbnail_start >= end.offset + end.length && thumbnail_start <= image.size();
 }
 
 }  // namespace
@@ -34,14 +32,20 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
   const auto version = choose_pes_version(width, height);
   if (!version) return kResultNotConvertible;
   if (!has_pec_magic(pec)) return kResultNotConvertible;
-  if (!thumbnails_follow_stream(*image)) return kResultNotConvertible;
+  const auto stream_end = find_stream_end(pec);
+  if (!stream_end || !thumbnails_follow_stream(*image, *stream_end)) return kResultNotConvertible;
+  // The CSewSeg walk takes a lone 0xFE for a color change and skips the two
+  // bytes after it, so it could step over the end mark at which the quarter
+  // turn and the thumbnails stop and read the file's own thumbnails as
+  // stitches. It reads the file up to that end mark and no further.
+  const auto sewn_stream = PecView::of(pec.first(stream_end->offset + stream_end->length));
 
   DistinctColors distinct_colors;
   const bool rotate_flag =
       write_version_header(*version, width, height, input_path, *image, distinct_colors, pes);
   const std::size_t block_count_position = write_cembone_section(*version, rotate_flag, width, height, pes);
   std::size_t color_table_count = 0;
-  if (const ResultCode code = write_csewseg_body(*image, *version, distinct_colors,
+  if (const ResultCode code = write_csewseg_body(*sewn_stream, *version, distinct_colors,
                                                  block_count_position, pes, color_table_count);
       code != kResultOk) {
     return code;

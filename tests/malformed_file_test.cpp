@@ -154,6 +154,8 @@ std::vector<MalformedCase> malformed_cases() {
       {"a stream of 0xFE bytes with a color for each three", stream_of_fe(66, 23), kResultOk},
       {"a lone 0xFE right before the end mark", PecBuilder(design).colors({5, 9}).raw({0xFE}).build(),
        kResultNotConvertible},  // FE FF is the stitch (254, 255): the stream runs into the thumbnails
+      {"a lone 0xFE whose skip steps over the end mark",
+       PecBuilder(design).colors({5, 9, 9, 9}).raw({0xFE, 0x05}).build(), kResultNotConvertible},
       // Counts of the PES file are 16 bits wide.
       {"a jump block of 65535 points", jump_block_of(65535), kResultOk},
       {"a jump block of 65536 points", jump_block_of(65536), kResultNotConvertible},
