@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pec/pec_image.h"
+#include "pec/pec_stitch.h"
 #include "pec/quarter_turn.h"
 #include "pes/convert.h"
 #include "pes/csewseg_body.h"
@@ -66,6 +67,17 @@ void walk_csewseg(benchmark::State& state, LargeDesignShape shape) {
   report_rates(state, shape, pec.size());
 }
 
+// The walk that finds the end mark, which the conversion checks first.
+void find_end(benchmark::State& state, LargeDesignShape shape) {
+  const Bytes& pec = design_of(shape);
+  for (auto _ : state) {
+    const auto end = find_stream_end(pec);
+    if (!end) state.SkipWithError("no end mark");
+    benchmark::DoNotOptimize(end);
+  }
+  report_rates(state, shape, pec.size());
+}
+
 // One quarter turn of the image.
 void turn_quarter(benchmark::State& state, LargeDesignShape shape) {
   const Bytes& pec = design_of(shape);
@@ -108,6 +120,7 @@ void register_benchmarks() {
     for (const PesVersion version : kVersions) {
       register_on("csewseg", walk_csewseg, {version, false, 1'000'000, blocks, 1});
     }
+    register_on("stream_end", find_end, {PesVersion::v55, false, 1'000'000, blocks, 1});
     register_on("quarter_turn", turn_quarter, {PesVersion::v55, true, 1'000'000, blocks, 1});
     register_on("thumbnails", draw_thumbnails, {PesVersion::v55, false, 1'000'000, blocks, 1});
   }

@@ -32,15 +32,25 @@ class StreamWriter {
     pos_ += count;
   }
 
+  // One stitch record, encoded in place when the longest record fits, else
+  // through put, which checks its exact length.
+  void put_record(int x, int y, std::uint8_t flag_bits) {
+    if (ok_ && capacity_ - pos_ >= kMaxStitchRecordLength) {
+      pos_ = static_cast<std::size_t>(encode_pec_stitch(x, y, flag_bits, data_ + pos_) - data_);
+      return;
+    }
+    std::uint8_t record[kMaxStitchRecordLength];
+    const std::uint8_t* end = encode_pec_stitch(x, y, flag_bits, record);
+    put(record, static_cast<std::size_t>(end - record));
+  }
+
   // One move as one stitch record, or as several records of the same kind
   // when a displacement lies beyond what one record can hold.
   void put_move(int x, int y, std::uint8_t flag_bits) {
     do {
       const int part_x = std::clamp(x, kLongFormMin, kLongFormMax);
       const int part_y = std::clamp(y, kLongFormMin, kLongFormMax);
-      std::uint8_t record[kMaxStitchRecordLength];
-      const std::uint8_t* end = encode_pec_stitch(part_x, part_y, flag_bits, record);
-      put(record, static_cast<std::size_t>(end - record));
+      put_record(part_x, part_y, flag_bits);
       x -= part_x;
       y -= part_y;
     } while (x != 0 || y != 0);
@@ -87,19 +97,32 @@ ResultCode rotate_quarter_turn(const PecView& image, PecImage& turned) {
   int toggle = -1;  // none yet; then 1 and 0 in turn
   std::size_t pos = kStitchStreamStart;
   for (;;) {
-    const PecRecord record = pec_record_at(in, pos, ColorChangeRule::lead_and_marker);
-    if (record == PecRecord::end_mark) break;
-    if (record == PecRecord::past_end) return kResultNotConvertible;
-    if (record == PecRecord::color_change) {
-      pos += kColorChangeLength;
-      color_start_pending = true;
-      continue;
+    int x;
+    int y;
+    bool marked = false;
+    // Most records are stitches of two short forms, which are never marked.
+    if (const auto stitch = decode_short_pec_stitch(in, pos)) {
+      x = stitch->x;
+      y = stitch->y;
+      pos = stitch->next;
+    } else {
+      const PecRecord record = pec_record_at(in, pos, ColorChangeRule::lead_and_marker);
+      if (record == PecRecord::end_mark) break;
+      if (record == PecRecord::past_end) return kResultNotConvertible;
+      if (record == PecRecord::color_change) {
+        pos += kColorChangeLength;
+        color_start_pending = true;
+        continue;
+      }
+      const auto coordinate_x = decode_pec_coordinate(in, pos);
+      const auto coordinate_y = coordinate_x ? decode_pec_coordinate(in, pos) : std::nullopt;
+      if (!coordinate_y) return kResultNotConvertible;
+      x = coordinate_x->value;
+      y = coordinate_y->value;
+      marked = is_marked(*coordinate_x, *coordinate_y);
     }
-    const auto x = decode_pec_coordinate(in, pos);
-    const auto y = x ? decode_pec_coordinate(in, pos) : std::nullopt;
-    if (!y) return kResultNotConvertible;
-    const int new_x = first_stitch ? height - y->value : -y->value;
-    const int new_y = x->value;
+    const int new_x = first_stitch ? height - y : -y;
+    const int new_y = x;
     first_stitch = false;
     if (color_start_pending) {
       if (toggle < 0) {
@@ -113,7 +136,7 @@ ResultCode rotate_quarter_turn(const PecView& image, PecImage& turned) {
       writer.put_move(new_x, new_y, kJumpFlag);
       color_start_pending = false;
     } else {
-      writer.put_move(new_x, new_y, is_marked(*x, *y) ? kTrimFlag : 0);
+      writer.put_move(new_x, new_y, marked ? kTrimFlag : 0);
     }
   }
 

@@ -45,9 +45,12 @@ class SewingWalk {
 
   std::size_t begin_block(std::uint16_t type);
   ResultCode finish_block(std::size_t header_offset, std::size_t count);
+  // x then y as i16, in one append.
   void append_point() {
-    append_i16(buffer_, x_);
-    append_i16(buffer_, y_);
+    const auto x = little_endian16(static_cast<std::uint16_t>(x_));
+    const auto y = little_endian16(static_cast<std::uint16_t>(y_));
+    const std::uint8_t point[kPointLength] = {x[0], x[1], y[0], y[1]};
+    buffer_.append(point, kPointLength);
   }
   void move_by(const PecStitch& stitch) {
     x_ = static_cast<std::int16_t>(x_ + stitch.x);
@@ -153,28 +156,32 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
   std::size_t count = 1;
   end = BlockEnd::other;
   for (;;) {
-    const PecRecord record = record_here();
-    if (record == PecRecord::past_end) return kResultNotConvertible;
-    if (record == PecRecord::end_mark) {
-      end = BlockEnd::end_mark;
-      break;
-    }
-    if (record == PecRecord::color_change) {
-      if (const ResultCode code = meet_color_change(); code != kResultOk) return code;
-      break;
-    }
-    const auto stitch = decode_pec_stitch(bytes_, pos_);
-    if (!stitch) return kResultNotConvertible;
-    if (stitch->flags == (kLongFormBit | kJumpFlag) || stitch->flags == (kLongFormBit | kTrimFlag)) {
-      // A move that is not sewn ends the block. It opens the next jump
-      // block, unless it moves nowhere: then it is dropped.
-      if (stitch->x == 0 && stitch->y == 0) pos_ = stitch->next;
-      if (count == 1) {
-        append_point();
-        ++count;
+    // Most records are stitches of two short forms, which need no other test.
+    auto stitch = decode_short_pec_stitch(bytes_, pos_);
+    if (!stitch) {
+      const PecRecord record = record_here();
+      if (record == PecRecord::past_end) return kResultNotConvertible;
+      if (record == PecRecord::end_mark) {
+        end = BlockEnd::end_mark;
+        break;
       }
-      start_with_jump_ = true;
-      break;
+      if (record == PecRecord::color_change) {
+        if (const ResultCode code = meet_color_change(); code != kResultOk) return code;
+        break;
+      }
+      stitch = decode_pec_stitch(bytes_, pos_);
+      if (!stitch) return kResultNotConvertible;
+      if (stitch->flags == (kLongFormBit | kJumpFlag) || stitch->flags == (kLongFormBit | kTrimFlag)) {
+        // A move that is not sewn ends the block. It opens the next jump
+        // block, unless it moves nowhere: then it is dropped.
+        if (stitch->x == 0 && stitch->y == 0) pos_ = stitch->next;
+        if (count == 1) {
+          append_point();
+          ++count;
+        }
+        start_with_jump_ = true;
+        break;
+      }
     }
     pos_ = stitch->next;
     move_by(*stitch);

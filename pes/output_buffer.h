@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,9 +32,10 @@ class OutputBuffer {
 
   void append(const void* source, std::size_t count) {
     if (count > block_.size() - cursor_ && !grow(count)) return;
-    if (count != 0) std::memcpy(block_.data() + cursor_, source, count);
+    std::uint8_t* destination = block_.data() + cursor_;
     cursor_ += count;
     if (cursor_ > length_) length_ = cursor_;
+    if (count != 0) std::memcpy(destination, source, count);
   }
 
  private:
@@ -49,12 +52,38 @@ class OutputBuffer {
 std::size_t append_bytes(const void* source, std::size_t size, std::size_t count,
                          OutputBuffer& buffer);
 
-// Little-endian fields.
-void append_u8(OutputBuffer& buffer, std::uint8_t value);
-void append_u16(OutputBuffer& buffer, std::uint16_t value);
-void append_i16(OutputBuffer& buffer, std::int16_t value);
-void append_u32(OutputBuffer& buffer, std::uint32_t value);
-void append_f32(OutputBuffer& buffer, float value);
+// The bytes of a little-endian field.
+inline std::array<std::uint8_t, 2> little_endian16(std::uint16_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+}
+
+inline std::array<std::uint8_t, 4> little_endian32(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+// Little-endian fields. Some are appended for every stitch, so they are
+// defined here, where the compiler sees them whole.
+inline void append_u8(OutputBuffer& buffer, std::uint8_t value) { buffer.append(&value, 1); }
+
+inline void append_u16(OutputBuffer& buffer, std::uint16_t value) {
+  const auto bytes = little_endian16(value);
+  buffer.append(bytes.data(), bytes.size());
+}
+
+inline void append_i16(OutputBuffer& buffer, std::int16_t value) {
+  append_u16(buffer, static_cast<std::uint16_t>(value));
+}
+
+inline void append_u32(OutputBuffer& buffer, std::uint32_t value) {
+  const auto bytes = little_endian32(value);
+  buffer.append(bytes.data(), bytes.size());
+}
+
+inline void append_f32(OutputBuffer& buffer, float value) {
+  append_u32(buffer, std::bit_cast<std::uint32_t>(value));
+}
+
 // A short string: one length byte and that many characters, no terminator.
 // `length` must be at most 255.
 void append_short_string(OutputBuffer& buffer, const char* text, std::size_t length);

@@ -43,14 +43,49 @@ GridPlacement grid_placement(const PecView& image) {
   return {scale, (kDrawnColumns - drawn_width) / 2, (kDrawnRows - drawn_height) / 2};
 }
 
+// The column (or row) of `cells` in which a coordinate falls: the
+// coordinate divided by the scale, truncated toward zero, plus the offset;
+// beyond the grid, the nearest column.
+std::size_t cell_along(std::int64_t v, int scale, int offset, int cells) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(v / scale + offset, 0, cells - 1));
+}
+
 // The cell in which a stitch ending at (x, y) is counted; a point outside
 // the grid is counted in the nearest cell.
 std::size_t cell_of(const GridPlacement& placement, std::int64_t x, std::int64_t y) {
-  const std::int64_t column = x / placement.scale + placement.column_offset + kColumnMargin;
-  const std::int64_t row = y / placement.scale + placement.row_offset;
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, kGridRows - 1)) * kGridColumns +
-         static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, kGridColumns - 1));
+  return cell_along(y, placement.scale, placement.row_offset, kGridRows) * kGridColumns +
+         cell_along(x, placement.scale, placement.column_offset + kColumnMargin, kGridColumns);
 }
+
+// cell_along for one axis, looked up instead of divided for every stitch.
+// Every coordinate up to `first_` - 1 falls in the first column (its
+// quotient is at most -offset - 1) and every one from `first_` + size on in
+// the last (its quotient is at least cells - offset); the table holds the
+// coordinates between, each computed by cell_along itself.
+class AxisCells {
+ public:
+  bool build(int scale, int offset, int cells) {
+    first_ = -(std::int64_t{offset} + 1) * scale + 1;
+    last_ = static_cast<std::uint8_t>(cells - 1);
+    table_ = ByteBlock::allocate(static_cast<std::size_t>(cells + 1) * static_cast<std::size_t>(scale) - 1);
+    if (table_.empty()) return false;
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+      table_.data()[i] = static_cast<std::uint8_t>(cell_along(first_ + static_cast<std::int64_t>(i), scale, offset, cells));
+    }
+    return true;
+  }
+
+  std::size_t cell(std::int64_t v) const {
+    if (v < first_) return 0;
+    const auto index = static_cast<std::uint64_t>(v - first_);
+    return index < table_.size() ? table_.data()[index] : last_;
+  }
+
+ private:
+  ByteBlock table_;
+  std::int64_t first_ = 0;
+  std::uint8_t last_ = 0;
+};
 
 // Calls visit(color_block, x, y) for every stitch record of the stream, with
 // the position after its move. The walk ends at the end mark and, should the
@@ -63,15 +98,19 @@ void walk_stitches(const PecView& image, Visit&& visit) {
   std::int64_t x = 0;
   std::int64_t y = 0;
   for (;;) {
-    const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
-    if (record == PecRecord::end_mark || record == PecRecord::past_end) return;
-    if (record == PecRecord::color_change) {
-      pos += kColorChangeLength;
-      ++color_block;
-      continue;
+    // Most records are stitches of two short forms, which need no other test.
+    auto stitch = decode_short_pec_stitch(bytes, pos);
+    if (!stitch) {
+      const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
+      if (record == PecRecord::end_mark || record == PecRecord::past_end) return;
+      if (record == PecRecord::color_change) {
+        pos += kColorChangeLength;
+        ++color_block;
+        continue;
+      }
+      stitch = decode_pec_stitch(bytes, pos);
+      if (!stitch) return;
     }
-    const auto stitch = decode_pec_stitch(bytes, pos);
-    if (!stitch) return;
     pos = stitch->next;
     x += stitch->x;
     y += stitch->y;
@@ -93,6 +132,13 @@ void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCou
   }
 }
 
+// The stitches counted in a grid: each is counted in one cell.
+std::int64_t stitches_in(const std::array<CellCount, kGridCells>& cells) {
+  std::int64_t sum = 0;
+  for (const CellCount count : cells) sum += count;
+  return sum;
+}
+
 }  // namespace
 
 void render_thumbnail(std::uint8_t* destination, const Thumbnail& frame, const PecView& image,
@@ -112,33 +158,44 @@ void render_thumbnail(std::uint8_t* destination, const Thumbnail& frame, const P
 
 bool render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, const PecView& image,
                        std::size_t color_block_count) {
-  struct PictureCounts {
-    std::array<CellCount, kGridCells> cells;
-    std::int64_t chosen;
+  // The stitches of a color block all lie between two color changes, so one
+  // grid counts the block being walked: when the walk leaves it, the block's
+  // picture is drawn from it and it is added to the whole design's grid.
+  // Each stitch is counted once; a block without stitches keeps the frame.
+  using Grid = std::array<CellCount, kGridCells>;
+  Grid block_cells{};
+  Grid whole{};
+  for (std::size_t block = 0; block < color_block_count; ++block) {
+    std::memcpy(destination + (1 + block) * kThumbnailBytes, frame.data(), kThumbnailBytes);
+  }
+  std::size_t walked_block = 0;
+  const auto leave_block = [&] {
+    for (std::size_t cell = 0; cell < kGridCells; ++cell) whole[cell] += block_cells[cell];
+    if (walked_block < color_block_count) {
+      draw_cells(destination + (1 + walked_block) * kThumbnailBytes, frame, block_cells.data(),
+                 stitches_in(block_cells));
+    }
+    block_cells.fill(0);
   };
-  // Picture 0 is the whole design, picture 1 + b the color block b.
-  const std::size_t pictures = color_block_count + 1;
-  ByteBlock storage = ByteBlock::allocate(pictures * sizeof(PictureCounts));
-  if (storage.empty()) return false;
-  std::memset(storage.data(), 0, storage.size());
-  auto* counts = reinterpret_cast<PictureCounts*>(storage.data());
 
   const GridPlacement placement = grid_placement(image);
   if (placement.scale != 0) {
+    AxisCells columns;
+    AxisCells rows;
+    if (!columns.build(placement.scale, placement.column_offset + kColumnMargin, kGridColumns) ||
+        !rows.build(placement.scale, placement.row_offset, kGridRows)) {
+      return false;
+    }
     walk_stitches(image, [&](std::size_t color_block, std::int64_t x, std::int64_t y) {
-      const std::size_t cell = cell_of(placement, x, y);
-      ++counts[0].chosen;
-      ++counts[0].cells[cell];
-      if (color_block < color_block_count) {
-        ++counts[1 + color_block].chosen;
-        ++counts[1 + color_block].cells[cell];
+      if (color_block != walked_block) {
+        leave_block();
+        walked_block = color_block;
       }
+      ++block_cells[rows.cell(y) * kGridColumns + columns.cell(x)];
     });
   }
-  for (std::size_t picture = 0; picture < pictures; ++picture) {
-    draw_cells(destination + picture * kThumbnailBytes, frame, counts[picture].cells.data(),
-               counts[picture].chosen);
-  }
+  leave_block();
+  draw_cells(destination, frame, whole.data(), stitches_in(whole));
   return true;
 }
 
