@@ -96,11 +96,15 @@ inline std::optional<PecStitch> decode_short_pec_stitch(ByteSpan bytes, std::siz
   return PecStitch{one_byte_value(x), one_byte_value(y), 0, pos + 2};
 }
 
-// Writes one coordinate at `out` and returns the position after it: the
-// short form when there are no flag bits and the value allows, else the
-// long form.
+// A coordinate is written in the short form when there are no flag bits
+// and the value allows, else in the long form.
+inline bool takes_short_form(int v, std::uint8_t flag_bits) {
+  return flag_bits == 0 && v >= kShortFormMin && v <= kShortFormMax;
+}
+
+// Writes one coordinate at `out` and returns the position after it.
 inline std::uint8_t* encode_pec_coordinate(int v, std::uint8_t flag_bits, std::uint8_t* out) {
-  if (flag_bits == 0 && v >= kShortFormMin && v <= kShortFormMax) {
+  if (takes_short_form(v, flag_bits)) {
     // 0 to 63 as they are, -64 to -1 as v + 128: the low seven bits of v.
     *out++ = static_cast<std::uint8_t>(v & 0x7F);
   } else {
@@ -109,6 +113,11 @@ inline std::uint8_t* encode_pec_coordinate(int v, std::uint8_t flag_bits, std::u
     *out++ = static_cast<std::uint8_t>(bits & 0xFF);
   }
   return out;
+}
+
+// The length of the record that encode_pec_stitch writes for a move.
+inline std::size_t encoded_pec_stitch_length(int x, int y, std::uint8_t flag_bits) {
+  return (takes_short_form(x, flag_bits) ? 1 : 2) + (takes_short_form(y, flag_bits) ? 1 : 2);
 }
 
 // Writes one stitch record at `out`, which has room for

@@ -101,21 +101,6 @@ RecordedOutput generated(const LargeDesignShape& shape, std::size_t size, std::u
   return {testing::large_design_name(shape), testing::large_design(shape), size, digest};
 }
 
-// A small design with the rare records: moves at the ends of the long
-// form's range, a flag bit of no meaning, a trim that moves nowhere before
-// a color change, two color changes in a row and a run longer than a
-// stitch block.
-Bytes rare_records_design(std::uint16_t width_01mm, std::uint16_t height_01mm, const Bytes& end_mark) {
-  testing::PecBuilder builder;
-  builder.size(width_01mm, height_01mm).colors({1, 7, 20, 64, 255}).end_mark(end_mark);
-  builder.jump(-2048, 2047).stitch(2047, -2048).trim(0, -2048).stitch(-64, 63).stitch(-65, 64);
-  builder.raw({0xC0, 0x10, 0x05}).raw({0x05, 0xA0, 0x10});
-  builder.trim(0, 0).color_change(2).stitch(3, 3).color_change(1).color_change(2);
-  for (int i = 0; i < 2500; ++i) builder.stitch(i % 2 == 0 ? 30 : -30, 1);
-  builder.color_change(1).trim(200, -300).jump(-129, 129).stitch(1, 1);
-  return builder.build();
-}
-
 // Sizes and digests of the PES files, recorded from the converter as it was
 // before its loops over the stitches were made faster.
 TEST(LargeDesignConversion, WritesTheRecordedBytes) {
@@ -127,9 +112,9 @@ TEST(LargeDesignConversion, WritesTheRecordedBytes) {
       generated({PesVersion::v55, false, 30'000, 256, 15}, 258066, 0x574D44EC3F444B1Du),
       generated({PesVersion::v55, true, 30'000, 64, 16}, 204667, 0xE6DAEE331AEDE4AAu),
       generated({PesVersion::v55, true, 30'000, 1, 17}, 185428, 0xF66ED858F688A90Du),
-      {"rare records, version 1 turned", rare_records_design(1700, 1200, {0xFF}), 17459, 0xB395F86A5843A7E9u},
-      {"rare records, version 4, end mark 00 FF", rare_records_design(1500, 2500, {0x00, 0xFF}), 17510, 0x74F8A7B82E929D4Au},
-      {"rare records, version 55 turned, end mark 00 FF", rare_records_design(1900, 2900, {0x00, 0xFF}), 17705, 0x20591C5A81827AB3u},
+      {"rare records, version 1 turned", testing::rare_records_design(1700, 1200, {0xFF}), 17459, 0xB395F86A5843A7E9u},
+      {"rare records, version 4, end mark 00 FF", testing::rare_records_design(1500, 2500, {0x00, 0xFF}), 17510, 0x74F8A7B82E929D4Au},
+      {"rare records, version 55 turned, end mark 00 FF", testing::rare_records_design(1900, 2900, {0x00, 0xFF}), 17705, 0x20591C5A81827AB3u},
   };
   for (const RecordedOutput& expected : recorded) {
     SCOPED_TRACE(expected.name);

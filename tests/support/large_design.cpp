@@ -218,6 +218,17 @@ Bytes large_design(const LargeDesignShape& shape) {
   return builder.build();
 }
 
+Bytes rare_records_design(std::uint16_t width_01mm, std::uint16_t height_01mm, const Bytes& end_mark) {
+  PecBuilder builder;
+  builder.size(width_01mm, height_01mm).colors({1, 7, 20, 64, 255}).end_mark(end_mark);
+  builder.jump(-2048, 2047).stitch(2047, -2048).trim(0, -2048).stitch(-64, 63).stitch(-65, 64);
+  builder.raw({0xC0, 0x10, 0x05}).raw({0x05, 0xA0, 0x10});
+  builder.trim(0, 0).color_change(2).stitch(3, 3).color_change(1).color_change(2);
+  for (int i = 0; i < 2500; ++i) builder.stitch(i % 2 == 0 ? 30 : -30, 1);
+  builder.color_change(1).trim(200, -300).jump(-129, 129).stitch(1, 1);
+  return builder.build();
+}
+
 std::string large_design_name(const LargeDesignShape& shape) {
   return std::string(version_text(shape.version)) + (shape.turned ? "-turned-" : "-upright-") +
          std::to_string(shape.stitches) + "st-" + std::to_string(shape.color_blocks) + "c.pec";

@@ -41,6 +41,12 @@ Bytes large_design(const LargeDesignShape& shape);
 // A file name that tells the shape, e.g. "v55-turned-1000000st-256c.pec".
 std::string large_design_name(const LargeDesignShape& shape);
 
+// A small companion of the large designs, with the rare records that they
+// lack: moves at the ends of the long form's range, a flag bit of no
+// meaning, a trim that moves nowhere before a color change, two color
+// changes in a row and a run longer than a stitch block. Five color blocks.
+Bytes rare_records_design(std::uint16_t width_01mm, std::uint16_t height_01mm, const Bytes& end_mark);
+
 // Every combination of 200,000 and 1,000,000 stitches, 1, 16, 64 and 256
 // color blocks, upright and turned, for each version.
 std::vector<LargeDesignShape> large_design_matrix();
