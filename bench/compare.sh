@@ -3,7 +3,10 @@
 # physical floor on this machine, in one run: copying a file of the PES
 # file's size with cp. Prints, for each design, the medians of several runs
 # (hyperfine), their ratio and the program's peak memory (/usr/bin/time -v),
-# then the targets. Exits 1 when a target is missed.
+# then the targets; exits 1 when one is missed. Beside them it times
+# hold_and_write, which only loads the input, fills a buffer of the output's
+# size and writes it: the least that a converter holding both files in
+# memory does.
 #
 #   bench/compare.sh [RUNS]     RUNS timed runs per command, 30 by default
 set -euo pipefail
@@ -18,19 +21,26 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 build/default/bench/make_large_designs "$work" >/dev/null
 naldrix=$PWD/build/default/naldrix
+hold_and_write=$PWD/build/default/bench/hold_and_write
 
-# Median of the command on line $2 of hyperfine's CSV file $1, in ms.
-median_ms() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.3f", $4 * 1000 }' "$1"; }
+# The median of command number $2 (from 0) of hyperfine's CSV file $1, in ms.
+median_ms() { awk -F, -v row="$2" 'NR == row + 2 { printf "%.2f", $4 * 1000 }' "$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 mib() { awk -v bytes="$1" 'BEGIN { printf "%.1f", bytes / 1048576 }'; }
-file_size() { stat -c %s "$1"; }
+peak_bytes() {
+  /usr/bin/time -v "$@" 2>&1 >/dev/null |
+    awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 * 1024 }'
+}
 
 results=$work/results.txt
 : >"$results"
-printf '%-30s %8s %8s %10s %8s %6s %9s %9s\n' design 'in MiB' 'out MiB' 'naldrix ms' 'cp ms' ratio 'peak MiB' 'limit MiB'
+format='%-26s %6s %7s %9s %7s %7s %6s %6s %8s %8s\n'
+printf "$format" design 'in MiB' 'out MiB' 'naldrix' cp floor ratio floor 'peak' 'limit'
+printf "$format" '' '' '' ms ms ms /cp /cp MiB MiB
 
 # One hyperfine run per group of designs that differ only in their color
-# blocks: the program on each, and cp on a file of each one's output size.
+# blocks: for each, the program, cp of a file of its output's size and
+# hold_and_write. Every command writes a new file, as the program does.
 for group in v1-upright v1-turned v4-upright v4-turned v55-upright v55-turned; do
   for stitches in 200000 1000000; do
     commands=()
@@ -39,25 +49,30 @@ for group in v1-upright v1-turned v4-upright v4-turned v55-upright v55-turned; d
       name=$group-${stitches}st-${blocks}c
       designs+=("$name")
       "$naldrix" "$work/$name.pec" >/dev/null
-      cp "$work/$name.pes" "$work/$name.source"
+      mv "$work/$name.pes" "$work/$name.out"
+      size=$(stat -c %s "$work/$name.out")
       commands+=(--prepare "rm -f $work/$name.pes" "$naldrix $work/$name.pec")
-      commands+=(--prepare "rm -f $work/$name.copy" "cp $work/$name.source $work/$name.copy")
+      commands+=(--prepare "rm -f $work/$name.copy" "cp $work/$name.out $work/$name.copy")
+      commands+=(--prepare "rm -f $work/$name.floor" "$hold_and_write $work/$name.pec $work/$name.floor $size")
     done
     csv=$work/$group-$stitches.csv
-    hyperfine -N --style none --warmup 3 --runs "$runs" --export-csv "$csv" "${commands[@]}" >/dev/null
-    row=1
+    if ! hyperfine -N --style none --warmup 3 --runs "$runs" --export-csv "$csv" "${commands[@]}" \
+      >/dev/null 2>"$work/hyperfine.log"; then
+      cat "$work/hyperfine.log" >&2
+      exit 1
+    fi
+    command=0
     for name in "${designs[@]}"; do
-      program=$(median_ms "$csv" "$row")
-      copy=$(median_ms "$csv" $((row + 1)))
-      row=$((row + 2))
-      in_bytes=$(file_size "$work/$name.pec")
-      out_bytes=$(file_size "$work/$name.source")
-      peak_kib=$(/usr/bin/time -v "$naldrix" "$work/$name.pec" 2>&1 >/dev/null |
-        awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
-      peak=$((peak_kib * 1024))
+      program=$(median_ms "$csv" "$command")
+      copy=$(median_ms "$csv" $((command + 1)))
+      floor=$(median_ms "$csv" $((command + 2)))
+      command=$((command + 3))
+      in_bytes=$(stat -c %s "$work/$name.pec")
+      out_bytes=$(stat -c %s "$work/$name.out")
+      peak=$(peak_bytes "$naldrix" "$work/$name.pec")
       limit=$((2 * (in_bytes + out_bytes) + 8 * 1048576))
-      printf '%-30s %8s %8s %10s %8s %6s %9s %9s\n' "$name" "$(mib "$in_bytes")" "$(mib "$out_bytes")" \
-        "$program" "$copy" "$(ratio "$program" "$copy")" "$(mib "$peak")" "$(mib "$limit")"
+      printf "$format" "$name" "$(mib "$in_bytes")" "$(mib "$out_bytes")" "$program" "$copy" "$floor" \
+        "$(ratio "$program" "$copy")" "$(ratio "$floor" "$copy")" "$(mib "$peak")" "$(mib "$limit")"
       echo "$name $program $copy $peak $limit" >>"$results"
     done
   done
@@ -66,33 +81,31 @@ done
 # The targets, from the figures above.
 awk '
   function check(label, value, bound) {
-    status = value <= bound ? "met" : "MISSED"
     if (value > bound) missed = 1
-    printf "%-58s %6.2f (at most %.2f)  %s\n", label, value, bound, status
+    printf "%-62s %5.2f (at most %.2f)  %s\n", label, value, bound, value <= bound ? "met" : "MISSED"
   }
   {
-    name = $1; program[name] = $2; ratio[name] = $2 / $3; memory[name] = $4 / $5
-    split(name, part, "-")
+    split($1, part, "-")  # version, orientation, stitches, color blocks
     group = part[1] "-" part[2] "-" part[3]
     blocks = part[4]; sub(/c$/, "", blocks)
-    by_blocks[group, blocks] = $2
+    time_of[group, blocks] = $2
     groups[group] = 1
-    if (part[3] == "1000000st" && part[2] == "upright" && ratio[name] > upright) upright = ratio[name]
-    if (part[3] == "1000000st" && name ~ /^v55-turned/ && ratio[name] > turned) turned = ratio[name]
-    if (memory[name] > worst_memory) worst_memory = memory[name]
+    ratio = $2 / $3
+    if (part[3] == "1000000st" && part[2] == "upright" && ratio > upright) upright = ratio
+    if (part[3] == "1000000st" && part[1] == "v55" && part[2] == "turned" && ratio > turned) turned = ratio
+    if ($4 / $5 > memory) memory = $4 / $5
   }
   END {
     for (group in groups) {
       for (b = 64; b <= 256; b *= 4) {
-        cost = by_blocks[group, b] / by_blocks[group, 1]
-        if (cost > colors) colors = cost
+        if (time_of[group, b] / time_of[group, 1] > colors) colors = time_of[group, b] / time_of[group, 1]
       }
     }
     print ""
-    check("1,000,000 stitches upright: program / cp (worst)", upright, 3)
-    check("1,000,000 stitches, version 55 turned: program / cp (worst)", turned, 5)
-    check("64 or 256 color blocks / 1 color block (worst)", colors, 1.2)
-    check("peak memory / (2 x (input + output) + 8 MiB) (worst)", worst_memory, 1)
+    check("1,000,000 stitches, upright: program / cp, worst", upright, 3)
+    check("1,000,000 stitches, version 55 turned: program / cp, worst", turned, 5)
+    check("64 or 256 color blocks / 1 color block, same stitches, worst", colors, 1.2)
+    check("peak memory / (2 x (input + output) + 8 MiB), worst", memory, 1)
     exit missed
   }
 ' "$results"

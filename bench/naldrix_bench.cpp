@@ -78,13 +78,15 @@ void find_end(benchmark::State& state, LargeDesignShape shape) {
   report_rates(state, shape, pec.size());
 }
 
-// One quarter turn of the image.
-void turn_quarter(benchmark::State& state, LargeDesignShape shape) {
+// The quarter turns of a turned design: one for versions 1 and 4, three
+// for version 55.
+void turn_quarters(benchmark::State& state, LargeDesignShape shape) {
   const Bytes& pec = design_of(shape);
   const PecView image = *PecView::of(pec);
+  const int turns = shape.version == PesVersion::v55 ? 3 : 1;
   for (auto _ : state) {
     PecImage turned;
-    if (rotate_quarter_turn(image, turned) != kResultOk) state.SkipWithError("the turn failed");
+    if (rotate_quarter_turns(image, turns, turned) != kResultOk) state.SkipWithError("the turn failed");
     benchmark::DoNotOptimize(turned.block.data());
   }
   report_rates(state, shape, pec.size());
@@ -121,7 +123,8 @@ void register_benchmarks() {
       register_on("csewseg", walk_csewseg, {version, false, 1'000'000, blocks, 1});
     }
     register_on("stream_end", find_end, {PesVersion::v55, false, 1'000'000, blocks, 1});
-    register_on("quarter_turn", turn_quarter, {PesVersion::v55, true, 1'000'000, blocks, 1});
+    register_on("quarter_turns", turn_quarters, {PesVersion::v1, true, 1'000'000, blocks, 1});
+    register_on("quarter_turns", turn_quarters, {PesVersion::v55, true, 1'000'000, blocks, 1});
     register_on("thumbnails", draw_thumbnails, {PesVersion::v55, false, 1'000'000, blocks, 1});
   }
 }

@@ -49,9 +49,15 @@ struct PecStitch {
   std::size_t next;  // offset of the byte after the record
 };
 
+// The value of a short form, 0x00 to 0x7F: its seven bits as a
+// two's-complement number (0x40 to 0x7F are -64 to -1).
+inline std::int16_t short_form_value(std::uint8_t b) {
+  return static_cast<std::int16_t>((b ^ 0x40) - 0x40);
+}
+
 // The value of a one-byte coordinate (short form, or 0xFE and 0xFF).
 inline std::int16_t one_byte_value(std::uint8_t b) {
-  return static_cast<std::int16_t>((b >= 0x40 && b <= 0x7F) ? b - 128 : b);
+  return b < kLongFormBit ? short_form_value(b) : static_cast<std::int16_t>(b);
 }
 
 // Decodes one coordinate at `pos` and moves `pos` past it. Returns nothing
@@ -89,11 +95,11 @@ inline std::optional<PecStitch> decode_pec_stitch(ByteSpan bytes, std::size_t po
 // Returns nothing for any other record, which the caller then recognises
 // and decodes as usual.
 inline std::optional<PecStitch> decode_short_pec_stitch(ByteSpan bytes, std::size_t pos) {
-  if (bytes.size() < 2 || pos > bytes.size() - 2) return std::nullopt;
+  if (pos >= bytes.size() || bytes.size() - pos < 2) return std::nullopt;
   const std::uint8_t x = bytes[pos];
   const std::uint8_t y = bytes[pos + 1];
   if (((x | y) & kLongFormBit) != 0) return std::nullopt;
-  return PecStitch{one_byte_value(x), one_byte_value(y), 0, pos + 2};
+  return PecStitch{short_form_value(x), short_form_value(y), 0, pos + 2};
 }
 
 // A coordinate is written in the short form when there are no flag bits

@@ -93,13 +93,38 @@ class TurnChain {
     }
   }
 
-  void take_stitch(int x, int y, bool marked) { turn_stitch<0>(x, y, marked); }
-  void take_color_change() { states_[0].color_start_pending = true; }
+  void take_stitch(int x, int y, bool marked) {
+    if (!marked && plain_) {
+      take_plain_stitch(x, y);
+      return;
+    }
+    turn_stitch<0>(x, y, marked);
+    plain_ = true;  // the stitch has passed every turn: none waits any more
+  }
+
+  void take_color_change() {
+    states_[0].color_start_pending = true;
+    plain_ = false;
+  }
 
   // Where the stream that turn `turn` (0 for the first) writes ends.
   std::size_t stream_end(int turn) const { return states_[turn].stream_end; }
 
  private:
+  // An unmarked stitch (no flag bits, no move beyond 128) while no turn
+  // waits for its first stitch or for the start of a color block: every
+  // turn writes it as one record without flag bits, which leaves it
+  // unmarked for the next turn.
+  void take_plain_stitch(int x, int y) {
+    for (int turn = 0; turn < turns_; ++turn) {
+      const int new_x = -y;
+      y = x;
+      x = new_x;
+      states_[turn].stream_end += encoded_pec_stitch_length(x, y, 0);
+    }
+    writer_.put_record(x, y, 0);
+  }
+
   template <int Turn>
   void turn_stitch(int x, int y, bool marked);
   template <int Turn>
@@ -110,6 +135,7 @@ class TurnChain {
   int turns_;
   StreamWriter& writer_;
   std::array<TurnState, kMaxTurns> states_;
+  bool plain_ = false;  // no turn waits for a first stitch or a color start
 };
 
 // Each stitch (x, y) becomes (-y, x), the first one (H - y, x).

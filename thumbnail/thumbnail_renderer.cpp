@@ -76,9 +76,9 @@ class AxisCells {
   }
 
   std::size_t cell(std::int64_t v) const {
-    if (v < first_) return 0;
-    const auto index = static_cast<std::uint64_t>(v - first_);
-    return index < table_.size() ? table_.data()[index] : last_;
+    const auto index = static_cast<std::uint64_t>(v - first_);  // wraps below first_
+    if (index < table_.size()) return table_.data()[index];
+    return v < first_ ? 0 : last_;
   }
 
  private:
