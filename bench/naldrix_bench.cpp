@@ -49,14 +49,16 @@ void convert_design(benchmark::State& state, LargeDesignShape shape) {
   report_rates(state, shape, pec.size());
 }
 
-// The CSewSeg walk over the whole stream.
+// The CSewSeg walk over the whole stream, into a buffer that the first
+// walk has filled, so that the walk is timed without the page faults.
 void walk_csewseg(benchmark::State& state, LargeDesignShape shape) {
   const Bytes& pec = design_of(shape);
   const PecView image = *PecView::of(pec);
   const PesVersion version = *choose_pes_version(image.width_01mm(), image.height_01mm());
   const DistinctColors colors = collect_distinct_colors(image);
+  OutputBuffer pes(initial_output_capacity(pec.size()));
   for (auto _ : state) {
-    OutputBuffer pes(initial_output_capacity(pec.size()));
+    pes.seek(0);
     append_u16(pes, 0);  // the block count field
     std::size_t color_table_count = 0;
     if (write_csewseg_body(image, version, colors, 0, pes, color_table_count) != kResultOk) {

@@ -12,6 +12,11 @@ constexpr std::size_t kPointLength = 4;
 constexpr std::size_t kCountFieldInHeader = 4;
 constexpr std::size_t kMaxColorBlocks = 256;
 
+// A point: x then y as i16, in one append (the u32 whose low half is x).
+void append_point(OutputBuffer& buffer, std::int16_t x, std::int16_t y) {
+  append_u32(buffer, static_cast<std::uint16_t>(x) | (std::uint32_t{static_cast<std::uint16_t>(y)} << 16));
+}
+
 // One walk over the stitch stream, writing blocks as it goes.
 class SewingWalk {
  public:
@@ -41,17 +46,12 @@ class SewingWalk {
 
   ResultCode write_jump_block();
   ResultCode write_stitch_block(BlockEnd& end);
+  std::size_t take_short_stitches(std::size_t count);
   ResultCode meet_color_change();
 
   std::size_t begin_block(std::uint16_t type);
   ResultCode finish_block(std::size_t header_offset, std::size_t count);
-  // x then y as i16, in one append.
-  void append_point() {
-    const auto x = little_endian16(static_cast<std::uint16_t>(x_));
-    const auto y = little_endian16(static_cast<std::uint16_t>(y_));
-    const std::uint8_t point[kPointLength] = {x[0], x[1], y[0], y[1]};
-    buffer_.append(point, kPointLength);
-  }
+  void append_point() { naldrix::append_point(buffer_, x_, y_); }
   void move_by(const PecStitch& stitch) {
     x_ = static_cast<std::int16_t>(x_ + stitch.x);
     y_ = static_cast<std::int16_t>(y_ + stitch.y);
@@ -156,32 +156,33 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
   std::size_t count = 1;
   end = BlockEnd::other;
   for (;;) {
-    // Most records are stitches of two short forms, which need no other test.
-    auto stitch = decode_short_pec_stitch(bytes_, pos_);
-    if (!stitch) {
-      const PecRecord record = record_here();
-      if (record == PecRecord::past_end) return kResultNotConvertible;
-      if (record == PecRecord::end_mark) {
-        end = BlockEnd::end_mark;
-        break;
+    count = take_short_stitches(count);
+    if (count == kMaxStitchBlockPoints) {
+      ++splits_;
+      break;
+    }
+    const PecRecord record = record_here();
+    if (record == PecRecord::past_end) return kResultNotConvertible;
+    if (record == PecRecord::end_mark) {
+      end = BlockEnd::end_mark;
+      break;
+    }
+    if (record == PecRecord::color_change) {
+      if (const ResultCode code = meet_color_change(); code != kResultOk) return code;
+      break;
+    }
+    const auto stitch = decode_pec_stitch(bytes_, pos_);
+    if (!stitch) return kResultNotConvertible;
+    if (stitch->flags == (kLongFormBit | kJumpFlag) || stitch->flags == (kLongFormBit | kTrimFlag)) {
+      // A move that is not sewn ends the block. It opens the next jump
+      // block, unless it moves nowhere: then it is dropped.
+      if (stitch->x == 0 && stitch->y == 0) pos_ = stitch->next;
+      if (count == 1) {
+        append_point();
+        ++count;
       }
-      if (record == PecRecord::color_change) {
-        if (const ResultCode code = meet_color_change(); code != kResultOk) return code;
-        break;
-      }
-      stitch = decode_pec_stitch(bytes_, pos_);
-      if (!stitch) return kResultNotConvertible;
-      if (stitch->flags == (kLongFormBit | kJumpFlag) || stitch->flags == (kLongFormBit | kTrimFlag)) {
-        // A move that is not sewn ends the block. It opens the next jump
-        // block, unless it moves nowhere: then it is dropped.
-        if (stitch->x == 0 && stitch->y == 0) pos_ = stitch->next;
-        if (count == 1) {
-          append_point();
-          ++count;
-        }
-        start_with_jump_ = true;
-        break;
-      }
+      start_with_jump_ = true;
+      break;
     }
     pos_ = stitch->next;
     move_by(*stitch);
@@ -193,6 +194,30 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
   }
   if (end == BlockEnd::other) append_u16(buffer_, kBlockSeparator);
   return finish_block(header_offset, count);
+}
+
+// Most records are stitches of two short forms, ordinary stitches that need
+// no test but their own: takes those at the read position into the stitch
+// block, which holds `count` points, while it has room, and returns the new
+// count. The walk's position is kept in locals meanwhile, which the bytes
+// appended cannot be taken to change.
+std::size_t SewingWalk::take_short_stitches(std::size_t count) {
+  const ByteSpan bytes = bytes_;
+  std::size_t pos = pos_;
+  std::int16_t x = x_;
+  std::int16_t y = y_;
+  for (; count < kMaxStitchBlockPoints; ++count) {
+    const auto stitch = decode_short_pec_stitch(bytes, pos);
+    if (!stitch) break;
+    pos = stitch->next;
+    x = static_cast<std::int16_t>(x + stitch->x);
+    y = static_cast<std::int16_t>(y + stitch->y);
+    naldrix::append_point(buffer_, x, y);
+  }
+  pos_ = pos;
+  x_ = x;
+  y_ = y;
+  return count;
 }
 
 ResultCode SewingWalk::run(std::size_t block_count_position) {

@@ -23,18 +23,20 @@ class OutputBuffer {
   // Offset of the cursor from the start of the file.
   std::size_t offset() const { return cursor_; }
   // Moves the cursor to an offset inside what has been written.
-  void seek(std::size_t offset) { cursor_ = offset <= length_ ? offset : length_; }
+  void seek(std::size_t offset) {
+    length_ = length();
+    cursor_ = offset <= length_ ? offset : length_;
+  }
   // Length of the file: the furthest point ever written.
-  std::size_t length() const { return length_; }
+  std::size_t length() const { return cursor_ > length_ ? cursor_ : length_; }
   // False once an append could not get memory.
   bool ok() const { return ok_; }
-  ByteSpan bytes() const { return {block_.data(), length_}; }
+  ByteSpan bytes() const { return {block_.data(), length()}; }
 
   void append(const void* source, std::size_t count) {
     if (count > block_.size() - cursor_ && !grow(count)) return;
     std::uint8_t* destination = block_.data() + cursor_;
     cursor_ += count;
-    if (cursor_ > length_) length_ = cursor_;
     if (count != 0) std::memcpy(destination, source, count);
   }
 
@@ -43,7 +45,7 @@ class OutputBuffer {
 
   ByteBlock block_;
   std::size_t cursor_ = 0;
-  std::size_t length_ = 0;
+  std::size_t length_ = 0;  // the furthest point before the last seek
   bool ok_ = true;
 };
 
