@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   naldrix::PecImage input;
   if (naldrix::load_pec_file(argv[1], input) != naldrix::kResultOk) return 1;
   const std::size_t size = std::strtoull(argv[3], nullptr, 10);
-  naldrix::ByteBlock output = naldrix::ByteBlock::allocate(naldrix::initial_output_capacity(input.block.size()));
+  naldrix::ByteBlock output =
+      naldrix::ByteBlock::allocate(naldrix::initial_output_capacity(input.block.size()));
   if (output.size() < size) return 1;
   std::memset(output.data(), 0x5A, size);
   return naldrix::write_file_replacing(argv[2], {output.data(), size}) == naldrix::kResultOk ? 0 : 1;

@@ -51,7 +51,7 @@ class SewingWalk {
 
   std::size_t begin_block(std::uint16_t type);
   ResultCode finish_block(std::size_t header_offset, std::size_t count);
-  void append_point() { naldrix::append_point(buffer_, x_, y_); }
+  void append_current_point() { append_point(buffer_, x_, y_); }
   void move_by(const PecStitch& stitch) {
     x_ = static_cast<std::int16_t>(x_ + stitch.x);
     y_ = static_cast<std::int16_t>(y_ + stitch.y);
@@ -86,7 +86,7 @@ std::size_t SewingWalk::begin_block(std::uint16_t type) {
   append_u16(buffer_, type);
   append_u16(buffer_, color_);
   append_u16(buffer_, 0);  // count, patched when the block has ended
-  append_point();
+  append_current_point();
   return header_offset;
 }
 
@@ -108,7 +108,7 @@ ResultCode SewingWalk::write_jump_block() {
     case PecRecord::color_change:
       // Nothing to jump by: the block holds its start point twice and the
       // stitch block after it meets the record.
-      append_point();
+      append_current_point();
       ++count;
       break;
     case PecRecord::stitch: {
@@ -116,7 +116,7 @@ ResultCode SewingWalk::write_jump_block() {
       if (!stitch) return kResultNotConvertible;
       pos_ = stitch->next;
       move_by(*stitch);
-      append_point();
+      append_current_point();
       ++count;
       break;
     }
@@ -126,7 +126,7 @@ ResultCode SewingWalk::write_jump_block() {
     if (!stitch) return kResultNotConvertible;
     pos_ = stitch->next;
     move_by(*stitch);
-    append_point();
+    append_current_point();
     ++count;
   }
   append_u16(buffer_, kBlockSeparator);
@@ -178,7 +178,7 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
       // block, unless it moves nowhere: then it is dropped.
       if (stitch->x == 0 && stitch->y == 0) pos_ = stitch->next;
       if (count == 1) {
-        append_point();
+        append_current_point();
         ++count;
       }
       start_with_jump_ = true;
@@ -186,7 +186,7 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
     }
     pos_ = stitch->next;
     move_by(*stitch);
-    append_point();
+    append_current_point();
     if (++count == kMaxStitchBlockPoints) {
       ++splits_;
       break;
@@ -212,7 +212,7 @@ std::size_t SewingWalk::take_short_stitches(std::size_t count) {
     pos = stitch->next;
     x = static_cast<std::int16_t>(x + stitch->x);
     y = static_cast<std::int16_t>(y + stitch->y);
-    naldrix::append_point(buffer_, x, y);
+    append_point(buffer_, x, y);
   }
   pos_ = pos;
   x_ = x;

@@ -112,9 +112,12 @@ TEST(LargeDesignConversion, WritesTheRecordedBytes) {
       generated({PesVersion::v55, false, 30'000, 256, 15}, 258066, 0x574D44EC3F444B1Du),
       generated({PesVersion::v55, true, 30'000, 64, 16}, 204667, 0xE6DAEE331AEDE4AAu),
       generated({PesVersion::v55, true, 30'000, 1, 17}, 185428, 0xF66ED858F688A90Du),
-      {"rare records, version 1 turned", testing::rare_records_design(1700, 1200, {0xFF}), 17459, 0xB395F86A5843A7E9u},
-      {"rare records, version 4, end mark 00 FF", testing::rare_records_design(1500, 2500, {0x00, 0xFF}), 17510, 0x74F8A7B82E929D4Au},
-      {"rare records, version 55 turned, end mark 00 FF", testing::rare_records_design(1900, 2900, {0x00, 0xFF}), 17705, 0x20591C5A81827AB3u},
+      {"rare records, version 1 turned", testing::rare_records_design(1700, 1200, {0xFF}), 17459,
+       0xB395F86A5843A7E9u},
+      {"rare records, version 4, end mark 00 FF", testing::rare_records_design(1500, 2500, {0x00, 0xFF}),
+       17510, 0x74F8A7B82E929D4Au},
+      {"rare records, version 55 turned, end mark 00 FF",
+       testing::rare_records_design(1900, 2900, {0x00, 0xFF}), 17705, 0x20591C5A81827AB3u},
   };
   for (const RecordedOutput& expected : recorded) {
     SCOPED_TRACE(expected.name);

@@ -63,7 +63,8 @@ TEST(QuarterTurns, FailWhereTheFirstFailingSingleTurnFails) {
   for (std::size_t size = kMinimumPecSize; size < kMinimumPecSize + 80; ++size) {
     expect_same_turns("cut at " + std::to_string(size), Bytes(whole.begin(), whole.begin() + size));
   }
-  expect_same_turns("no end mark", testing::PecBuilder().end_mark({}).thumbnail_count(0).stitch(1, 1).build());
+  expect_same_turns("no end mark",
+                    testing::PecBuilder().end_mark({}).thumbnail_count(0).stitch(1, 1).build());
 }
 
 TEST(QuarterTurns, RefuseNoTurnAndMoreThanThree) {

@@ -70,7 +70,8 @@ class AxisCells {
     table_ = ByteBlock::allocate(static_cast<std::size_t>(cells + 1) * static_cast<std::size_t>(scale) - 1);
     if (table_.empty()) return false;
     for (std::size_t i = 0; i < table_.size(); ++i) {
-      table_.data()[i] = static_cast<std::uint8_t>(cell_along(first_ + static_cast<std::int64_t>(i), scale, offset, cells));
+      const std::int64_t v = first_ + static_cast<std::int64_t>(i);
+      table_.data()[i] = static_cast<std::uint8_t>(cell_along(v, scale, offset, cells));
     }
     return true;
   }

@@ -238,8 +238,8 @@ std::vector<LargeDesignShape> large_design_matrix() {
   std::vector<LargeDesignShape> shapes;
   for (const PesVersion version : {PesVersion::v1, PesVersion::v4, PesVersion::v55}) {
     for (const bool turned : {false, true}) {
-      for (const std::size_t stitches : {std::size_t{200'000}, std::size_t{1'000'000}}) {
-        for (const std::size_t blocks : {std::size_t{1}, std::size_t{16}, std::size_t{64}, std::size_t{256}}) {
+      for (const std::size_t stitches : {200'000, 1'000'000}) {
+        for (const std::size_t blocks : {1, 16, 64, 256}) {
           shapes.push_back({version, turned, stitches, blocks, 1});
         }
       }
