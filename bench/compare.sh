@@ -8,12 +8,18 @@
 # size and writes it: the least that a converter holding both files in
 # memory does.
 #
+#
 #   bench/compare.sh [RUNS]     RUNS timed runs per command, 30 by default
+#
+# The runs are taken in rounds of a few runs of every command of a group, so
+# that a burst of load elsewhere on the machine falls on all of them alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-30}
+rounds=5
+runs_per_round=$(( (runs + rounds - 1) / rounds ))
 
-scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev hyperfine time
+scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev hyperfine time jq
 cmake --preset default >/dev/null
 cmake --build --preset default >/dev/null
 
@@ -23,8 +29,14 @@ build/default/bench/make_large_designs "$work" >/dev/null
 naldrix=$PWD/build/default/naldrix
 hold_and_write=$PWD/build/default/bench/hold_and_write
 
-# The median of command number $2 (from 0) of hyperfine's CSV file $1, in ms.
-median_ms() { awk -F, -v row="$2" 'NR == row + 2 { printf "%.2f", $4 * 1000 }' "$1"; }
+# The median, in ms, of all runs of command number $1 (from 0) in the
+# hyperfine JSON files that follow.
+median_ms() {
+  local command=$1
+  shift
+  jq -r --argjson c "$command" '.results[$c].times[]' "$@" | sort -g |
+    awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.2f", m * 1000 }'
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 mib() { awk -v bytes="$1" 'BEGIN { printf "%.1f", bytes / 1048576 }'; }
 peak_bytes() {
@@ -38,9 +50,10 @@ format='%-26s %6s %7s %9s %7s %7s %6s %6s %8s %8s\n'
 printf "$format" design 'in MiB' 'out MiB' 'naldrix' cp floor ratio floor 'peak' 'limit'
 printf "$format" '' '' '' ms ms ms /cp /cp MiB MiB
 
-# One hyperfine run per group of designs that differ only in their color
-# blocks: for each, the program, cp of a file of its output's size and
-# hold_and_write. Every command writes a new file, as the program does.
+# The rounds of hyperfine runs time a group of designs that differ only in
+# their color blocks: for each, the program, cp of a file of its output's
+# size and hold_and_write. Every command writes a new file, as the program
+# does.
 for group in v1-upright v1-turned v4-upright v4-turned v55-upright v55-turned; do
   for stitches in 200000 1000000; do
     commands=()
@@ -55,17 +68,20 @@ for group in v1-upright v1-turned v4-upright v4-turned v55-upright v55-turned; d
       commands+=(--prepare "rm -f $work/$name.copy" "cp $work/$name.out $work/$name.copy")
       commands+=(--prepare "rm -f $work/$name.floor" "$hold_and_write $work/$name.pec $work/$name.floor $size")
     done
-    csv=$work/$group-$stitches.csv
-    if ! hyperfine -N --style none --warmup 3 --runs "$runs" --export-csv "$csv" "${commands[@]}" \
-      >/dev/null 2>"$work/hyperfine.log"; then
-      cat "$work/hyperfine.log" >&2
-      exit 1
-    fi
+    timings=()
+    for round in $(seq "$rounds"); do
+      timings+=("$work/$group-$stitches-$round.json")
+      if ! hyperfine -N --style none --warmup 2 --runs "$runs_per_round" --export-json "${timings[-1]}" \
+        "${commands[@]}" >/dev/null 2>"$work/hyperfine.log"; then
+        cat "$work/hyperfine.log" >&2
+        exit 1
+      fi
+    done
     command=0
     for name in "${designs[@]}"; do
-      program=$(median_ms "$csv" "$command")
-      copy=$(median_ms "$csv" $((command + 1)))
-      floor=$(median_ms "$csv" $((command + 2)))
+      program=$(median_ms "$command" "${timings[@]}")
+      copy=$(median_ms $((command + 1)) "${timings[@]}")
+      floor=$(median_ms $((command + 2)) "${timings[@]}")
       command=$((command + 3))
       in_bytes=$(stat -c %s "$work/$name.pec")
       out_bytes=$(stat -c %s "$work/$name.out")

@@ -140,6 +140,57 @@ std::int64_t stitches_in(const std::array<CellCount, kGridCells>& cells) {
   return sum;
 }
 
+// The thumbnails of the whole design and of its color blocks, drawn from
+// one walk. The stitches of a color block all lie between two color
+// changes, so one grid counts the block being walked: when the walk leaves
+// it, the block's picture is drawn from the grid, which is then added to
+// the whole design's grid and cleared. Each stitch is counted once; a block
+// without stitches keeps the bare frame.
+class BlockPictures {
+ public:
+  BlockPictures(std::uint8_t* destination, const Thumbnail& frame, std::size_t color_block_count)
+      : destination_(destination), frame_(frame), color_block_count_(color_block_count) {
+    for (std::size_t block = 0; block < color_block_count; ++block) {
+      std::memcpy(picture_of(block), frame.data(), kThumbnailBytes);
+    }
+  }
+
+  // A stitch of `color_block` that ends in `cell`.
+  void count(std::size_t color_block, std::size_t cell) {
+    if (color_block != walked_block_) leave_block(color_block);
+    ++block_cells_[cell];
+  }
+
+  // Draws the last block walked and the whole design.
+  void finish() {
+    leave_block(walked_block_);
+    draw_cells(destination_, frame_, whole_.data(), stitches_in(whole_));
+  }
+
+ private:
+  using Grid = std::array<CellCount, kGridCells>;
+
+  // The picture of color block `block` follows that of the whole design.
+  std::uint8_t* picture_of(std::size_t block) { return destination_ + (1 + block) * kThumbnailBytes; }
+  void leave_block(std::size_t next_block);
+
+  std::uint8_t* destination_;
+  const Thumbnail& frame_;
+  std::size_t color_block_count_;
+  std::size_t walked_block_ = 0;
+  Grid block_cells_{};
+  Grid whole_{};
+};
+
+void BlockPictures::leave_block(std::size_t next_block) {
+  for (std::size_t cell = 0; cell < kGridCells; ++cell) whole_[cell] += block_cells_[cell];
+  if (walked_block_ < color_block_count_) {
+    draw_cells(picture_of(walked_block_), frame_, block_cells_.data(), stitches_in(block_cells_));
+  }
+  block_cells_.fill(0);
+  walked_block_ = next_block;
+}
+
 }  // namespace
 
 void render_thumbnail(std::uint8_t* destination, const Thumbnail& frame, const PecView& image,
@@ -159,26 +210,7 @@ void render_thumbnail(std::uint8_t* destination, const Thumbnail& frame, const P
 
 bool render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, const PecView& image,
                        std::size_t color_block_count) {
-  // The stitches of a color block all lie between two color changes, so one
-  // grid counts the block being walked: when the walk leaves it, the block's
-  // picture is drawn from it and it is added to the whole design's grid.
-  // Each stitch is counted once; a block without stitches keeps the frame.
-  using Grid = std::array<CellCount, kGridCells>;
-  Grid block_cells{};
-  Grid whole{};
-  for (std::size_t block = 0; block < color_block_count; ++block) {
-    std::memcpy(destination + (1 + block) * kThumbnailBytes, frame.data(), kThumbnailBytes);
-  }
-  std::size_t walked_block = 0;
-  const auto leave_block = [&] {
-    for (std::size_t cell = 0; cell < kGridCells; ++cell) whole[cell] += block_cells[cell];
-    if (walked_block < color_block_count) {
-      draw_cells(destination + (1 + walked_block) * kThumbnailBytes, frame, block_cells.data(),
-                 stitches_in(block_cells));
-    }
-    block_cells.fill(0);
-  };
-
+  BlockPictures pictures(destination, frame, color_block_count);
   const GridPlacement placement = grid_placement(image);
   if (placement.scale != 0) {
     AxisCells columns;
@@ -188,15 +220,10 @@ bool render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, const 
       return false;
     }
     walk_stitches(image, [&](std::size_t color_block, std::int64_t x, std::int64_t y) {
-      if (color_block != walked_block) {
-        leave_block();
-        walked_block = color_block;
-      }
-      ++block_cells[rows.cell(y) * kGridColumns + columns.cell(x)];
+      pictures.count(color_block, rows.cell(y) * kGridColumns + columns.cell(x));
     });
   }
-  leave_block();
-  draw_cells(destination, frame, whole.data(), stitches_in(whole));
+  pictures.finish();
   return true;
 }
 
