@@ -77,7 +77,9 @@ struct TurnState {
   bool color_start_pending = true;
   bool first_stitch = true;
   int toggle = -1;  // none yet; then 1 and 0 in turn
-  std::size_t stream_end = kStitchStreamStart;  // where the stream that it writes ends
+  // Where the stream that the turn writes ends; the last turn's stream is
+  // the writer's.
+  std::size_t stream_end = kStitchStreamStart;
 };
 
 // One to three quarter turns, applied to each record in turn: what a turn
@@ -107,7 +109,8 @@ class TurnChain {
     plain_ = false;
   }
 
-  // Where the stream that turn `turn` (0 for the first) writes ends.
+  // Where the stream that turn `turn` (0 for the first), one before the
+  // last, writes ends.
   std::size_t stream_end(int turn) const { return states_[turn].stream_end; }
 
  private:
@@ -116,10 +119,11 @@ class TurnChain {
   // turn writes it as one record without flag bits, which leaves it
   // unmarked for the next turn.
   void take_plain_stitch(int x, int y) {
-    for (int turn = 0; turn < turns_; ++turn) {
+    for (int turn = 0;; ++turn) {
       const int new_x = -y;
       y = x;
       x = new_x;
+      if (turn + 1 == turns_) break;
       states_[turn].stream_end += encoded_pec_stitch_length(x, y, 0);
     }
     writer_.put_record(x, y, 0);
@@ -169,9 +173,9 @@ void TurnChain::turn_stitch(int x, int y, bool marked) {
 
 template <int Turn>
 void TurnChain::pass_on_stitch(int x, int y, std::uint8_t flag_bits) {
-  states_[Turn].stream_end += encoded_pec_stitch_length(x, y, flag_bits);
   if constexpr (Turn + 1 < kMaxTurns) {
     if (Turn + 1 < turns_) {
+      states_[Turn].stream_end += encoded_pec_stitch_length(x, y, flag_bits);
       turn_stitch<Turn + 1>(x, y, is_marked(x, y, flag_bits));
       return;
     }
@@ -181,9 +185,9 @@ void TurnChain::pass_on_stitch(int x, int y, std::uint8_t flag_bits) {
 
 template <int Turn>
 void TurnChain::pass_on_color_change(std::uint8_t n) {
-  states_[Turn].stream_end += kColorChangeLength;
   if constexpr (Turn + 1 < kMaxTurns) {
     if (Turn + 1 < turns_) {
+      states_[Turn].stream_end += kColorChangeLength;
       states_[Turn + 1].color_start_pending = true;
       return;
     }
@@ -241,15 +245,17 @@ ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turne
   // The thumbnails follow the whole end mark, which is copied with the rest.
   // The thumbnail offset of every turned image, the last one's and those
   // between, must fit its field.
+  const std::size_t stream_end = writer.pos();
   const std::size_t end_mark = end_mark_length(in, pos);
   writer.put(in.data() + pos, in.size() - pos);
   if (!writer.ok()) return kResultFileError;
-  for (int turn = 0; turn < turns; ++turn) {
+  for (int turn = 0; turn + 1 < turns; ++turn) {
     if (chain.stream_end(turn) + end_mark - kThumbnailOffsetBase > kThumbnailOffsetMax) {
       return kResultNotConvertible;
     }
   }
-  const std::size_t thumbnail_offset = chain.stream_end(turns - 1) + end_mark - kThumbnailOffsetBase;
+  const std::size_t thumbnail_offset = stream_end + end_mark - kThumbnailOffsetBase;
+  if (thumbnail_offset > kThumbnailOffsetMax) return kResultNotConvertible;
   std::uint8_t* out = block.data();
   out[kThumbnailOffsetField] = static_cast<std::uint8_t>(thumbnail_offset);
   out[kThumbnailOffsetField + 1] = static_cast<std::uint8_t>(thumbnail_offset >> 8);
