@@ -3,7 +3,32 @@
 #include <cstdlib>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace naldrix {
+
+namespace {
+
+// Blocks of at least this size go on huge pages where the system offers
+// them: fresh memory is then filled with one page fault per 2 MiB instead
+// of one per 4 KiB, which is most of what filling it costs.
+constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+
+void* allocate_bytes(std::size_t size) {
+#ifdef __linux__
+  if (size >= kHugePageSize && size <= SIZE_MAX - kHugePageSize) {
+    const std::size_t rounded = (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+    void* bytes = std::aligned_alloc(kHugePageSize, rounded);
+    if (bytes != nullptr) madvise(bytes, rounded, MADV_HUGEPAGE);  // a hint: failing changes nothing
+    return bytes;
+  }
+#endif
+  return std::malloc(size);
+}
+
+}  // namespace
 
 ByteBlock::~ByteBlock() { std::free(data_); }
 
@@ -22,7 +47,9 @@ ByteBlock& ByteBlock::operator=(ByteBlock&& other) noexcept {
 
 ByteBlock ByteBlock::allocate(std::size_t size) {
   ByteBlock block;
-  block.resize(size);
+  if (size == 0) return block;
+  block.data_ = static_cast<std::uint8_t*>(allocate_bytes(size));
+  if (block.data_ != nullptr) block.size_ = size;
   return block;
 }
 

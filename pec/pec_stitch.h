@@ -49,6 +49,17 @@ struct PecStitch {
   std::size_t next;  // offset of the byte after the record
 };
 
+// The value of a short form, 0x00 to 0x7F: its seven bits as a
+// two's-complement number (0x40 to 0x7F are -64 to -1).
+inline std::int16_t short_form_value(std::uint8_t b) {
+  return static_cast<std::int16_t>((b ^ 0x40) - 0x40);
+}
+
+// The value of a one-byte coordinate (short form, or 0xFE and 0xFF).
+inline std::int16_t one_byte_value(std::uint8_t b) {
+  return b < kLongFormBit ? short_form_value(b) : static_cast<std::int16_t>(b);
+}
+
 // Decodes one coordinate at `pos` and moves `pos` past it. Returns nothing
 // when the coordinate would run past the end of `bytes`.
 inline std::optional<PecCoordinate> decode_pec_coordinate(ByteSpan bytes, std::size_t& pos) {
@@ -62,8 +73,7 @@ inline std::optional<PecCoordinate> decode_pec_coordinate(ByteSpan bytes, std::s
     return PecCoordinate{static_cast<std::int16_t>(value), b, true};
   }
   pos += 1;
-  const int value = (b >= 0x40 && b <= 0x7F) ? b - 128 : b;
-  return PecCoordinate{static_cast<std::int16_t>(value), b, false};
+  return PecCoordinate{one_byte_value(b), b, false};
 }
 
 // Decodes the stitch record at `pos`, a record start that is neither an end
@@ -78,11 +88,52 @@ inline std::optional<PecStitch> decode_pec_stitch(ByteSpan bytes, std::size_t po
   return PecStitch{x->value, y->value, flags, pos};
 }
 
+// Decodes the commonest record, a stitch whose x and y are both short
+// forms, at `pos`, which may be any record start. Both of its bytes lie
+// below 0x80, so that no reader can take it for an end mark, a color change
+// or a long form: it is a plain stitch for all of them, found by one test.
+// Returns nothing for any other record, which the caller then recognises
+// and decodes as usual.
+inline std::optional<PecStitch> decode_short_pec_stitch(ByteSpan bytes, std::size_t pos) {
+  if (pos >= bytes.size() || bytes.size() - pos < 2) return std::nullopt;
+  const std::uint8_t x = bytes[pos];
+  const std::uint8_t y = bytes[pos + 1];
+  if (((x | y) & kLongFormBit) != 0) return std::nullopt;
+  return PecStitch{short_form_value(x), short_form_value(y), 0, pos + 2};
+}
+
+// A coordinate is written in the short form when there are no flag bits
+// and the value allows, else in the long form.
+inline bool takes_short_form(int v, std::uint8_t flag_bits) {
+  return flag_bits == 0 && v >= kShortFormMin && v <= kShortFormMax;
+}
+
+// Writes one coordinate at `out` and returns the position after it.
+inline std::uint8_t* encode_pec_coordinate(int v, std::uint8_t flag_bits, std::uint8_t* out) {
+  if (takes_short_form(v, flag_bits)) {
+    // 0 to 63 as they are, -64 to -1 as v + 128: the low seven bits of v.
+    *out++ = static_cast<std::uint8_t>(v & 0x7F);
+  } else {
+    const unsigned bits = static_cast<unsigned>(v) & 0x0FFF;
+    *out++ = static_cast<std::uint8_t>(kLongFormBit | flag_bits | (bits >> 8));
+    *out++ = static_cast<std::uint8_t>(bits & 0xFF);
+  }
+  return out;
+}
+
+// The length of the record that encode_pec_stitch writes for a move.
+inline std::size_t encoded_pec_stitch_length(int x, int y, std::uint8_t flag_bits) {
+  return (takes_short_form(x, flag_bits) ? 1 : 2) + (takes_short_form(y, flag_bits) ? 1 : 2);
+}
+
 // Writes one stitch record at `out`, which has room for
 // kMaxStitchRecordLength bytes, and returns the position after it. Both
 // values must lie in kLongFormMin..kLongFormMax; `flag_bits` is 0, kJumpFlag
 // or kTrimFlag and applies to both coordinates.
-std::uint8_t* encode_pec_stitch(int x, int y, std::uint8_t flag_bits, std::uint8_t* out);
+inline std::uint8_t* encode_pec_stitch(int x, int y, std::uint8_t flag_bits, std::uint8_t* out) {
+  out = encode_pec_coordinate(x, flag_bits, out);
+  return encode_pec_coordinate(y, flag_bits, out);
+}
 
 // What a record start holds, as one of the stream's readers sees it.
 enum class PecRecord { stitch, color_change, end_mark, past_end };

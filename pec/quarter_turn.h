@@ -14,4 +14,11 @@ namespace naldrix {
 // memory cannot be had.
 ResultCode rotate_quarter_turn(const PecView& image, PecImage& turned);
 
+// Builds the image that `turns` (1 to 3) calls of rotate_quarter_turn in a
+// row would build, each turning the image of the one before, in one walk
+// over the stream: each record goes through all the turns at once, and only
+// the last image is made. Fails as the first of those calls that fails
+// would; memory that cannot be had gives kResultFileError.
+ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turned);
+
 }  // namespace naldrix

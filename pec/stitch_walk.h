@@ -29,15 +29,19 @@ void walk_pec_stitches(const PecView& image, Visit&& visit) {
   std::size_t pos = kStitchStreamStart;
   WalkedStitch walked{0, 0, 0, 0};
   for (;;) {
-    const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
-    if (record == PecRecord::end_mark || record == PecRecord::past_end) return;
-    if (record == PecRecord::color_change) {
-      pos += kColorChangeLength;
-      ++walked.color_block;
-      continue;
+    // Most records are stitches of two short forms, which need no other test.
+    auto stitch = decode_short_pec_stitch(bytes, pos);
+    if (!stitch) {
+      const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
+      if (record == PecRecord::end_mark || record == PecRecord::past_end) return;
+      if (record == PecRecord::color_change) {
+        pos += kColorChangeLength;
+        ++walked.color_block;
+        continue;
+      }
+      stitch = decode_pec_stitch(bytes, pos);
+      if (!stitch) return;
     }
-    const auto stitch = decode_pec_stitch(bytes, pos);
-    if (!stitch) return;
     pos = stitch->next;
     walked.x += stitch->x;
     walked.y += stitch->y;

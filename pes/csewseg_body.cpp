@@ -11,6 +11,11 @@ namespace {
 constexpr std::size_t kCountFieldInHeader = 4;
 constexpr std::size_t kMaxColorBlocks = 256;
 
+// A point: x then y as i16, in one append (the u32 whose low half is x).
+void append_point(OutputBuffer& buffer, std::int16_t x, std::int16_t y) {
+  append_u32(buffer, static_cast<std::uint16_t>(x) | (std::uint32_t{static_cast<std::uint16_t>(y)} << 16));
+}
+
 // One walk over the stitch stream, writing blocks as it goes.
 class SewingWalk {
  public:
@@ -40,14 +45,12 @@ class SewingWalk {
 
   ResultCode write_jump_block();
   ResultCode write_stitch_block(BlockEnd& end);
+  std::size_t take_short_stitches(std::size_t count);
   ResultCode meet_color_change();
 
   std::size_t begin_block(std::uint16_t type);
   ResultCode finish_block(std::size_t header_offset, std::size_t count);
-  void append_point() {
-    append_i16(buffer_, x_);
-    append_i16(buffer_, y_);
-  }
+  void append_current_point() { append_point(buffer_, x_, y_); }
   void move_by(const PecStitch& stitch) {
     x_ = static_cast<std::int16_t>(x_ + stitch.x);
     y_ = static_cast<std::int16_t>(y_ + stitch.y);
@@ -82,7 +85,7 @@ std::size_t SewingWalk::begin_block(std::uint16_t type) {
   append_u16(buffer_, type);
   append_u16(buffer_, color_);
   append_u16(buffer_, 0);  // count, patched when the block has ended
-  append_point();
+  append_current_point();
   return header_offset;
 }
 
@@ -104,7 +107,7 @@ ResultCode SewingWalk::write_jump_block() {
     case PecRecord::color_change:
       // Nothing to jump by: the block holds its start point twice and the
       // stitch block after it meets the record.
-      append_point();
+      append_current_point();
       ++count;
       break;
     case PecRecord::stitch: {
@@ -112,7 +115,7 @@ ResultCode SewingWalk::write_jump_block() {
       if (!stitch) return kResultNotConvertible;
       pos_ = stitch->next;
       move_by(*stitch);
-      append_point();
+      append_current_point();
       ++count;
       break;
     }
@@ -122,7 +125,7 @@ ResultCode SewingWalk::write_jump_block() {
     if (!stitch) return kResultNotConvertible;
     pos_ = stitch->next;
     move_by(*stitch);
-    append_point();
+    append_current_point();
     ++count;
   }
   append_u16(buffer_, kBlockSeparator);
@@ -152,6 +155,11 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
   std::size_t count = 1;
   end = BlockEnd::other;
   for (;;) {
+    count = take_short_stitches(count);
+    if (count == kMaxStitchBlockPoints) {
+      ++splits_;
+      break;
+    }
     const PecRecord record = record_here();
     if (record == PecRecord::past_end) return kResultNotConvertible;
     if (record == PecRecord::end_mark) {
@@ -169,7 +177,7 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
       // block, unless it moves nowhere: then it is dropped.
       if (stitch->x == 0 && stitch->y == 0) pos_ = stitch->next;
       if (count == 1) {
-        append_point();
+        append_current_point();
         ++count;
       }
       start_with_jump_ = true;
@@ -177,7 +185,7 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
     }
     pos_ = stitch->next;
     move_by(*stitch);
-    append_point();
+    append_current_point();
     if (++count == kMaxStitchBlockPoints) {
       ++splits_;
       break;
@@ -185,6 +193,30 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
   }
   if (end == BlockEnd::other) append_u16(buffer_, kBlockSeparator);
   return finish_block(header_offset, count);
+}
+
+// Most records are stitches of two short forms, ordinary stitches that need
+// no test but their own: takes those at the read position into the stitch
+// block, which holds `count` points, while it has room, and returns the new
+// count. The walk's position is kept in locals meanwhile, which the bytes
+// appended cannot be taken to change.
+std::size_t SewingWalk::take_short_stitches(std::size_t count) {
+  const ByteSpan bytes = bytes_;
+  std::size_t pos = pos_;
+  std::int16_t x = x_;
+  std::int16_t y = y_;
+  for (; count < kMaxStitchBlockPoints; ++count) {
+    const auto stitch = decode_short_pec_stitch(bytes, pos);
+    if (!stitch) break;
+    pos = stitch->next;
+    x = static_cast<std::int16_t>(x + stitch->x);
+    y = static_cast<std::int16_t>(y + stitch->y);
+    append_point(buffer_, x, y);
+  }
+  pos_ = pos;
+  x_ = x;
+  y_ = y;
+  return count;
 }
 
 ResultCode SewingWalk::run(std::size_t block_count_position) {

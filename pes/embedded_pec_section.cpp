@@ -11,19 +11,6 @@ namespace naldrix {
 
 namespace {
 
-// Turns `image` by `turns` quarter turns; each turned image replaces its
-// predecessor as soon as it exists.
-ResultCode turn_image(const PecView& image, int turns, PecImage& turned) {
-  PecView current = image;
-  for (int turn = 0; turn < turns; ++turn) {
-    PecImage next;
-    if (const ResultCode code = rotate_quarter_turn(current, next); code != kResultOk) return code;
-    turned = std::move(next);
-    current = *PecView::of(turned.bytes());
-  }
-  return kResultOk;
-}
-
 ResultCode append_thumbnails(const PecView& image, std::size_t color_table_count,
                              OutputBuffer& buffer) {
   ByteBlock pictures = ByteBlock::allocate((color_table_count + 1) * kThumbnailBytes);
@@ -57,7 +44,7 @@ ResultCode write_embedded_pec_section(const PecView& image, PesVersion version, 
   PecView sewn = image;
   if (rotate_flag) {
     const int turns = version == PesVersion::v55 ? 3 : 1;
-    if (const ResultCode code = turn_image(image, turns, turned); code != kResultOk) return code;
+    if (const ResultCode code = rotate_quarter_turns(image, turns, turned); code != kResultOk) return code;
     sewn = *PecView::of(turned.bytes());
   }
 

@@ -1,21 +1,6 @@
 #include "pes/output_buffer.h"
 
-#include <array>
-
 namespace naldrix {
-
-namespace {
-
-std::array<std::uint8_t, 2> little_endian16(std::uint16_t value) {
-  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-}
-
-std::array<std::uint8_t, 4> little_endian32(std::uint32_t value) {
-  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-}
-
-}  // namespace
 
 OutputBuffer::OutputBuffer(std::size_t initial_capacity)
     : block_(ByteBlock::allocate(initial_capacity)) {
@@ -43,31 +28,6 @@ std::size_t append_bytes(const void* source, std::size_t size, std::size_t count
   const std::size_t total = size * count;
   buffer.append(source, total);
   return total;
-}
-
-void append_u8(OutputBuffer& buffer, std::uint8_t value) { append_bytes(&value, 1, 1, buffer); }
-
-void append_u16(OutputBuffer& buffer, std::uint16_t value) {
-  const auto bytes = little_endian16(value);
-  append_bytes(bytes.data(), 1, bytes.size(), buffer);
-}
-
-void append_i16(OutputBuffer& buffer, std::int16_t value) {
-  append_u16(buffer, static_cast<std::uint16_t>(value));
-}
-
-void append_u32(OutputBuffer& buffer, std::uint32_t value) {
-  const auto bytes = little_endian32(value);
-  append_bytes(bytes.data(), 1, bytes.size(), buffer);
-}
-
-// The float's IEEE-754 bits (copied rather than std::bit_cast, which the
-// Emscripten release of the web build does not have).
-void append_f32(OutputBuffer& buffer, float value) {
-  static_assert(sizeof(float) == sizeof(std::uint32_t));
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  append_u32(buffer, bits);
 }
 
 void append_short_string(OutputBuffer& buffer, const char* text, std::size_t length) {

@@ -43,14 +43,50 @@ GridPlacement grid_placement(const PecView& image) {
   return {scale, (kDrawnColumns - drawn_width) / 2, (kDrawnRows - drawn_height) / 2};
 }
 
+// The column (or row) of `cells` in which a coordinate falls: the
+// coordinate divided by the scale, truncated toward zero, plus the offset;
+// beyond the grid, the nearest column.
+std::size_t cell_along(std::int64_t v, int scale, int offset, int cells) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(v / scale + offset, 0, cells - 1));
+}
+
 // The cell in which a stitch ending at (x, y) is counted; a point outside
 // the grid is counted in the nearest cell.
 std::size_t cell_of(const GridPlacement& placement, std::int64_t x, std::int64_t y) {
-  const std::int64_t column = x / placement.scale + placement.column_offset + kColumnMargin;
-  const std::int64_t row = y / placement.scale + placement.row_offset;
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, kGridRows - 1)) * kGridColumns +
-         static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, kGridColumns - 1));
+  return cell_along(y, placement.scale, placement.row_offset, kGridRows) * kGridColumns +
+         cell_along(x, placement.scale, placement.column_offset + kColumnMargin, kGridColumns);
 }
+
+// cell_along for one axis, looked up instead of divided for every stitch.
+// Every coordinate up to `first_` - 1 falls in the first column (its
+// quotient is at most -offset - 1) and every one from `first_` + size on in
+// the last (its quotient is at least cells - offset); the table holds the
+// coordinates between, each computed by cell_along itself.
+class AxisCells {
+ public:
+  bool build(int scale, int offset, int cells) {
+    first_ = -(std::int64_t{offset} + 1) * scale + 1;
+    last_ = static_cast<std::uint8_t>(cells - 1);
+    table_ = ByteBlock::allocate(static_cast<std::size_t>(cells + 1) * static_cast<std::size_t>(scale) - 1);
+    if (table_.empty()) return false;
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+      const std::int64_t v = first_ + static_cast<std::int64_t>(i);
+      table_.data()[i] = static_cast<std::uint8_t>(cell_along(v, scale, offset, cells));
+    }
+    return true;
+  }
+
+  std::size_t cell(std::int64_t v) const {
+    const auto index = static_cast<std::uint64_t>(v - first_);  // wraps below first_
+    if (index < table_.size()) return table_.data()[index];
+    return v < first_ ? 0 : last_;
+  }
+
+ private:
+  ByteBlock table_;
+  std::int64_t first_ = 0;
+  std::uint8_t last_ = 0;
+};
 
 void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCount* cells,
                 std::int64_t chosen) {
@@ -64,6 +100,64 @@ void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCou
       }
     }
   }
+}
+
+// The stitches counted in a grid: each is counted in one cell.
+std::int64_t stitches_in(const std::array<CellCount, kGridCells>& cells) {
+  std::int64_t sum = 0;
+  for (const CellCount count : cells) sum += count;
+  return sum;
+}
+
+// The thumbnails of the whole design and of its color blocks, drawn from
+// one walk. The stitches of a color block all lie between two color
+// changes, so one grid counts the block being walked: when the walk leaves
+// it, the block's picture is drawn from the grid, which is then added to
+// the whole design's grid and cleared. Each stitch is counted once; a block
+// without stitches keeps the bare frame.
+class BlockPictures {
+ public:
+  BlockPictures(std::uint8_t* destination, const Thumbnail& frame, std::size_t color_block_count)
+      : destination_(destination), frame_(frame), color_block_count_(color_block_count) {
+    for (std::size_t block = 0; block < color_block_count; ++block) {
+      std::memcpy(picture_of(block), frame.data(), kThumbnailBytes);
+    }
+  }
+
+  // A stitch of `color_block` that ends in `cell`.
+  void count(std::size_t color_block, std::size_t cell) {
+    if (color_block != walked_block_) leave_block(color_block);
+    ++block_cells_[cell];
+  }
+
+  // Draws the last block walked and the whole design.
+  void finish() {
+    leave_block(walked_block_);
+    draw_cells(destination_, frame_, whole_.data(), stitches_in(whole_));
+  }
+
+ private:
+  using Grid = std::array<CellCount, kGridCells>;
+
+  // The picture of color block `block` follows that of the whole design.
+  std::uint8_t* picture_of(std::size_t block) { return destination_ + (1 + block) * kThumbnailBytes; }
+  void leave_block(std::size_t next_block);
+
+  std::uint8_t* destination_;
+  const Thumbnail& frame_;
+  std::size_t color_block_count_;
+  std::size_t walked_block_ = 0;
+  Grid block_cells_{};
+  Grid whole_{};
+};
+
+void BlockPictures::leave_block(std::size_t next_block) {
+  for (std::size_t cell = 0; cell < kGridCells; ++cell) whole_[cell] += block_cells_[cell];
+  if (walked_block_ < color_block_count_) {
+    draw_cells(picture_of(walked_block_), frame_, block_cells_.data(), stitches_in(block_cells_));
+  }
+  block_cells_.fill(0);
+  walked_block_ = next_block;
 }
 
 }  // namespace
@@ -87,33 +181,20 @@ void render_thumbnail(std::uint8_t* destination, const Thumbnail& frame, const P
 
 bool render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, const PecView& image,
                        std::size_t color_block_count) {
-  struct PictureCounts {
-    std::array<CellCount, kGridCells> cells;
-    std::int64_t chosen;
-  };
-  // Picture 0 is the whole design, picture 1 + b the color block b.
-  const std::size_t pictures = color_block_count + 1;
-  ByteBlock storage = ByteBlock::allocate(pictures * sizeof(PictureCounts));
-  if (storage.empty()) return false;
-  std::memset(storage.data(), 0, storage.size());
-  auto* counts = reinterpret_cast<PictureCounts*>(storage.data());
-
+  BlockPictures pictures(destination, frame, color_block_count);
   const GridPlacement placement = grid_placement(image);
   if (placement.scale != 0) {
+    AxisCells columns;
+    AxisCells rows;
+    if (!columns.build(placement.scale, placement.column_offset + kColumnMargin, kGridColumns) ||
+        !rows.build(placement.scale, placement.row_offset, kGridRows)) {
+      return false;
+    }
     walk_pec_stitches(image, [&](const WalkedStitch& stitch) {
-      const std::size_t cell = cell_of(placement, stitch.x, stitch.y);
-      ++counts[0].chosen;
-      ++counts[0].cells[cell];
-      if (stitch.color_block < color_block_count) {
-        ++counts[1 + stitch.color_block].chosen;
-        ++counts[1 + stitch.color_block].cells[cell];
-      }
+      pictures.count(stitch.color_block, rows.cell(stitch.y) * kGridColumns + columns.cell(stitch.x));
     });
   }
-  for (std::size_t picture = 0; picture < pictures; ++picture) {
-    draw_cells(destination + picture * kThumbnailBytes, frame, counts[picture].cells.data(),
-               counts[picture].chosen);
-  }
+  pictures.finish();
   return true;
 }
 

@@ -22,7 +22,7 @@ void render_thumbnail(std::uint8_t* destination, const Thumbnail& frame, const P
 // blocks 0 to color_block_count - 1, in one pass over the stitches, into
 // `destination`, which has room for color_block_count + 1 thumbnails. The
 // pictures equal those of render_thumbnail. Returns false when memory for
-// the grids cannot be had.
+// the tables that place stitches in cells cannot be had.
 bool render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, const PecView& image,
                        std::size_t color_block_count);
 
