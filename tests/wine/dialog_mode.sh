@@ -55,8 +55,10 @@ field_holds() {
 choose_file() {
   local expected attempt
   expected=$(ansi "$2")
-  focus_window "$1"
-  for ((attempt = 0; attempt < 3; attempt++)); do
+  for ((attempt = 0; attempt < 4; attempt++)); do
+    # The dialog can show before it takes keys, and a busy machine can lose
+    # the focus: give it the keyboard again before every try.
+    focus_window "$1"
     xdotool key End shift+Home BackSpace
     xdotool type --delay 50 "$2"
     if field_holds "$expected"; then
@@ -142,12 +144,18 @@ dialog_cancel_case() {
     reset_wine
     return
   fi
-  focus_window "$dialog_id"
-  xdotool key Escape
-  for ((tenth = 0; tenth < WINDOW_TIMEOUT_TENTHS; tenth += 2)); do
-    [ -s "$run.rc" ] && break
-    if xdotool search --name "^Naldrix schreef" >/dev/null 2>&1; then box_seen=yes; break; fi
-    sleep 0.2
+  # Escape again, a few times at most, should a key press get lost while
+  # the dialog is still getting ready.
+  local attempt
+  for ((attempt = 0; attempt < 4; attempt++)); do
+    [ "$box_seen" = no ] || break
+    focus_window "$dialog_id"
+    xdotool key Escape
+    for ((tenth = 0; tenth < WINDOW_TIMEOUT_TENTHS / 4; tenth += 2)); do
+      [ -s "$run.rc" ] && break 2
+      if xdotool search --name "^Naldrix schreef" >/dev/null 2>&1; then box_seen=yes; break; fi
+      sleep 0.2
+    done
   done
   check "dialog cancelled: no message box" test "$box_seen" = no
   if [ ! -s "$run.rc" ]; then

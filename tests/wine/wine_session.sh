@@ -84,10 +84,19 @@ stop_wine_session() {
 
 # run_windows_program OUTPUT EXE ARGUMENTS...: runs a console program under
 # Wine, standard output to OUTPUT; returns its exit code (124: timed out).
+# A run that fails with no output at all never reached the program (which
+# prints its banner first): Wine itself stumbled, now and then on a busy
+# machine, and the run is tried again, twice at most.
 run_windows_program() {
-  local output=$1
+  local output=$1 attempt status
   shift
-  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$@" >"$output" 2>>"$WORK/wine-stderr.log" </dev/null
+  for ((attempt = 0; attempt < 3; attempt++)); do
+    status=0
+    timeout "$WINE_RUN_TIMEOUT" "$WINE" "$@" >"$output" 2>>"$WORK/wine-stderr.log" </dev/null || status=$?
+    if [ "$status" -eq 0 ] || [ -s "$output" ]; then return "$status"; fi
+    echo "wine run of $* gave $status and no output; trying again" >>"$WORK/wine-stderr.log"
+  done
+  return "$status"
 }
 
 # start_windows_program RUN FOLDER EXE ARGUMENTS...: starts a program under
@@ -129,7 +138,7 @@ wait_for_exit() {
 wait_for_window() {
   local pattern=$1 run=$2 tenth id
   for ((tenth = 0; tenth < WINDOW_TIMEOUT_TENTHS; tenth += 2)); do
-    if id=$(xdotool search --name "$pattern" 2>/dev/null); then
+    if id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); then
       printf '%s\n' "$id" | head -n 1
       return 0
     fi
