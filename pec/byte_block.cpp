@@ -11,10 +11,12 @@ namespace naldrix {
 
 namespace {
 
+#ifdef __linux__
 // Blocks of at least this size go on huge pages where the system offers
 // them: fresh memory is then filled with one page fault per 2 MiB instead
 // of one per 4 KiB, which is most of what filling it costs.
 constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+#endif
 
 void* allocate_bytes(std::size_t size) {
 #ifdef __linux__

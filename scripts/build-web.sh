@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh cmake ninja-build emscripten node-acorn >&2
-cmake --preset wasm >/dev/null
-cmake --build --preset wasm >/dev/null
+. scripts/quietly.sh
+quietly cmake --preset wasm
+quietly cmake --build --preset wasm
 echo "$(pwd)/build/wasm/page/index.html"

@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh g++ cmake ninja-build libgtest-dev >&2
-cmake --preset default >/dev/null
-cmake --build --preset default --target naldrix >/dev/null
+. scripts/quietly.sh
+quietly cmake --preset default
+quietly cmake --build --preset default --target naldrix
 
 mkdir -p build/sample
 cp examples/flower.pec build/sample/flower.pec

@@ -17,7 +17,10 @@ stages=(
 for stage in "${stages[@]}"; do
   printf '\n=== %s\n' "$stage"
   start=$(date +%s)
-  "scripts/stages/$stage.sh"
+  if ! "scripts/stages/$stage.sh"; then
+    printf '=== %s FAILED after %ss\n' "$stage" "$(( $(date +%s) - start ))"
+    exit 1
+  fi
   printf '=== %s passed in %ss\n' "$stage" "$(( $(date +%s) - start ))"
 done
 printf '\nAll tests passed.\n'

@@ -13,8 +13,9 @@ scripts/setup.sh "${packages[@]}"
 scripts/build-web.sh >/dev/null
 if [ ! -x build/default/naldrix ]; then
   scripts/setup.sh g++ cmake ninja-build libgtest-dev
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target naldrix >/dev/null
+  . scripts/quietly.sh
+  quietly cmake --preset default
+  quietly cmake --build --preset default --target naldrix
 fi
 
 # playwright-core, as locked in web/test, drives the machine's Chromium.
