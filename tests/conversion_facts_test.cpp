@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pes/convert.h"
+#include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 
 namespace naldrix {
@@ -16,18 +17,7 @@ namespace {
 using testing::Bytes;
 using testing::PecBuilder;
 
-struct Converted {
-  ResultCode result;
-  ConversionFacts facts;
-  Bytes pes;
-};
-
-Converted convert(const Bytes& pec) {
-  OutputBuffer pes(initial_output_capacity(pec.size()));
-  ConversionFacts facts;
-  const ResultCode result = convert_pec_bytes(pec, "rose.pec", pes, &facts);
-  return {result, facts, Bytes(pes.bytes().begin(), pes.bytes().end())};
-}
+testing::MemoryConversion convert(const Bytes& pec) { return testing::convert_pec_in_memory(pec, "rose.pec"); }
 
 std::uint16_t u16_at(const Bytes& bytes, std::size_t offset) {
   return static_cast<std::uint16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
@@ -61,7 +51,7 @@ TEST(ConversionFacts, NameTheHoopUprightAndTheHeaderAsTheDesignLies) {
   constexpr std::size_t kVersion55Hoop = 23;
   for (const HoopCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    const Converted converted = convert(PecBuilder().size(c.width, c.height).stitch(1, 1).build());
+    const testing::MemoryConversion converted = convert(PecBuilder().size(c.width, c.height).stitch(1, 1).build());
     ASSERT_EQ(converted.result, kResultOk);
     EXPECT_EQ(converted.facts.version, c.version);
     EXPECT_EQ(converted.facts.turned, c.turned);
@@ -105,7 +95,7 @@ TEST(ConversionFacts, CountStitchRecordsAsTheThumbnailsDo) {
   };
   for (const StitchCountCase& c : cases) {
     SCOPED_TRACE(c.why);
-    const Converted converted = convert(c.pec);
+    const testing::MemoryConversion converted = convert(c.pec);
     ASSERT_EQ(converted.result, kResultOk);
     EXPECT_EQ(converted.facts.stitch_count, c.stitches);
     EXPECT_EQ(converted.facts.color_blocks, c.color_blocks);

@@ -8,6 +8,7 @@
 
 #include "pec/quarter_turn.h"
 #include "pes/convert.h"
+#include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/pes_reader.h"
 #include "thumbnail/thumbnail_renderer.h"
@@ -18,19 +19,7 @@ namespace {
 using testing::Bytes;
 using testing::PecBuilder;
 
-struct Converted {
-  ResultCode result;
-  Bytes file;
-  ConversionFacts facts;
-};
-
-Converted convert(const Bytes& pec, const std::string& path = "design.pec") {
-  OutputBuffer pes(0);
-  Converted out;
-  out.result = convert_pec_bytes(ByteSpan(pec), path, pes, &out.facts);
-  out.file.assign(pes.bytes().begin(), pes.bytes().end());
-  return out;
-}
+testing::MemoryConversion convert(const Bytes& pec) { return testing::convert_pec_in_memory(pec); }
 
 Bytes picture(const Bytes& pec, int color_number) {
   Thumbnail t;
@@ -61,12 +50,12 @@ PecBuilder three_colors(std::uint16_t w, std::uint16_t h) {
 
 TEST(PesFile, CarriesTheUprightPecSectionThumbnailsAndTrailer) {
   const Bytes pec = three_colors(1000, 800).build();
-  const Converted out = convert(pec);
+  const testing::MemoryConversion out = convert(pec);
   ASSERT_EQ(out.result, kResultOk);
-  const testing::PesFile pes = testing::read_pes(out.file);
+  const testing::PesFile pes = testing::read_pes(out.pes);
   EXPECT_EQ(pes.version, 1);
   EXPECT_EQ(pes.pec_section, Bytes(pec.begin() + 8, pec.begin() + static_cast<long>(thumbnail_start(pec))));
-  EXPECT_EQ(Bytes(out.file.begin() + pes.pec_offset, out.file.begin() + pes.pec_offset + 8),
+  EXPECT_EQ(Bytes(out.pes.begin() + pes.pec_offset, out.pes.begin() + pes.pec_offset + 8),
             Bytes(pec.begin() + 8, pec.begin() + 16));
   EXPECT_EQ(pes.block_count_offset, 89u);
   ASSERT_EQ(pes.thumbnails.size(), 4u);
@@ -81,7 +70,7 @@ TEST(PesFile, CarriesTheUprightPecSectionThumbnailsAndTrailer) {
 TEST(PesFile, TrailerHoldsTheColorCountAndAllButTheLastIndex) {
   Bytes one(128, ' ');
   one[0] = 0;
-  EXPECT_EQ(testing::read_pes(convert(PecBuilder().colors({7}).stitch(1, 1).build()).file).trailer, one);
+  EXPECT_EQ(testing::read_pes(convert(PecBuilder().colors({7}).stitch(1, 1).build()).pes).trailer, one);
 
   std::vector<std::uint8_t> colors(201);
   PecBuilder many;
@@ -91,7 +80,7 @@ TEST(PesFile, TrailerHoldsTheColorCountAndAllButTheLastIndex) {
     many.stitch(1, 1);
   }
   const Bytes pec = many.colors(colors).build();
-  const testing::PesFile pes = testing::read_pes(convert(pec).file);
+  const testing::PesFile pes = testing::read_pes(convert(pec).pes);
   EXPECT_EQ(pes.trailer, Bytes(pec.begin() + 56, pec.begin() + 184));
   EXPECT_EQ(pes.thumbnails.size(), 202u);
 }
@@ -111,10 +100,10 @@ TEST(PesFile, TurnsTheEmbeddedSectionOnlyWhenTheDesignFitsItsHoopTurned) {
   for (const OrientationCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const Bytes pec = three_colors(c.width, c.height).build();
-    const Converted out = convert(pec);
+    const testing::MemoryConversion out = convert(pec);
     ASSERT_EQ(out.result, kResultOk);
     EXPECT_EQ(out.facts.turned, c.turns != 0);
-    const testing::PesFile pes = testing::read_pes(out.file);
+    const testing::PesFile pes = testing::read_pes(out.pes);
     EXPECT_EQ(pes.version, c.version);
     // CEmbOne and CSewSeg describe the design as it is.
     EXPECT_EQ(pes.width, c.width);
@@ -139,7 +128,7 @@ TEST(PesFile, DrawsABareFrameForAColorBlockTheTurnDropped) {
   // The color change right before the end mark opens a color block in
   // CSewSeg but leaves no record in the turned stream.
   const Bytes pec = PecBuilder().size(1800, 1300).colors({5, 9}).stitch(10, 10).stitch(5, 5).color_change().build();
-  const testing::PesFile pes = testing::read_pes(convert(pec).file);
+  const testing::PesFile pes = testing::read_pes(convert(pec).pes);
   ASSERT_EQ(pes.thumbnails.size(), 3u);
   EXPECT_EQ(pes.thumbnails[2], Bytes(kThumbnailFrameTemplate.begin(), kThumbnailFrameTemplate.end()));
 }
@@ -168,10 +157,10 @@ TEST(PesFile, RefusesThumbnailsThatDoNotFollowTheStream) {
     PecBuilder builder = base;
     builder.thumbnail_offset(static_cast<std::uint32_t>(static_cast<long>(after_end) - 520 + c.offset_delta));
     for (const std::uint16_t width : {1000, 1800}) {  // upright and turned
-      const Converted out = convert(builder.size(width, 1000).build());
+      const testing::MemoryConversion out = convert(builder.size(width, 1000).build());
       EXPECT_EQ(out.result, c.result) << c.what << ", width " << width;
       if (out.result == kResultOk) {
-        EXPECT_NO_THROW(testing::read_pes(out.file)) << c.what;
+        EXPECT_NO_THROW(testing::read_pes(out.pes)) << c.what;
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include "pec/pec_image.h"
 #include "pes/convert.h"
+#include "tests/support/memory_conversion.h"
 #include "tests/support/pes_reader.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,10 +29,10 @@ std::vector<Point> without_repeats(const std::vector<Point>& points) {
 }
 
 Bytes convert(const Bytes& pec, const std::string& name, ConversionFacts* facts = nullptr) {
-  OutputBuffer pes(0);
-  const ResultCode result = convert_pec_bytes(ByteSpan(pec), name, pes, facts);
-  EXPECT_EQ(result, kResultOk) << name;
-  return Bytes(pes.bytes().begin(), pes.bytes().end());
+  const testing::MemoryConversion conversion = testing::convert_pec_in_memory(pec, name);
+  EXPECT_EQ(conversion.result, kResultOk) << name;
+  if (facts != nullptr) *facts = conversion.facts;
+  return conversion.pes;
 }
 
 class SampleDesigns : public ::testing::Test {

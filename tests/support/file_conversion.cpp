@@ -21,12 +21,6 @@ FileConversion convert_file(const std::filesystem::path& input) {
   return {result, path.data()};
 }
 
-Bytes convert_in_memory(const Bytes& pec, const std::string& input_path) {
-  OutputBuffer pes(initial_output_capacity(pec.size()));
-  if (convert_pec_bytes(ByteSpan(pec), input_path, pes) != kResultOk) return {};
-  return Bytes(pes.bytes().begin(), pes.bytes().end());
-}
-
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pec/result_code.h"
+#include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 
 namespace naldrix::testing {
@@ -22,10 +23,6 @@ struct FileConversion {
 // Calls convert_pec_to_pes with a writable copy of `input` that has room
 // for the output name.
 FileConversion convert_file(const std::filesystem::path& input);
-
-// The PES bytes that the in-memory converter makes of `pec`, named as if read
-// from `input_path`; empty when it refuses them.
-Bytes convert_in_memory(const Bytes& pec, const std::string& input_path);
 
 // The names in `folder`, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
