@@ -10,6 +10,7 @@
 
 #include "pec/pec_image.h"
 #include "pec/pec_stitch.h"
+#include "pec/stitch_walk.h"
 #include "pec/quarter_turn.h"
 #include "pes/convert.h"
 #include "pes/csewseg_body.h"

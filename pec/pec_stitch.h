@@ -165,14 +165,4 @@ inline std::size_t end_mark_length(ByteSpan bytes, std::size_t pos) {
   return bytes[pos] == kEndMarkByte ? 1 : 2;
 }
 
-// Where a stream ends, as the quarter turn and the thumbnails find it.
-struct PecStreamEnd {
-  std::size_t offset;  // the end mark's first byte
-  std::size_t length;  // 1 or 2
-};
-
-// Walks the stream from its start, testing every record start, and returns
-// its end mark; nothing when the stream runs past the end of `bytes`.
-std::optional<PecStreamEnd> find_stream_end(ByteSpan bytes);
-
 }  // namespace naldrix

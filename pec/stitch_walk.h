@@ -1,11 +1,13 @@
 #pragma once
 
-// The walk over a PEC stitch stream that the thumbnails make: every record
-// start is tested, a color change is 0xFE followed by 0xB0, and the stream
-// ends at its end mark or, should it have none, at the end of the image.
+// The walk over a PEC stitch stream that the thumbnails make, and by which
+// the converter finds where the stream ends: every record start is tested,
+// a color change is 0xFE followed by 0xB0, and the stream ends at its end
+// mark or, should it have none, at the end of the image.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "pec/pec_image.h"
@@ -21,11 +23,17 @@ struct WalkedStitch {
   std::uint16_t flags;      // the decoded stitch's flags (x's long-form nibble)
 };
 
-// Calls visit(const WalkedStitch&) for every stitch record of the stream,
-// in stream order.
+// Where a stream ends, as the quarter turn and the thumbnails find it.
+struct PecStreamEnd {
+  std::size_t offset;  // the end mark's first byte
+  std::size_t length;  // 1 or 2
+};
+
+// Calls visit(const WalkedStitch&) for every stitch record of the stream
+// that begins at offset 536 of `bytes`, in stream order, and returns its end
+// mark; nothing when the stream runs past the end of `bytes`.
 template <typename Visit>
-void walk_pec_stitches(const PecView& image, Visit&& visit) {
-  const ByteSpan bytes = image.bytes();
+std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit) {
   std::size_t pos = kStitchStreamStart;
   WalkedStitch walked{0, 0, 0, 0};
   for (;;) {
@@ -33,14 +41,15 @@ void walk_pec_stitches(const PecView& image, Visit&& visit) {
     auto stitch = decode_short_pec_stitch(bytes, pos);
     if (!stitch) {
       const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
-      if (record == PecRecord::end_mark || record == PecRecord::past_end) return;
+      if (record == PecRecord::end_mark) return PecStreamEnd{pos, end_mark_length(bytes, pos)};
+      if (record == PecRecord::past_end) return std::nullopt;
       if (record == PecRecord::color_change) {
         pos += kColorChangeLength;
         ++walked.color_block;
         continue;
       }
       stitch = decode_pec_stitch(bytes, pos);
-      if (!stitch) return;
+      if (!stitch) return std::nullopt;
     }
     pos = stitch->next;
     walked.x += stitch->x;
@@ -49,6 +58,16 @@ void walk_pec_stitches(const PecView& image, Visit&& visit) {
     visit(std::as_const(walked));
   }
 }
+
+// The same walk over a whole image, for its stitches alone.
+template <typename Visit>
+void walk_pec_stitches(const PecView& image, Visit&& visit) {
+  walk_pec_stream(image.bytes(), std::forward<Visit>(visit));
+}
+
+// The end mark of the stream in `bytes`; nothing when there is none before
+// the end of `bytes`.
+std::optional<PecStreamEnd> find_stream_end(ByteSpan bytes);
 
 // The number of stitch records of the stream, jumps and trims included: the
 // count of the whole design's thumbnail.

@@ -12,6 +12,7 @@
 
 #include "pec/pec_image.h"
 #include "pec/pec_stitch.h"
+#include "pec/stitch_walk.h"
 #include "pes/cembone_section.h"
 #include "pes/convert.h"
 #include "pes/csewseg_body.h"
