@@ -101,8 +101,9 @@ void draw_thumbnails(benchmark::State& state, LargeDesignShape shape) {
   const PecView image = *PecView::of(pec);
   Bytes pictures((shape.color_blocks + 1) * kThumbnailBytes);
   for (auto _ : state) {
-    if (!render_thumbnails(pictures.data(), kThumbnailFrameTemplate, image, shape.color_blocks)) {
-      state.SkipWithError("no memory for the thumbnails");
+    PecStreamEnd end{0, 0};
+    if (render_thumbnails(pictures.data(), kThumbnailFrameTemplate, image, shape.color_blocks, end) != kResultOk) {
+      state.SkipWithError("the thumbnails failed");
     }
     benchmark::DoNotOptimize(pictures.data());
   }

@@ -207,7 +207,8 @@ std::size_t turned_image_capacity(std::size_t input_size) {
 
 }  // namespace
 
-ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turned) {
+ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turned,
+                                PecStreamEnd* input_end) {
   if (turns < 1 || turns > kMaxTurns) return kResultNotConvertible;
   const ByteSpan in = image.bytes();
   ByteBlock block = ByteBlock::allocate(turned_image_capacity(in.size()));
@@ -263,6 +264,7 @@ ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turne
 
   if (!block.resize(writer.pos())) return kResultFileError;
   turned.block = std::move(block);
+  if (input_end != nullptr) *input_end = {pos, end_mark};
   return kResultOk;
 }
 

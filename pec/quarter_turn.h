@@ -2,6 +2,7 @@
 
 #include "pec/pec_image.h"
 #include "pec/result_code.h"
+#include "pec/stitch_walk.h"
 
 namespace naldrix {
 
@@ -18,7 +19,9 @@ ResultCode rotate_quarter_turn(const PecView& image, PecImage& turned);
 // row would build, each turning the image of the one before, in one walk
 // over the stream: each record goes through all the turns at once, and only
 // the last image is made. Fails as the first of those calls that fails
-// would; memory that cannot be had gives kResultFileError.
-ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turned);
+// would; memory that cannot be had gives kResultFileError. On success
+// `input_end`, when given, is set to where the input's stream ends.
+ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turned,
+                                PecStreamEnd* input_end = nullptr);
 
 }  // namespace naldrix

@@ -35,34 +35,38 @@ struct PecStreamEnd {
 template <typename Visit>
 std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit) {
   std::size_t pos = kStitchStreamStart;
-  WalkedStitch walked{0, 0, 0, 0};
+  std::size_t color_block = 0;
+  std::int64_t x = 0;
+  std::int64_t y = 0;
   for (;;) {
     // Most records are stitches of two short forms, which need no other test.
-    auto stitch = decode_short_pec_stitch(bytes, pos);
-    if (!stitch) {
-      const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
-      if (record == PecRecord::end_mark) return PecStreamEnd{pos, end_mark_length(bytes, pos)};
-      if (record == PecRecord::past_end) return std::nullopt;
-      if (record == PecRecord::color_change) {
-        pos += kColorChangeLength;
-        ++walked.color_block;
-        continue;
-      }
-      stitch = decode_pec_stitch(bytes, pos);
-      if (!stitch) return std::nullopt;
+    while (const auto stitch = decode_short_pec_stitch(bytes, pos)) {
+      pos = stitch->next;
+      x += stitch->x;
+      y += stitch->y;
+      visit(WalkedStitch{color_block, x, y, 0});
     }
+    const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
+    if (record == PecRecord::end_mark) return PecStreamEnd{pos, end_mark_length(bytes, pos)};
+    if (record == PecRecord::past_end) return std::nullopt;
+    if (record == PecRecord::color_change) {
+      pos += kColorChangeLength;
+      ++color_block;
+      continue;
+    }
+    const auto stitch = decode_pec_stitch(bytes, pos);
+    if (!stitch) return std::nullopt;
     pos = stitch->next;
-    walked.x += stitch->x;
-    walked.y += stitch->y;
-    walked.flags = stitch->flags;
-    visit(std::as_const(walked));
+    x += stitch->x;
+    y += stitch->y;
+    visit(WalkedStitch{color_block, x, y, stitch->flags});
   }
 }
 
-// The same walk over a whole image, for its stitches alone.
+// The same walk over a whole image.
 template <typename Visit>
-void walk_pec_stitches(const PecView& image, Visit&& visit) {
-  walk_pec_stream(image.bytes(), std::forward<Visit>(visit));
+std::optional<PecStreamEnd> walk_pec_stitches(const PecView& image, Visit&& visit) {
+  return walk_pec_stream(image.bytes(), std::forward<Visit>(visit));
 }
 
 // The end mark of the stream in `bytes`; nothing when there is none before

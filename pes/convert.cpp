@@ -32,17 +32,25 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
   const auto version = choose_pes_version(width, height);
   if (!version) return kResultNotConvertible;
   if (!has_pec_magic(pec)) return kResultNotConvertible;
-  const auto stream_end = find_stream_end(pec);
-  if (!stream_end || !thumbnails_follow_stream(*image, *stream_end)) return kResultNotConvertible;
+  const bool rotate_flag = needs_quarter_turn(*version, width, height);
+
+  // The walk that draws the thumbnails (or, for a turned design, the one
+  // that turns it) finds where the stream ends.
+  PreparedPecSection section;
+  if (const ResultCode code = prepare_embedded_pec_section(*image, *version, rotate_flag, section);
+      code != kResultOk) {
+    return code;
+  }
+  const PecStreamEnd& stream_end = section.input_stream_end;
+  if (!thumbnails_follow_stream(*image, stream_end)) return kResultNotConvertible;
   // The CSewSeg walk takes a lone 0xFE for a color change and skips the two
   // bytes after it, so it could step over the end mark at which the quarter
   // turn and the thumbnails stop and read the file's own thumbnails as
   // stitches. It reads the file up to that end mark and no further.
-  const auto sewn_stream = PecView::of(pec.first(stream_end->offset + stream_end->length));
+  const auto sewn_stream = PecView::of(pec.first(stream_end.offset + stream_end.length));
 
   DistinctColors distinct_colors;
-  const bool rotate_flag =
-      write_version_header(*version, width, height, input_path, *image, distinct_colors, pes);
+  write_version_header(*version, width, height, input_path, *image, distinct_colors, pes);
   const std::size_t block_count_position = write_cembone_section(*version, rotate_flag, width, height, pes);
   std::size_t color_table_count = 0;
   if (const ResultCode code = write_csewseg_body(*sewn_stream, *version, distinct_colors,
@@ -50,8 +58,7 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
       code != kResultOk) {
     return code;
   }
-  if (const ResultCode code =
-          write_embedded_pec_section(*image, *version, rotate_flag, color_table_count, pes);
+  if (const ResultCode code = write_embedded_pec_section(section, color_table_count, pes);
       code != kResultOk) {
     return code;
   }

@@ -11,17 +11,6 @@ namespace naldrix {
 
 namespace {
 
-ResultCode append_thumbnails(const PecView& image, std::size_t color_table_count,
-                             OutputBuffer& buffer) {
-  ByteBlock pictures = ByteBlock::allocate((color_table_count + 1) * kThumbnailBytes);
-  if (pictures.empty() ||
-      !render_thumbnails(pictures.data(), kThumbnailFrameTemplate, image, color_table_count)) {
-    return kResultFileError;
-  }
-  append_bytes(pictures.data(), kThumbnailBytes, color_table_count + 1, buffer);
-  return kResultOk;
-}
-
 // 128 bytes: the color count field and the color indices after it, the
 // rest spaces.
 void append_trailer(const PecView& image, OutputBuffer& buffer) {
@@ -34,26 +23,45 @@ void append_trailer(const PecView& image, OutputBuffer& buffer) {
 
 }  // namespace
 
-ResultCode write_embedded_pec_section(const PecView& image, PesVersion version, bool rotate_flag,
+ResultCode prepare_embedded_pec_section(const PecView& image, PesVersion version, bool rotate_flag,
+                                        PreparedPecSection& section) {
+  section.image = image;
+  if (rotate_flag) {
+    const int turns = version == PesVersion::v55 ? 3 : 1;
+    if (const ResultCode code = rotate_quarter_turns(image, turns, section.turned, &section.input_stream_end);
+        code != kResultOk) {
+      return code;
+    }
+    section.image = PecView::of(section.turned.bytes());
+  }
+
+  // The pictures are drawn for every color block that the image announces;
+  // the file takes those of the blocks that its color table lists.
+  const PecView& sewn = *section.image;
+  section.pictures = ByteBlock::allocate((sewn.color_block_count() + 1) * kThumbnailBytes);
+  if (section.pictures.empty()) return kResultFileError;
+  PecStreamEnd sewn_end{0, 0};
+  if (const ResultCode code = render_thumbnails(section.pictures.data(), kThumbnailFrameTemplate, sewn,
+                                                sewn.color_block_count(), sewn_end);
+      code != kResultOk) {
+    return code;
+  }
+  if (!rotate_flag) section.input_stream_end = sewn_end;
+  return kResultOk;
+}
+
+ResultCode write_embedded_pec_section(const PreparedPecSection& section,
                                       std::size_t color_table_count, OutputBuffer& buffer) {
+  const PecView& sewn = *section.image;
+  if (color_table_count > sewn.color_block_count()) return kResultNotConvertible;
   const std::size_t section_offset = buffer.offset();
   if (section_offset > 0xFFFFFFFF) return kResultNotConvertible;
   patch_u32(buffer, kPecSectionOffsetField, static_cast<std::uint32_t>(section_offset));
 
-  PecImage turned;
-  PecView sewn = image;
-  if (rotate_flag) {
-    const int turns = version == PesVersion::v55 ? 3 : 1;
-    if (const ResultCode code = rotate_quarter_turns(image, turns, turned); code != kResultOk) return code;
-    sewn = *PecView::of(turned.bytes());
-  }
-
   const std::size_t thumbnail_start = sewn.thumbnail_start();
   if (thumbnail_start < kPecSectionStart || thumbnail_start > sewn.size()) return kResultNotConvertible;
   append_bytes(sewn.bytes().data() + kPecSectionStart, 1, thumbnail_start - kPecSectionStart, buffer);
-  if (const ResultCode code = append_thumbnails(sewn, color_table_count, buffer); code != kResultOk) {
-    return code;
-  }
+  append_bytes(section.pictures.data(), kThumbnailBytes, color_table_count + 1, buffer);
   append_trailer(sewn, buffer);
   return kResultOk;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
+#include "pec/byte_block.h"
 #include "pec/pec_image.h"
 #include "pec/result_code.h"
+#include "pec/stitch_walk.h"
 #include "pes/output_buffer.h"
 #include "pes/pes_version.h"
 
@@ -11,12 +14,30 @@ namespace naldrix {
 
 inline constexpr std::size_t kTrailerLength = 128;
 
+// The embedded PEC section, made before it is written: the image that goes
+// into the file and its thumbnails, and where the input's stream ends as
+// the walks that made them found it.
+struct PreparedPecSection {
+  PecImage turned;                // the turned image; empty when the section is upright
+  std::optional<PecView> image;   // the input, or the turned image
+  ByteBlock pictures;             // the whole design's thumbnail, then one per announced color block
+  PecStreamEnd input_stream_end{0, 0};
+};
+
+// Makes the section for `image`: turned once for versions 1 and 4 and three
+// times for version 55 when `rotate_flag` is set, and the thumbnails of the
+// image that goes into the file. Fails with kResultNotConvertible when the
+// input's stream has no end mark or a turn fails, and with kResultFileError
+// when memory cannot be had.
+ResultCode prepare_embedded_pec_section(const PecView& image, PesVersion version, bool rotate_flag,
+                                        PreparedPecSection& section);
+
 // Patches the offset of the embedded PEC section at file offset 8, then
-// appends the section itself (the image's bytes from offset 8 up to its
-// thumbnails; turned once for versions 1 and 4 and three times for version
-// 55 when `rotate_flag` is set), the thumbnail of the whole design and of
-// each of the `color_table_count` color blocks, and the trailer.
-ResultCode write_embedded_pec_section(const PecView& image, PesVersion version, bool rotate_flag,
+// appends the section itself (the prepared image's bytes from offset 8 up
+// to its thumbnails), the thumbnail of the whole design and of each of the
+// `color_table_count` color blocks, and the trailer. `color_table_count`
+// is at most the color blocks that the image announces.
+ResultCode write_embedded_pec_section(const PreparedPecSection& section,
                                       std::size_t color_table_count, OutputBuffer& buffer);
 
 }  // namespace naldrix

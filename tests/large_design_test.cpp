@@ -139,7 +139,8 @@ TEST(LargeDesignThumbnails, OnePassDrawsWhatOnePassPerPictureDraws) {
     const PecView image = *PecView::of(bytes);
     const std::size_t blocks = image.color_block_count();
     Bytes all((blocks + 1) * kThumbnailBytes);
-    ASSERT_TRUE(render_thumbnails(all.data(), kThumbnailFrameTemplate, image, blocks));
+    PecStreamEnd end{0, 0};
+    ASSERT_EQ(render_thumbnails(all.data(), kThumbnailFrameTemplate, image, blocks, end), kResultOk);
     Bytes one_by_one((blocks + 1) * kThumbnailBytes);
     render_thumbnail(one_by_one.data(), kThumbnailFrameTemplate, image, kWholeDesign);
     for (std::size_t block = 0; block < blocks; ++block) {

@@ -170,7 +170,12 @@ TEST(ThumbnailRenderer, OnePassDrawsWhatEachPictureDrawnAloneShows) {
     // Ask for more per-block pictures than there are blocks at times.
     const std::size_t pictures = static_cast<std::size_t>(blocks) + random() % 3;
     std::vector<std::uint8_t> all((pictures + 1) * kThumbnailBytes);
-    ASSERT_TRUE(render_thumbnails(all.data(), kThumbnailFrameTemplate, *view, pictures));
+    PecStreamEnd end{0, 0};
+    ASSERT_EQ(render_thumbnails(all.data(), kThumbnailFrameTemplate, *view, pictures, end), kResultOk);
+    const auto found = find_stream_end(ByteSpan(pec));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(end.offset, found->offset);
+    EXPECT_EQ(end.length, found->length);
     for (std::size_t p = 0; p <= pictures; ++p) {
       const Thumbnail alone = render(pec, p == 0 ? kWholeDesign : static_cast<int>(p - 1));
       ASSERT_TRUE(std::equal(alone.begin(), alone.end(), all.begin() + static_cast<long>(p * kThumbnailBytes)))

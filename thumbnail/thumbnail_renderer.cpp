@@ -57,35 +57,57 @@ std::size_t cell_of(const GridPlacement& placement, std::int64_t x, std::int64_t
          cell_along(x, placement.scale, placement.column_offset + kColumnMargin, kGridColumns);
 }
 
-// cell_along for one axis, looked up instead of divided for every stitch.
-// Every coordinate up to `first_` - 1 falls in the first column (its
-// quotient is at most -offset - 1) and every one from `first_` + size on in
-// the last (its quotient is at least cells - offset); the table holds the
-// coordinates between, each computed by cell_along itself.
-class AxisCells {
+// cell_along for one axis, looked up instead of divided for every stitch,
+// and multiplied by `stride` (the cells of a row, for the rows). Every
+// coordinate up to `first` falls in the first column (its quotient is at
+// most -offset) and every one from `last` on in the last (its quotient is
+// at least cells - offset - 1): a coordinate is clamped to the table, which
+// holds the coordinates between, each computed by cell_along itself.
+struct AxisCells {
+  const std::uint16_t* table;
+  std::int64_t first;
+  std::int64_t last;
+
+  std::size_t cell(std::int64_t v) const {
+    const std::int64_t clamped = v < first ? first : v > last ? last : v;
+    return table[clamped - first];
+  }
+};
+
+// The tables of both axes, in one block.
+class GridCells {
  public:
-  bool build(int scale, int offset, int cells) {
-    first_ = -(std::int64_t{offset} + 1) * scale + 1;
-    last_ = static_cast<std::uint8_t>(cells - 1);
-    table_ = ByteBlock::allocate(static_cast<std::size_t>(cells + 1) * static_cast<std::size_t>(scale) - 1);
-    if (table_.empty()) return false;
-    for (std::size_t i = 0; i < table_.size(); ++i) {
-      const std::int64_t v = first_ + static_cast<std::int64_t>(i);
-      table_.data()[i] = static_cast<std::uint8_t>(cell_along(v, scale, offset, cells));
-    }
+  bool build(const GridPlacement& placement) {
+    const std::size_t scale = static_cast<std::size_t>(placement.scale);
+    const std::size_t column_entries = (kGridColumns + 1) * scale - 1;
+    const std::size_t row_entries = (kGridRows + 1) * scale - 1;
+    tables_ = ByteBlock::allocate((column_entries + row_entries) * sizeof(std::uint16_t));
+    if (tables_.empty()) return false;
+    auto* entries = reinterpret_cast<std::uint16_t*>(tables_.data());
+    columns_ = fill(entries, column_entries, placement.scale, placement.column_offset + kColumnMargin,
+                    kGridColumns, 1);
+    rows_ = fill(entries + column_entries, row_entries, placement.scale, placement.row_offset,
+                 kGridRows, kGridColumns);
     return true;
   }
 
-  std::size_t cell(std::int64_t v) const {
-    const auto index = static_cast<std::uint64_t>(v - first_);  // wraps below first_
-    if (index < table_.size()) return table_.data()[index];
-    return v < first_ ? 0 : last_;
-  }
+  AxisCells columns() const { return columns_; }
+  AxisCells rows() const { return rows_; }
 
  private:
-  ByteBlock table_;
-  std::int64_t first_ = 0;
-  std::uint8_t last_ = 0;
+  static AxisCells fill(std::uint16_t* table, std::size_t entries, int scale, int offset, int cells,
+                        int stride) {
+    const std::int64_t first = -(std::int64_t{offset} + 1) * scale + 1;
+    for (std::size_t i = 0; i < entries; ++i) {
+      const std::int64_t v = first + static_cast<std::int64_t>(i);
+      table[i] = static_cast<std::uint16_t>(cell_along(v, scale, offset, cells) * stride);
+    }
+    return {table, first, first + static_cast<std::int64_t>(entries) - 1};
+  }
+
+  ByteBlock tables_;
+  AxisCells columns_{};
+  AxisCells rows_{};
 };
 
 void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCount* cells,
@@ -124,11 +146,10 @@ class BlockPictures {
     }
   }
 
-  // A stitch of `color_block` that ends in `cell`.
-  void count(std::size_t color_block, std::size_t cell) {
-    if (color_block != walked_block_) leave_block(color_block);
-    ++block_cells_[cell];
-  }
+  // The grid that counts the stitches of the block being walked.
+  CellCount* block_cells() { return block_cells_.data(); }
+  // Draws the block walked so far and starts counting `next_block`.
+  void leave_block(std::size_t next_block);
 
   // Draws the last block walked and the whole design.
   void finish() {
@@ -141,7 +162,6 @@ class BlockPictures {
 
   // The picture of color block `block` follows that of the whole design.
   std::uint8_t* picture_of(std::size_t block) { return destination_ + (1 + block) * kThumbnailBytes; }
-  void leave_block(std::size_t next_block);
 
   std::uint8_t* destination_;
   const Thumbnail& frame_;
@@ -179,23 +199,32 @@ void render_thumbnail(std::uint8_t* destination, const Thumbnail& frame, const P
   draw_cells(destination, frame, cells.data(), chosen);
 }
 
-bool render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, const PecView& image,
-                       std::size_t color_block_count) {
+ResultCode render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, const PecView& image,
+                             std::size_t color_block_count, PecStreamEnd& stream_end) {
   BlockPictures pictures(destination, frame, color_block_count);
   const GridPlacement placement = grid_placement(image);
-  if (placement.scale != 0) {
-    AxisCells columns;
-    AxisCells rows;
-    if (!columns.build(placement.scale, placement.column_offset + kColumnMargin, kGridColumns) ||
-        !rows.build(placement.scale, placement.row_offset, kGridRows)) {
-      return false;
-    }
-    walk_pec_stitches(image, [&](const WalkedStitch& stitch) {
-      pictures.count(stitch.color_block, rows.cell(stitch.y) * kGridColumns + columns.cell(stitch.x));
+  std::optional<PecStreamEnd> end;
+  if (placement.scale == 0) {
+    end = find_stream_end(image.bytes());
+  } else {
+    GridCells grid;
+    if (!grid.build(placement)) return kResultFileError;
+    const AxisCells columns = grid.columns();
+    const AxisCells rows = grid.rows();
+    CellCount* const cells = pictures.block_cells();
+    std::size_t walked_block = 0;
+    end = walk_pec_stitches(image, [&](const WalkedStitch& stitch) {
+      if (stitch.color_block != walked_block) {
+        pictures.leave_block(stitch.color_block);
+        walked_block = stitch.color_block;
+      }
+      ++cells[rows.cell(stitch.y) + columns.cell(stitch.x)];
     });
   }
+  if (!end) return kResultNotConvertible;
   pictures.finish();
-  return true;
+  stream_end = *end;
+  return kResultOk;
 }
 
 }  // namespace naldrix
