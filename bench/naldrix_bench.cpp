@@ -61,8 +61,8 @@ void walk_csewseg(benchmark::State& state, LargeDesignShape shape) {
   for (auto _ : state) {
     pes.seek(0);
     append_u16(pes, 0);  // the block count field
-    std::size_t color_table_count = 0;
-    if (write_csewseg_body(image, version, colors, 0, pes, color_table_count) != kResultOk) {
+    CSewSegWalk walk;
+    if (write_csewseg_body(image, version, colors, 0, pes, walk) != kResultOk) {
       state.SkipWithError("the walk failed");
     }
     benchmark::DoNotOptimize(pes.bytes().data());

@@ -43,21 +43,19 @@ struct PecCoordinate {
 // A decoded stitch record. `flags` holds the upper nibble of the x
 // coordinate's first byte when x is in the long form, else 0.
 struct PecStitch {
-  std::int16_t x;
-  std::int16_t y;
+  int x;
+  int y;
   std::uint16_t flags;
   std::size_t next;  // offset of the byte after the record
 };
 
 // The value of a short form, 0x00 to 0x7F: its seven bits as a
 // two's-complement number (0x40 to 0x7F are -64 to -1).
-inline std::int16_t short_form_value(std::uint8_t b) {
-  return static_cast<std::int16_t>((b ^ 0x40) - 0x40);
-}
+inline int short_form_value(std::uint8_t b) { return (b ^ 0x40) - 0x40; }
 
 // The value of a one-byte coordinate (short form, or 0xFE and 0xFF).
 inline std::int16_t one_byte_value(std::uint8_t b) {
-  return b < kLongFormBit ? short_form_value(b) : static_cast<std::int16_t>(b);
+  return static_cast<std::int16_t>(b < kLongFormBit ? short_form_value(b) : b);
 }
 
 // Decodes one coordinate at `pos` and moves `pos` past it. Returns nothing

@@ -32,6 +32,15 @@ class StreamWriter {
     pos_ += count;
   }
 
+  // Room for `count` bytes at the write position, to be filled and then
+  // committed; nothing when memory cannot be had.
+  std::uint8_t* claim(std::size_t count) {
+    if (!ok_ || (count > block_.size() - pos_ && !grow(count))) return nullptr;
+    return block_.data() + pos_;
+  }
+  // Moves the write position past `count` bytes of the last claim.
+  void commit(std::size_t count) { pos_ += count; }
+
   // One stitch record, encoded in place when the longest record fits, else
   // through put.
   void put_record(int x, int y, std::uint8_t flag_bits) {
@@ -104,6 +113,20 @@ class TurnChain {
     plain_ = true;  // the stitch has passed every turn: none waits any more
   }
 
+  // Takes the stitches of two short forms that follow at `pos` while no
+  // turn waits, and returns the position after them.
+  std::size_t take_short_stitches(ByteSpan in, std::size_t pos) {
+    if (!plain_) return pos;
+    switch (turns_) {
+      case 1:
+        return take_short_run<1>(in, pos);
+      case 2:
+        return take_short_run<2>(in, pos);
+      default:
+        return take_short_run<3>(in, pos);
+    }
+  }
+
   void take_color_change() {
     states_[0].color_start_pending = true;
     plain_ = false;
@@ -117,16 +140,61 @@ class TurnChain {
   // An unmarked stitch (no flag bits, no move beyond 128) while no turn
   // waits for its first stitch or for the start of a color block: every
   // turn writes it as one record without flag bits, which leaves it
-  // unmarked for the next turn.
+  // unmarked for the next turn. After one turn (x, y) is (-y, x), after two
+  // (-x, -y), after three (y, -x). Returns where the record ends.
+  template <int Turns>
+  std::uint8_t* turn_plain_stitch(int x, int y, std::uint8_t* out, std::size_t (&between)[kMaxTurns - 1]) {
+    if constexpr (Turns == 1) return encode_pec_stitch(-y, x, 0, out);
+    between[0] += encoded_pec_stitch_length(-y, x, 0);
+    if constexpr (Turns == 2) return encode_pec_stitch(-x, -y, 0, out);
+    between[1] += encoded_pec_stitch_length(-x, -y, 0);
+    return encode_pec_stitch(y, -x, 0, out);
+  }
+
   void take_plain_stitch(int x, int y) {
-    for (int turn = 0;; ++turn) {
-      const int new_x = -y;
-      y = x;
-      x = new_x;
-      if (turn + 1 == turns_) break;
-      states_[turn].stream_end += encoded_pec_stitch_length(x, y, 0);
+    std::uint8_t record[kMaxStitchRecordLength];
+    std::size_t between[kMaxTurns - 1] = {};
+    std::uint8_t* end;
+    switch (turns_) {
+      case 1:
+        end = turn_plain_stitch<1>(x, y, record, between);
+        break;
+      case 2:
+        end = turn_plain_stitch<2>(x, y, record, between);
+        break;
+      default:
+        end = turn_plain_stitch<3>(x, y, record, between);
+        break;
     }
-    writer_.put_record(x, y, 0);
+    add_between(between);
+    writer_.put(record, static_cast<std::size_t>(end - record));
+  }
+
+  // Most records are stitches of two short forms, which are never marked:
+  // they are turned in runs, written into room claimed for a run at a time.
+  template <int Turns>
+  std::size_t take_short_run(ByteSpan in, std::size_t pos) {
+    constexpr std::size_t kRunLength = 4096;
+    for (;;) {
+      std::uint8_t* const start = writer_.claim(kRunLength * kMaxStitchRecordLength);
+      if (start == nullptr) return pos;
+      std::uint8_t* out = start;
+      std::size_t between[kMaxTurns - 1] = {};
+      std::size_t taken = 0;
+      for (; taken < kRunLength; ++taken) {
+        const auto stitch = decode_short_pec_stitch(in, pos);
+        if (!stitch) break;
+        pos = stitch->next;
+        out = turn_plain_stitch<Turns>(stitch->x, stitch->y, out, between);
+      }
+      add_between(between);
+      writer_.commit(static_cast<std::size_t>(out - start));
+      if (taken < kRunLength) return pos;
+    }
+  }
+
+  void add_between(const std::size_t (&between)[kMaxTurns - 1]) {
+    for (int turn = 0; turn + 1 < kMaxTurns; ++turn) states_[turn].stream_end += between[turn];
   }
 
   template <int Turn>
@@ -223,7 +291,7 @@ ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turne
   TurnChain chain(image, turns, writer);
   std::size_t pos = kStitchStreamStart;
   for (;;) {
-    // Most records are stitches of two short forms, which are never marked.
+    pos = chain.take_short_stitches(in, pos);
     if (const auto stitch = decode_short_pec_stitch(in, pos)) {
       chain.take_stitch(stitch->x, stitch->y, false);
       pos = stitch->next;

@@ -30,10 +30,11 @@ struct PecStreamEnd {
 };
 
 // Calls visit(const WalkedStitch&) for every stitch record of the stream
-// that begins at offset 536 of `bytes`, in stream order, and returns its end
-// mark; nothing when the stream runs past the end of `bytes`.
-template <typename Visit>
-std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit) {
+// that begins at offset 536 of `bytes`, in stream order, and
+// enter_block(color_block) at every color change, and returns its end mark;
+// nothing when the stream runs past the end of `bytes`.
+template <typename Visit, typename EnterBlock>
+std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit, EnterBlock&& enter_block) {
   std::size_t pos = kStitchStreamStart;
   std::size_t color_block = 0;
   std::int64_t x = 0;
@@ -51,7 +52,7 @@ std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit) {
     if (record == PecRecord::past_end) return std::nullopt;
     if (record == PecRecord::color_change) {
       pos += kColorChangeLength;
-      ++color_block;
+      enter_block(++color_block);
       continue;
     }
     const auto stitch = decode_pec_stitch(bytes, pos);
@@ -61,6 +62,11 @@ std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit) {
     y += stitch->y;
     visit(WalkedStitch{color_block, x, y, stitch->flags});
   }
+}
+
+template <typename Visit>
+std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit) {
+  return walk_pec_stream(bytes, std::forward<Visit>(visit), [](std::size_t) {});
 }
 
 // The same walk over a whole image.

@@ -6,6 +6,7 @@
 #include "pes/cembone_section.h"
 #include "pes/csewseg_body.h"
 #include "pes/embedded_pec_section.h"
+#include "pes/side_task.h"
 #include "pes/thread_list.h"
 #include "pes/version_header.h"
 
@@ -21,6 +22,21 @@ bool thumbnails_follow_stream(const PecView& image, const PecStreamEnd& end) {
   return thumbnail_start >= end.offset + end.length && thumbnail_start <= image.size();
 }
 
+// The embedded section, made on a thread of its own while the caller writes
+// the sections before it.
+struct SectionWork {
+  const PecView& image;
+  PesVersion version;
+  bool rotate_flag;
+  PreparedPecSection section;
+  ResultCode result = kResultOk;
+
+  static void run(void* context) {
+    auto* work = static_cast<SectionWork*>(context);
+    work->result = prepare_embedded_pec_section(work->image, work->version, work->rotate_flag, work->section);
+  }
+};
+
 }  // namespace
 
 ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
@@ -34,31 +50,38 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
   if (!has_pec_magic(pec)) return kResultNotConvertible;
   const bool rotate_flag = needs_quarter_turn(*version, width, height);
 
-  // The walk that draws the thumbnails (or, for a turned design, the one
-  // that turns it) finds where the stream ends.
-  PreparedPecSection section;
-  if (const ResultCode code = prepare_embedded_pec_section(*image, *version, rotate_flag, section);
-      code != kResultOk) {
-    return code;
-  }
-  const PecStreamEnd& stream_end = section.input_stream_end;
-  if (!thumbnails_follow_stream(*image, stream_end)) return kResultNotConvertible;
-  // The CSewSeg walk takes a lone 0xFE for a color change and skips the two
-  // bytes after it, so it could step over the end mark at which the quarter
-  // turn and the thumbnails stop and read the file's own thumbnails as
-  // stitches. It reads the file up to that end mark and no further.
-  const auto sewn_stream = PecView::of(pec.first(stream_end.offset + stream_end.length));
+  // The thumbnails (and for a turned design the turned image) and the
+  // CSewSeg body each take one walk over the stream, independent of each
+  // other: they are made side by side.
+  SectionWork embedded{*image, *version, rotate_flag, {}};
+  SideTask embedded_task(&SectionWork::run, &embedded);
 
   DistinctColors distinct_colors;
   write_version_header(*version, width, height, input_path, *image, distinct_colors, pes);
   const std::size_t block_count_position = write_cembone_section(*version, rotate_flag, width, height, pes);
-  std::size_t color_table_count = 0;
-  if (const ResultCode code = write_csewseg_body(*sewn_stream, *version, distinct_colors,
-                                                 block_count_position, pes, color_table_count);
-      code != kResultOk) {
-    return code;
+  // The CSewSeg walk reads no further than where the file's thumbnails
+  // begin; the stream must end before them.
+  ResultCode sewing = kResultNotConvertible;
+  CSewSegWalk sewn;
+  if (const auto before_thumbnails = PecView::of(pec.first(std::min(image->thumbnail_start(), pec.size())))) {
+    sewing = write_csewseg_body(*before_thumbnails, *version, distinct_colors, block_count_position, pes, sewn);
   }
-  if (const ResultCode code = write_embedded_pec_section(section, color_table_count, pes);
+
+  embedded_task.wait();
+  if (embedded.result != kResultOk) return embedded.result;
+  // The walk that drew the thumbnails (or, for a turned design, the one
+  // that turned it) found where the stream ends.
+  const PecStreamEnd& stream_end = embedded.section.input_stream_end;
+  if (!thumbnails_follow_stream(*image, stream_end)) return kResultNotConvertible;
+  if (sewing != kResultOk) return sewing;
+  // The CSewSeg walk takes a lone 0xFE for a color change and skips the two
+  // bytes after it, so it could step over the end mark at which the quarter
+  // turn and the thumbnails stop and read what lies behind it as stitches.
+  // Its body holds the stream up to that end mark and no further.
+  if (sewn.stream_end.offset + sewn.stream_end.length > stream_end.offset + stream_end.length) {
+    return kResultNotConvertible;
+  }
+  if (const ResultCode code = write_embedded_pec_section(embedded.section, sewn.color_table_count, pes);
       code != kResultOk) {
     return code;
   }
@@ -68,7 +91,7 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
               .turned = rotate_flag,
               .width_01mm = width,
               .height_01mm = height,
-              .color_blocks = color_table_count,
+              .color_blocks = sewn.color_table_count,
               .hoop = hoop_of(*version, width, height),
               .stitch_count = count_pec_stitches(*image)};
   }

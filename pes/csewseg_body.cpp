@@ -33,6 +33,7 @@ class SewingWalk {
 
   ResultCode run(std::size_t block_count_position);
   std::size_t color_table_count() const { return color_table_count_; }
+  PecStreamEnd stream_end() const { return {pos_, end_mark_length(bytes_, pos_)}; }
 
  private:
   enum class BlockEnd { end_mark, other };
@@ -253,10 +254,10 @@ ResultCode SewingWalk::run(std::size_t block_count_position) {
 ResultCode write_csewseg_body(const PecView& image, PesVersion version,
                               const DistinctColors& distinct_colors,
                               std::size_t block_count_position, OutputBuffer& buffer,
-                              std::size_t& color_table_count) {
-  SewingWalk walk(image, version, distinct_colors, buffer);
-  const ResultCode code = walk.run(block_count_position);
-  if (code == kResultOk) color_table_count = walk.color_table_count();
+                              CSewSegWalk& walk) {
+  SewingWalk sewing(image, version, distinct_colors, buffer);
+  const ResultCode code = sewing.run(block_count_position);
+  if (code == kResultOk) walk = {sewing.color_table_count(), sewing.stream_end()};
   return code;
 }
 

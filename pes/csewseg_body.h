@@ -5,6 +5,7 @@
 
 #include "pec/pec_image.h"
 #include "pec/result_code.h"
+#include "pec/stitch_walk.h"
 #include "pes/output_buffer.h"
 #include "pes/pes_version.h"
 #include "pes/thread_list.h"
@@ -36,16 +37,22 @@ struct ColorTableEntry {
   std::uint16_t color;
 };
 
+// What the walk of the CSewSeg body found: N, the number of color-table
+// entries, and the end mark at which it stopped.
+struct CSewSegWalk {
+  std::size_t color_table_count = 0;
+  PecStreamEnd stream_end{0, 0};
+};
+
 // Appends the CSewSeg body: the design's stitches in absolute coordinates
 // as jump and stitch blocks, the color table and the closing fields, and
-// patches the block count of the CEmbOne section. On success
-// `color_table_count` receives N, the number of color-table entries. A
-// stream that leaves the image, has no end mark, holds more color changes
-// than the header announces or exceeds a u16 count is refused with
-// kResultNotConvertible.
+// patches the block count of the CEmbOne section; `walk` tells what the
+// walk found. A stream that leaves the image, has no end mark, holds more
+// color changes than the header announces or exceeds a u16 count is
+// refused with kResultNotConvertible.
 ResultCode write_csewseg_body(const PecView& image, PesVersion version,
                               const DistinctColors& distinct_colors,
                               std::size_t block_count_position, OutputBuffer& buffer,
-                              std::size_t& color_table_count);
+                              CSewSegWalk& walk);
 
 }  // namespace naldrix

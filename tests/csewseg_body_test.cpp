@@ -19,6 +19,7 @@ struct Body {
   Bytes bytes;  // the body alone
   std::uint16_t block_count = 0;
   std::size_t color_table_count = 0;
+  PecStreamEnd stream_end{0, 0};
 };
 
 // Runs the CSewSeg walk behind a 2-byte block count placeholder.
@@ -29,7 +30,10 @@ Body body_of(const Bytes& pec, PesVersion version = PesVersion::v1) {
   OutputBuffer buffer(0);
   append_u16(buffer, 0xEEEE);
   Body body;
-  body.result = write_csewseg_body(*image, version, colors, 0, buffer, body.color_table_count);
+  CSewSegWalk walk;
+  body.result = write_csewseg_body(*image, version, colors, 0, buffer, walk);
+  body.color_table_count = walk.color_table_count;
+  body.stream_end = walk.stream_end;
   const Bytes all(buffer.bytes().begin(), buffer.bytes().end());
   body.block_count = static_cast<std::uint16_t>(all[0] | (all[1] << 8));
   body.bytes.assign(all.begin() + 2, all.end());
@@ -286,6 +290,32 @@ TEST(CSewSegBody, WritesEveryColorTableEntryBeyondSixtyFour) {
   const std::size_t last = table + 2 + 4 * 255;
   EXPECT_EQ(body.bytes[last] | (body.bytes[last + 1] << 8), 510);
   EXPECT_EQ(body.bytes[last + 2], 255 % 65);
+}
+
+// The walk reports the end mark at which it stopped: the CSewSeg walk skips
+// the two bytes after a lone 0xFE, so it may stop beyond the end mark that
+// the other readers meet.
+TEST(CSewSegBody, ReportsTheEndMarkWhereItStopped) {
+  const Bytes start = {0x90, 0x0A, 0x90, 0x14, 0x01, 0x00};
+  struct Case {
+    const char* what;
+    Bytes stream;
+    Bytes end_mark;
+    std::size_t offset;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"0xFF", start, {0xFF}, kStitchStreamStart + 6, 1},
+      {"0x00 0xFF", start, {0x00, 0xFF}, kStitchStreamStart + 6, 2},
+      {"after a lone 0xFE that skips an 0xFF", concat({start, {0xFE, 0x01, 0xFF, 0x02, 0x00}}), {0xFF},
+       kStitchStreamStart + 11, 1},
+  };
+  for (const Case& c : cases) {
+    const Body body = body_of(PecBuilder().size(1000, 300).colors({5, 6}).raw(c.stream).end_mark(c.end_mark).build());
+    ASSERT_EQ(body.result, kResultOk) << c.what;
+    EXPECT_EQ(body.stream_end.offset, c.offset) << c.what;
+    EXPECT_EQ(body.stream_end.length, c.length) << c.what;
+  }
 }
 
 struct RefusedCase {

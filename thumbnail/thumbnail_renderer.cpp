@@ -58,19 +58,20 @@ std::size_t cell_of(const GridPlacement& placement, std::int64_t x, std::int64_t
 }
 
 // cell_along for one axis, looked up instead of divided for every stitch,
-// and multiplied by `stride` (the cells of a row, for the rows). Every
-// coordinate up to `first` falls in the first column (its quotient is at
-// most -offset) and every one from `last` on in the last (its quotient is
-// at least cells - offset - 1): a coordinate is clamped to the table, which
-// holds the coordinates between, each computed by cell_along itself.
+// and multiplied by `stride` (the cells of a row, for the rows). The table
+// holds the coordinates from `first` to `first` + `last_index`, each
+// computed by cell_along itself; every coordinate before falls in the first
+// column (its quotient is at most -offset) and every one after in the last
+// (its quotient is at least cells - offset - 1).
 struct AxisCells {
   const std::uint16_t* table;
   std::int64_t first;
-  std::int64_t last;
+  std::uint64_t last_index;
 
   std::size_t cell(std::int64_t v) const {
-    const std::int64_t clamped = v < first ? first : v > last ? last : v;
-    return table[clamped - first];
+    const auto index = static_cast<std::uint64_t>(v - first);  // wraps below first
+    if (index <= last_index) return table[index];
+    return table[v < first ? 0 : last_index];
   }
 };
 
@@ -102,7 +103,7 @@ class GridCells {
       const std::int64_t v = first + static_cast<std::int64_t>(i);
       table[i] = static_cast<std::uint16_t>(cell_along(v, scale, offset, cells) * stride);
     }
-    return {table, first, first + static_cast<std::int64_t>(entries) - 1};
+    return {table, first, entries - 1};
   }
 
   ByteBlock tables_;
@@ -212,14 +213,10 @@ ResultCode render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, 
     const AxisCells columns = grid.columns();
     const AxisCells rows = grid.rows();
     CellCount* const cells = pictures.block_cells();
-    std::size_t walked_block = 0;
-    end = walk_pec_stitches(image, [&](const WalkedStitch& stitch) {
-      if (stitch.color_block != walked_block) {
-        pictures.leave_block(stitch.color_block);
-        walked_block = stitch.color_block;
-      }
-      ++cells[rows.cell(stitch.y) + columns.cell(stitch.x)];
-    });
+    end = walk_pec_stream(
+        image.bytes(),
+        [&](const WalkedStitch& stitch) { ++cells[rows.cell(stitch.y) + columns.cell(stitch.x)]; },
+        [&](std::size_t color_block) { pictures.leave_block(color_block); });
   }
   if (!end) return kResultNotConvertible;
   pictures.finish();
