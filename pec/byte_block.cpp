@@ -12,15 +12,15 @@ namespace naldrix {
 namespace {
 
 #ifdef __linux__
-// Blocks of at least this size go on huge pages where the system offers
-// them: fresh memory is then filled with one page fault per 2 MiB instead
-// of one per 4 KiB, which is most of what filling it costs.
+// Blocks of at least half a huge page go on huge pages where the system
+// offers them: fresh memory is then filled with one page fault per 2 MiB
+// instead of one per 4 KiB, which is most of what filling it costs.
 constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 #endif
 
 void* allocate_bytes(std::size_t size) {
 #ifdef __linux__
-  if (size >= kHugePageSize && size <= SIZE_MAX - kHugePageSize) {
+  if (size >= kHugePageSize / 2 && size <= SIZE_MAX - kHugePageSize) {
     const std::size_t rounded = (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
     void* bytes = std::aligned_alloc(kHugePageSize, rounded);
     if (bytes != nullptr) madvise(bytes, rounded, MADV_HUGEPAGE);  // a hint: failing changes nothing

@@ -4,6 +4,7 @@
 // stitch record is decoded and how one is written. Displacements are in
 // units of 0.1 mm.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,7 +52,14 @@ struct PecStitch {
 
 // The value of a short form, 0x00 to 0x7F: its seven bits as a
 // two's-complement number (0x40 to 0x7F are -64 to -1).
-inline int short_form_value(std::uint8_t b) { return (b ^ 0x40) - 0x40; }
+inline constexpr int short_form_value(std::uint8_t b) { return (b ^ 0x40) - 0x40; }
+
+// The values of the short forms, looked up where every stitch is decoded.
+inline constexpr auto kShortFormValues = [] {
+  std::array<std::int8_t, 0x80> values{};
+  for (int b = 0; b < 0x80; ++b) values[b] = static_cast<std::int8_t>(short_form_value(static_cast<std::uint8_t>(b)));
+  return values;
+}();
 
 // The value of a one-byte coordinate (short form, or 0xFE and 0xFF).
 inline std::int16_t one_byte_value(std::uint8_t b) {
@@ -93,11 +101,11 @@ inline std::optional<PecStitch> decode_pec_stitch(ByteSpan bytes, std::size_t po
 // Returns nothing for any other record, which the caller then recognises
 // and decodes as usual.
 inline std::optional<PecStitch> decode_short_pec_stitch(ByteSpan bytes, std::size_t pos) {
-  if (pos >= bytes.size() || bytes.size() - pos < 2) return std::nullopt;
+  if (bytes.size() < 2 || pos > bytes.size() - 2) return std::nullopt;
   const std::uint8_t x = bytes[pos];
   const std::uint8_t y = bytes[pos + 1];
   if (((x | y) & kLongFormBit) != 0) return std::nullopt;
-  return PecStitch{short_form_value(x), short_form_value(y), 0, pos + 2};
+  return PecStitch{kShortFormValues[x], kShortFormValues[y], 0, pos + 2};
 }
 
 // A coordinate is written in the short form when there are no flag bits

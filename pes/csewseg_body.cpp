@@ -1,6 +1,7 @@
 #include "pes/csewseg_body.h"
 
 #include <array>
+#include <cstring>
 
 #include "pec/pec_stitch.h"
 
@@ -11,10 +12,13 @@ namespace {
 constexpr std::size_t kCountFieldInHeader = 4;
 constexpr std::size_t kMaxColorBlocks = 256;
 
-// A point: x then y as i16, in one append (the u32 whose low half is x).
-void append_point(OutputBuffer& buffer, std::int16_t x, std::int16_t y) {
-  append_u32(buffer, static_cast<std::uint16_t>(x) | (std::uint32_t{static_cast<std::uint16_t>(y)} << 16));
+// A point: x then y as i16, the little-endian u32 whose low half is x.
+constexpr std::size_t kPointBytes = 4;
+std::uint32_t point_bits(std::int16_t x, std::int16_t y) {
+  const std::uint32_t bits = static_cast<std::uint16_t>(x) | (std::uint32_t{static_cast<std::uint16_t>(y)} << 16);
+  return bits;
 }
+void append_point(OutputBuffer& buffer, std::int16_t x, std::int16_t y) { append_u32(buffer, point_bits(x, y)); }
 
 // One walk over the stitch stream, writing blocks as it goes.
 class SewingWalk {
@@ -199,25 +203,31 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
 // Most records are stitches of two short forms, ordinary stitches that need
 // no test but their own: takes those at the read position into the stitch
 // block, which holds `count` points, while it has room, and returns the new
-// count. The walk's position is kept in locals meanwhile, which the bytes
-// appended cannot be taken to change.
+// count. Their points go into room claimed for the rest of the block; the
+// walk's position is kept in locals meanwhile.
 std::size_t SewingWalk::take_short_stitches(std::size_t count) {
+  const std::size_t room = kMaxStitchBlockPoints - count;
+  std::uint8_t* const points = buffer_.claim(room * kPointBytes);
+  if (points == nullptr) return count;  // the buffer has failed: the walk goes on without it
   const ByteSpan bytes = bytes_;
   std::size_t pos = pos_;
   std::int16_t x = x_;
   std::int16_t y = y_;
-  for (; count < kMaxStitchBlockPoints; ++count) {
+  std::size_t taken = 0;
+  for (; taken < room; ++taken) {
     const auto stitch = decode_short_pec_stitch(bytes, pos);
     if (!stitch) break;
     pos = stitch->next;
     x = static_cast<std::int16_t>(x + stitch->x);
     y = static_cast<std::int16_t>(y + stitch->y);
-    append_point(buffer_, x, y);
+    const auto point = little_endian32(point_bits(x, y));
+    std::memcpy(points + taken * kPointBytes, point.data(), kPointBytes);
   }
+  buffer_.commit(taken * kPointBytes);
   pos_ = pos;
   x_ = x;
   y_ = y;
-  return count;
+  return count + taken;
 }
 
 ResultCode SewingWalk::run(std::size_t block_count_position) {

@@ -32,6 +32,16 @@ class OutputBuffer {
   bool ok() const { return ok_; }
   ByteSpan bytes() const { return {block_.data(), length()}; }
 
+  // Room for `count` bytes at the cursor, to be filled and then committed:
+  // for appends too many and too small to check one by one. Nothing when
+  // memory cannot be had.
+  std::uint8_t* claim(std::size_t count) {
+    if (count > block_.size() - cursor_ && !grow(count)) return nullptr;
+    return block_.data() + cursor_;
+  }
+  // Moves the cursor past `count` bytes of the last claim.
+  void commit(std::size_t count) { cursor_ += count; }
+
   void append(const void* source, std::size_t count) {
     if (count > block_.size() - cursor_ && !grow(count)) return;
     std::uint8_t* destination = block_.data() + cursor_;
