@@ -22,6 +22,10 @@ bool thumbnails_follow_stream(const PecView& image, const PecStreamEnd& end) {
   return thumbnail_start >= end.offset + end.length && thumbnail_start <= image.size();
 }
 
+// A thread of its own pays for designs from this size on; a smaller one is
+// converted in less time than it takes to start a thread.
+constexpr std::size_t kSideBySideMinimumSize = 64 * 1024;
+
 // The embedded section, made on a thread of its own while the caller writes
 // the sections before it.
 struct SectionWork {
@@ -54,7 +58,7 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
   // CSewSeg body each take one walk over the stream, independent of each
   // other: they are made side by side.
   SectionWork embedded{*image, *version, rotate_flag, {}};
-  SideTask embedded_task(&SectionWork::run, &embedded);
+  SideTask embedded_task(&SectionWork::run, &embedded, pec.size() >= kSideBySideMinimumSize);
 
   DistinctColors distinct_colors;
   write_version_header(*version, width, height, input_path, *image, distinct_colors, pes);

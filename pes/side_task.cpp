@@ -69,10 +69,10 @@ void join_thread(Thread) {}
 
 }  // namespace
 
-SideTask::SideTask(Work work, void* context) : work_(work), context_(context) {
+SideTask::SideTask(Work work, void* context, bool beside) : work_(work), context_(context) {
   static_assert(sizeof(Thread) <= sizeof thread_);
   Thread thread;
-  started_ = start_thread(this, thread);
+  started_ = beside && start_thread(this, thread);
   if (started_) std::memcpy(thread_, &thread, sizeof thread);
 }
 

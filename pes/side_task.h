@@ -10,8 +10,9 @@ class SideTask {
  public:
   using Work = void (*)(void* context);
 
-  // Starts `work(context)`.
-  SideTask(Work work, void* context);
+  // Starts `work(context)`, on a thread of its own when `beside` is set;
+  // else the work waits for the caller.
+  SideTask(Work work, void* context, bool beside = true);
   // Waits for the work.
   ~SideTask() { wait(); }
   SideTask(const SideTask&) = delete;
