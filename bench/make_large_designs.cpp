@@ -1,18 +1,25 @@
 // Writes the large generated designs into the folder given, one PEC file per
-// shape of large_design_matrix(), named by large_design_name().
+// shape of large_design_matrix(), named by large_design_name(); with names
+// after the folder, only the designs of those names.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "tests/support/large_design.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_large_designs FOLDER\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: make_large_designs FOLDER [NAME.pec...]\n");
     return 2;
   }
+  const auto wanted = [&](const std::string& name) {
+    return argc == 2 || std::find(argv + 2, argv + argc, name) != argv + argc;
+  };
   for (const auto& shape : naldrix::testing::large_design_matrix()) {
-    const std::string path = std::string(argv[1]) + "/" + naldrix::testing::large_design_name(shape);
+    const std::string name = naldrix::testing::large_design_name(shape);
+    if (!wanted(name)) continue;
+    const std::string path = std::string(argv[1]) + "/" + name;
     const naldrix::testing::Bytes design = naldrix::testing::large_design(shape);
     std::FILE* out = std::fopen(path.c_str(), "wb");
     const bool written = out != nullptr && std::fwrite(design.data(), 1, design.size(), out) == design.size();

@@ -215,7 +215,7 @@ ResultCode render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, 
     CellCount* const cells = pictures.block_cells();
     end = walk_pec_stream(
         image.bytes(),
-        [&](const WalkedStitch& stitch) { ++cells[rows.cell(stitch.y) + columns.cell(stitch.x)]; },
+        [cells, rows, columns](const WalkedStitch& stitch) { ++cells[rows.cell(stitch.y) + columns.cell(stitch.x)]; },
         [&](std::size_t color_block) { pictures.leave_block(color_block); });
   }
   if (!end) return kResultNotConvertible;

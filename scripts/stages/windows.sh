@@ -32,10 +32,10 @@ if [ "$contents" != "$folder/README.md $folder/naldrix.exe " ]; then
   exit 1
 fi
 
-# The native program the Windows one is compared with (the native stage has
-# usually built it already).
+# The native program the Windows one is compared with, and the generator of
+# the large designs both convert (the native stage has usually built them).
 scripts/setup.sh g++ libgtest-dev
 [ -f build/default/build.ninja ] || cmake --preset default
-cmake --build --preset default --target naldrix
+cmake --build --preset default --target naldrix make_large_designs
 
 timeout 900 tests/wine/run_tests.sh build/windows build/default/naldrix build/artifacts

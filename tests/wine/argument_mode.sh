@@ -90,6 +90,12 @@ run_argument_mode_tests() {
   mkdir "$WORK/windows/blocked.pes" "$WORK/native/blocked.pes"
   argument_case "an output that cannot be written" -3 blocked.pec
 
+  local large
+  for large in $LARGE_DESIGNS; do
+    put_input "$large" "$FIXTURES/$large"
+    argument_case "large design $large" written "$large"
+  done
+
   if [ ! -d "$SAMPLES" ]; then
     echo "skip argument: the real designs ($SAMPLES is absent)"
     return

@@ -12,6 +12,7 @@ readonly DUTCH_NAME_UTF8="één bloem"
 readonly DUTCH_NAME_CP1252=$'\xe9\xe9n bloem'
 
 FIXTURES=$WORK/fixtures
+readonly LARGE_DESIGNS="v1-upright-200000st-16c.pec v55-turned-200000st-64c.pec"
 FLOWER=$ROOT/examples/flower.pec
 
 # patched_copy SOURCE DEST OFFSET BYTES: a copy of SOURCE with the bytes
@@ -31,6 +32,8 @@ make_fixtures() {
   # 4000 x 4000 fits no hoop.
   patched_copy "$FLOWER" "$FIXTURES/too_large.pec" 528 '\xa0\x0f\xa0\x0f'
   patched_copy "$FLOWER" "$FIXTURES/bad_magic.pec" 0 'X'
+  # Large generated designs, which the program converts on two threads.
+  "$(dirname "$NATIVE_EXE")/bench/make_large_designs" "$FIXTURES" $LARGE_DESIGNS >/dev/null
 
   # What the native program prints for a written file: the banner alone.
   BANNER=$FIXTURES/banner.txt
