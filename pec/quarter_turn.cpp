@@ -176,12 +176,16 @@ class TurnChain {
   std::size_t take_short_run(ByteSpan in, std::size_t pos) {
     constexpr std::size_t kRunLength = 4096;
     for (;;) {
-      std::uint8_t* const start = writer_.claim(kRunLength * kMaxStitchRecordLength);
+      // No more stitches follow than pairs of bytes are left.
+      const std::size_t left = pos < in.size() ? (in.size() - pos) / 2 : 0;
+      const std::size_t run_length = std::min(kRunLength, left);
+      if (run_length == 0) return pos;
+      std::uint8_t* const start = writer_.claim(run_length * kMaxStitchRecordLength);
       if (start == nullptr) return pos;
       std::uint8_t* out = start;
       std::size_t between[kMaxTurns - 1] = {};
       std::size_t taken = 0;
-      for (; taken < kRunLength; ++taken) {
+      for (; taken < run_length; ++taken) {
         const auto stitch = decode_short_pec_stitch(in, pos);
         if (!stitch) break;
         pos = stitch->next;
@@ -189,7 +193,7 @@ class TurnChain {
       }
       add_between(between);
       writer_.commit(static_cast<std::size_t>(out - start));
-      if (taken < kRunLength) return pos;
+      if (taken < run_length) return pos;
     }
   }
 
