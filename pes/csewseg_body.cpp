@@ -15,8 +15,7 @@ constexpr std::size_t kMaxColorBlocks = 256;
 // A point: x then y as i16, the little-endian u32 whose low half is x.
 constexpr std::size_t kPointBytes = 4;
 std::uint32_t point_bits(std::int16_t x, std::int16_t y) {
-  const std::uint32_t bits = static_cast<std::uint16_t>(x) | (std::uint32_t{static_cast<std::uint16_t>(y)} << 16);
-  return bits;
+  return static_cast<std::uint16_t>(x) | (std::uint32_t{static_cast<std::uint16_t>(y)} << 16);
 }
 void append_point(OutputBuffer& buffer, std::int16_t x, std::int16_t y) { append_u32(buffer, point_bits(x, y)); }
 
