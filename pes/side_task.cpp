@@ -11,6 +11,9 @@
 #else
 #include <pthread.h>
 #define NALDRIX_POSIX_THREADS 1
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #endif
 
 namespace naldrix {
@@ -49,6 +52,14 @@ void* run_side_task(void* task) {
 }
 
 bool start_thread(SideTask* task, Thread& thread) {
+#if defined(__GLIBC__)
+  // The C library would give the thread's allocations an arena of their
+  // own, which reserves 64 MiB of address space or more at once: under a
+  // limit on the address space a conversion that fits on one thread could
+  // then fail for want of room. The few large blocks need no arena apart.
+  static const bool one_arena = mallopt(M_ARENA_MAX, 1) == 1;
+  (void)one_arena;
+#endif
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   const bool started = pthread_attr_setstacksize(&attributes, kStackSize) == 0 &&
