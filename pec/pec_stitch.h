@@ -4,9 +4,11 @@
 // stitch record is decoded and how one is written. Displacements are in
 // units of 0.1 mm.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "pec/byte_block.h"
@@ -106,6 +108,26 @@ inline std::optional<PecStitch> decode_short_pec_stitch(ByteSpan bytes, std::siz
   const std::uint8_t y = bytes[pos + 1];
   if (((x | y) & kLongFormBit) != 0) return std::nullopt;
   return PecStitch{kShortFormValues[x], kShortFormValues[y], 0, pos + 2};
+}
+
+// The number of stitches of two short forms, up to `most`, that follow one
+// another from `pos` on, all inside `bytes`: the records that
+// decode_short_pec_stitch takes, found eight bytes at a time. Their bytes
+// may then be read as pairs without further checks.
+inline std::size_t count_short_pec_stitches(ByteSpan bytes, std::size_t pos,
+                                            std::size_t most = SIZE_MAX) {
+  if (pos >= bytes.size()) return 0;
+  const std::size_t pairs = std::min((bytes.size() - pos) / 2, most);
+  const std::uint8_t* const first = bytes.data() + pos;
+  constexpr std::uint64_t kLongFormBits = 0x8080808080808080;
+  std::size_t count = 0;
+  for (; pairs - count >= 4; count += 4) {
+    std::uint64_t eight;
+    std::memcpy(&eight, first + 2 * count, sizeof eight);
+    if ((eight & kLongFormBits) != 0) break;
+  }
+  while (count < pairs && ((first[2 * count] | first[2 * count + 1]) & kLongFormBit) == 0) ++count;
+  return count;
 }
 
 // A coordinate is written in the short form when there are no flag bits

@@ -176,24 +176,21 @@ class TurnChain {
   std::size_t take_short_run(ByteSpan in, std::size_t pos) {
     constexpr std::size_t kRunLength = 4096;
     for (;;) {
-      // No more stitches follow than pairs of bytes are left.
-      const std::size_t left = pos < in.size() ? (in.size() - pos) / 2 : 0;
-      const std::size_t run_length = std::min(kRunLength, left);
-      if (run_length == 0) return pos;
-      std::uint8_t* const start = writer_.claim(run_length * kMaxStitchRecordLength);
+      const std::size_t run = count_short_pec_stitches(in, pos, kRunLength);
+      if (run == 0) return pos;
+      std::uint8_t* const start = writer_.claim(run * kMaxStitchRecordLength);
       if (start == nullptr) return pos;
       std::uint8_t* out = start;
       std::size_t between[kMaxTurns - 1] = {};
-      std::size_t taken = 0;
-      for (; taken < run_length; ++taken) {
-        const auto stitch = decode_short_pec_stitch(in, pos);
-        if (!stitch) break;
-        pos = stitch->next;
-        out = turn_plain_stitch<Turns>(stitch->x, stitch->y, out, between);
+      const std::uint8_t* const pairs = in.data() + pos;
+      for (std::size_t i = 0; i < run; ++i) {
+        out = turn_plain_stitch<Turns>(kShortFormValues[pairs[2 * i]], kShortFormValues[pairs[2 * i + 1]], out,
+                                       between);
       }
       add_between(between);
       writer_.commit(static_cast<std::size_t>(out - start));
-      if (taken < run_length) return pos;
+      pos += 2 * run;
+      if (run < kRunLength) return pos;
     }
   }
 

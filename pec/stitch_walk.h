@@ -40,13 +40,15 @@ std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit, Enter
   std::int64_t x = 0;
   std::int64_t y = 0;
   for (;;) {
-    // Most records are stitches of two short forms, which need no other test.
-    while (const auto stitch = decode_short_pec_stitch(bytes, pos)) {
-      pos = stitch->next;
-      x += stitch->x;
-      y += stitch->y;
+    // Most records are stitches of two short forms, which need no other
+    // test: they are taken in runs.
+    const std::size_t run = count_short_pec_stitches(bytes, pos);
+    for (const std::uint8_t* pair = bytes.data() + pos; pair != bytes.data() + pos + 2 * run; pair += 2) {
+      x += kShortFormValues[pair[0]];
+      y += kShortFormValues[pair[1]];
       visit(WalkedStitch{color_block, x, y, 0});
     }
+    pos += 2 * run;
     const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
     if (record == PecRecord::end_mark) return PecStreamEnd{pos, end_mark_length(bytes, pos)};
     if (record == PecRecord::past_end) return std::nullopt;

@@ -202,31 +202,26 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
 // Most records are stitches of two short forms, ordinary stitches that need
 // no test but their own: takes those at the read position into the stitch
 // block, which holds `count` points, while it has room, and returns the new
-// count. Their points go into room claimed for the rest of the block; the
-// walk's position is kept in locals meanwhile.
+// count. They are counted first, and their points go into room claimed for
+// them all.
 std::size_t SewingWalk::take_short_stitches(std::size_t count) {
-  const std::size_t room = kMaxStitchBlockPoints - count;
-  std::uint8_t* const points = buffer_.claim(room * kPointBytes);
+  const std::size_t run = count_short_pec_stitches(bytes_, pos_, kMaxStitchBlockPoints - count);
+  std::uint8_t* const points = buffer_.claim(run * kPointBytes);
   if (points == nullptr) return count;  // the buffer has failed: the walk goes on without it
-  const ByteSpan bytes = bytes_;
-  std::size_t pos = pos_;
+  const std::uint8_t* const pairs = bytes_.data() + pos_;
   std::int16_t x = x_;
   std::int16_t y = y_;
-  std::size_t taken = 0;
-  for (; taken < room; ++taken) {
-    const auto stitch = decode_short_pec_stitch(bytes, pos);
-    if (!stitch) break;
-    pos = stitch->next;
-    x = static_cast<std::int16_t>(x + stitch->x);
-    y = static_cast<std::int16_t>(y + stitch->y);
+  for (std::size_t i = 0; i < run; ++i) {
+    x = static_cast<std::int16_t>(x + kShortFormValues[pairs[2 * i]]);
+    y = static_cast<std::int16_t>(y + kShortFormValues[pairs[2 * i + 1]]);
     const auto point = little_endian32(point_bits(x, y));
-    std::memcpy(points + taken * kPointBytes, point.data(), kPointBytes);
+    std::memcpy(points + i * kPointBytes, point.data(), kPointBytes);
   }
-  buffer_.commit(taken * kPointBytes);
-  pos_ = pos;
+  buffer_.commit(run * kPointBytes);
+  pos_ += 2 * run;
   x_ = x;
   y_ = y;
-  return count + taken;
+  return count + run;
 }
 
 ResultCode SewingWalk::run(std::size_t block_count_position) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace naldrix {
@@ -44,6 +45,23 @@ TEST(PecStitchCode, RefusesRecordsThatRunPastTheEnd) {
   const Bytes cases[] = {{}, {0x05}, {0x85}, {0x05, 0x85}, {0x85, 0x00}, {0x85, 0x00, 0x91}};
   for (const Bytes& bytes : cases) {
     EXPECT_FALSE(decode_pec_stitch(ByteSpan(bytes), 0).has_value()) << ::testing::PrintToString(bytes);
+  }
+}
+
+// The run of stitches of two short forms is what decode_short_pec_stitch
+// takes one by one, for runs cut anywhere by a long form, an odd last byte,
+// the end of the bytes or the limit asked for.
+TEST(PecStitchCode, CountsTheShortStitchesThatDecodingOneByOneTakes) {
+  std::mt19937 random(7);
+  for (int design = 0; design < 3000; ++design) {
+    Bytes bytes(random() % 40);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random() % 16 == 0 ? 0x80 | random() : random() % 0x80);
+    const std::size_t pos = random() % (bytes.size() + 3);
+    const std::size_t most = random() % 4 == 0 ? SIZE_MAX : random() % 12;
+    std::size_t expected = 0;
+    for (std::size_t at = pos; expected < most && decode_short_pec_stitch(ByteSpan(bytes), at); at += 2) ++expected;
+    EXPECT_EQ(count_short_pec_stitches(ByteSpan(bytes), pos, most), expected)
+        << ::testing::PrintToString(bytes) << " from " << pos << " at most " << most;
   }
 }
 
