@@ -32,7 +32,7 @@ struct SectionWork {
   const PecView& image;
   PesVersion version;
   bool rotate_flag;
-  PreparedPecSection section;
+  PreparedPecSection& section;
   ResultCode result = kResultOk;
 
   static void run(void* context) {
@@ -43,8 +43,8 @@ struct SectionWork {
 
 }  // namespace
 
-ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
-                             ConversionFacts* facts) {
+ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
+                          PesFileParts& file, ConversionFacts* facts) {
   const auto image = PecView::of(pec);
   if (!image) return kResultNotConvertible;
   const std::uint16_t width = image->width_01mm();
@@ -57,7 +57,7 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
   // The thumbnails (and for a turned design the turned image) and the
   // CSewSeg body each take one walk over the stream, independent of each
   // other: they are made side by side.
-  SectionWork embedded{*image, *version, rotate_flag, {}};
+  SectionWork embedded{*image, *version, rotate_flag, file.section};
   SideTask embedded_task(&SectionWork::run, &embedded, pec.size() >= kSideBySideMinimumSize);
 
   DistinctColors distinct_colors;
@@ -75,7 +75,7 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
   if (embedded.result != kResultOk) return embedded.result;
   // The walk that drew the thumbnails (or, for a turned design, the one
   // that turned it) found where the stream ends.
-  const PecStreamEnd& stream_end = embedded.section.input_stream_end;
+  const PecStreamEnd& stream_end = file.section.input_stream_end;
   if (!thumbnails_follow_stream(*image, stream_end)) return kResultNotConvertible;
   if (sewing != kResultOk) return sewing;
   // The CSewSeg walk takes a lone 0xFE for a color change and skips the two
@@ -85,7 +85,7 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
   if (sewn.stream_end.offset + sewn.stream_end.length > stream_end.offset + stream_end.length) {
     return kResultNotConvertible;
   }
-  if (const ResultCode code = write_embedded_pec_section(embedded.section, sewn.color_table_count, pes);
+  if (const ResultCode code = finish_embedded_pec_section(file.section, sewn.color_table_count, pes, file.embedded);
       code != kResultOk) {
     return code;
   }
@@ -100,6 +100,14 @@ ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBu
               .stitch_count = count_pec_stitches(*image)};
   }
   return kResultOk;
+}
+
+ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
+                             ConversionFacts* facts) {
+  PesFileParts file;
+  if (const ResultCode code = build_pes_file(pec, input_path, pes, file, facts); code != kResultOk) return code;
+  for (const ByteSpan part : file.parts()) append_bytes(part.data(), 1, part.size(), pes);
+  return pes.ok() ? kResultOk : kResultFileError;
 }
 
 }  // namespace naldrix

@@ -3,6 +3,7 @@
 // The converter's entries: PEC bytes to PES bytes in memory, and one PEC
 // file to the PES file beside it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +11,7 @@
 
 #include "pec/byte_block.h"
 #include "pec/result_code.h"
+#include "pes/embedded_pec_section.h"
 #include "pes/output_buffer.h"
 #include "pes/pes_version.h"
 
@@ -35,6 +37,26 @@ struct ConversionFacts {
 // success.
 ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
                              ConversionFacts* facts = nullptr);
+
+// The PES file as convert_pec_bytes builds it, before its parts are put
+// together: `head` holds the file up to the embedded PEC section, whose
+// bytes follow in `embedded` and lie in `pec` (or in the turned image that
+// `section` holds) and in `section`. The file is the head followed by the
+// bytes of parts().
+struct PesFileParts {
+  PreparedPecSection section;
+  EmbeddedPecBytes embedded;
+
+  std::array<ByteSpan, 3> parts() const {
+    return {embedded.image, embedded.thumbnails, ByteSpan(embedded.trailer)};
+  }
+};
+
+// Builds the PES file for `pec` into `head` (which must be empty) and
+// `file`, as convert_pec_bytes would, with the same results. `pec` must
+// outlive `file`.
+ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffer& head,
+                          PesFileParts& file, ConversionFacts* facts = nullptr);
 
 // Initial room of the output buffer for an input of `input_size` bytes.
 inline std::size_t initial_output_capacity(std::size_t input_size) { return 4 * input_size; }

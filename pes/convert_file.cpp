@@ -12,17 +12,22 @@ ResultCode convert_pec_to_pes(std::span<char> path) {
   PecImage image;
   if (const ResultCode code = load_pec_file(path.data(), image); code != kResultOk) return code;
 
-  OutputBuffer pes(initial_output_capacity(image.block.size()));
-  if (const ResultCode code = convert_pec_bytes(image.bytes(), path.data(), pes); code != kResultOk) {
+  // The file is written from the sections built in the buffer and the
+  // embedded section's bytes where they lie, in the input or the turned
+  // image: they are not copied once more.
+  OutputBuffer head(initial_output_capacity(image.block.size()));
+  PesFileParts file;
+  if (const ResultCode code = build_pes_file(image.bytes(), path.data(), head, file); code != kResultOk) {
     return code;
   }
-  image = PecImage{};  // the input is no longer needed
 
   // A file whose extension already reads "pes" would be its own output.
   const bool names_input = output_would_replace_input(path.data());
   if (!form_output_path(path)) return kResultFileError;
   if (names_input) return kResultFileError;
-  return write_file_replacing(path.data(), pes.bytes());
+  const auto tail = file.parts();
+  const ByteSpan parts[] = {head.bytes(), tail[0], tail[1], tail[2]};
+  return write_file_replacing(path.data(), parts);
 }
 
 }  // namespace naldrix

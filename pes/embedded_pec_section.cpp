@@ -13,12 +13,10 @@ namespace {
 
 // 128 bytes: the color count field and the color indices after it, the
 // rest spaces.
-void append_trailer(const PecView& image, OutputBuffer& buffer) {
-  std::array<std::uint8_t, kTrailerLength> trailer;
+void fill_trailer(const PecView& image, std::array<std::uint8_t, kTrailerLength>& trailer) {
   trailer.fill(' ');
   const std::size_t copied = std::min(image.color_block_count(), kTrailerLength);
   std::copy_n(image.bytes().begin() + kColorCountField, copied, trailer.begin());
-  append_bytes(trailer.data(), 1, trailer.size(), buffer);
 }
 
 }  // namespace
@@ -50,8 +48,8 @@ ResultCode prepare_embedded_pec_section(const PecView& image, PesVersion version
   return kResultOk;
 }
 
-ResultCode write_embedded_pec_section(const PreparedPecSection& section,
-                                      std::size_t color_table_count, OutputBuffer& buffer) {
+ResultCode finish_embedded_pec_section(const PreparedPecSection& section, std::size_t color_table_count,
+                                       OutputBuffer& buffer, EmbeddedPecBytes& bytes) {
   const PecView& sewn = *section.image;
   if (color_table_count > sewn.color_block_count()) return kResultNotConvertible;
   const std::size_t section_offset = buffer.offset();
@@ -60,9 +58,9 @@ ResultCode write_embedded_pec_section(const PreparedPecSection& section,
 
   const std::size_t thumbnail_start = sewn.thumbnail_start();
   if (thumbnail_start < kPecSectionStart || thumbnail_start > sewn.size()) return kResultNotConvertible;
-  append_bytes(sewn.bytes().data() + kPecSectionStart, 1, thumbnail_start - kPecSectionStart, buffer);
-  append_bytes(section.pictures.data(), kThumbnailBytes, color_table_count + 1, buffer);
-  append_trailer(sewn, buffer);
+  bytes.image = sewn.bytes().subspan(kPecSectionStart, thumbnail_start - kPecSectionStart);
+  bytes.thumbnails = section.pictures.bytes().first((color_table_count + 1) * kThumbnailBytes);
+  fill_trailer(sewn, bytes.trailer);
   return kResultOk;
 }
 

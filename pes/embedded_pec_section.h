@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "pec/byte_block.h"
@@ -32,12 +34,21 @@ struct PreparedPecSection {
 ResultCode prepare_embedded_pec_section(const PecView& image, PesVersion version, bool rotate_flag,
                                         PreparedPecSection& section);
 
-// Patches the offset of the embedded PEC section at file offset 8, then
-// appends the section itself (the prepared image's bytes from offset 8 up
-// to its thumbnails), the thumbnail of the whole design and of each of the
-// `color_table_count` color blocks, and the trailer. `color_table_count`
-// is at most the color blocks that the image announces.
-ResultCode write_embedded_pec_section(const PreparedPecSection& section,
-                                      std::size_t color_table_count, OutputBuffer& buffer);
+// The bytes of the embedded section, in file order: the prepared image's
+// bytes from offset 8 up to its thumbnails, the thumbnail of the whole
+// design and of each color block of the color table, and the trailer. The
+// first two lie in the image and in the prepared section.
+struct EmbeddedPecBytes {
+  ByteSpan image;
+  ByteSpan thumbnails;
+  std::array<std::uint8_t, kTrailerLength> trailer;
+};
+
+// Patches the offset of the embedded PEC section at file offset 8 to the
+// buffer's cursor, where the section is to follow, and gives the section's
+// bytes for `color_table_count` color blocks, which is at most the color
+// blocks that the image announces.
+ResultCode finish_embedded_pec_section(const PreparedPecSection& section, std::size_t color_table_count,
+                                       OutputBuffer& buffer, EmbeddedPecBytes& bytes);
 
 }  // namespace naldrix

@@ -61,6 +61,10 @@ bool write_all(int fd, ByteSpan bytes) {
 }  // namespace
 
 ResultCode write_file_replacing(const char* path, ByteSpan bytes) {
+  return write_file_replacing(path, std::span<const ByteSpan>(&bytes, 1));
+}
+
+ResultCode write_file_replacing(const char* path, std::span<const ByteSpan> parts) {
   const std::size_t path_length = std::strlen(path);
   constexpr std::size_t kSuffixRoom = 48;
   ByteBlock name_block = ByteBlock::allocate(path_length + kSuffixRoom);
@@ -75,7 +79,8 @@ ResultCode write_file_replacing(const char* path, ByteSpan bytes) {
   }
   if (fd < 0) return kResultFileError;
 
-  const bool written = write_all(fd, bytes);
+  bool written = true;
+  for (const ByteSpan part : parts) written = written && write_all(fd, part);
   const bool closed = close_file(fd) == 0;
   if (!written || !closed || !replace_file(temporary, path)) {
     std::remove(temporary);

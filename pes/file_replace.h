@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "pec/byte_block.h"
 #include "pec/result_code.h"
 
@@ -12,5 +14,8 @@ namespace naldrix {
 // result is kResultFileError, the temporary file is removed and an existing
 // file at `path` keeps its bytes.
 ResultCode write_file_replacing(const char* path, ByteSpan bytes);
+
+// The same for a file made of `parts`, written one after the other.
+ResultCode write_file_replacing(const char* path, std::span<const ByteSpan> parts);
 
 }  // namespace naldrix

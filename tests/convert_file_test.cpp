@@ -11,6 +11,8 @@
 
 #include "pes/convert.h"
 #include "tests/support/file_conversion.h"
+#include "tests/support/large_design.h"
+#include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -111,6 +113,25 @@ TEST(ConvertFile, NeverOverwritesTheInput) {
     EXPECT_EQ(convert_file(dir / name).result, kResultFileError) << name;
     EXPECT_EQ(testing::read_file(dir / name), input) << name;
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
+  }
+}
+
+// The file is written from its parts where they lie (the sections built in
+// the buffer, the embedded image and the thumbnails): it is the file that
+// the conversion in memory builds, upright and turned, small and large.
+TEST(ConvertFile, WritesTheBytesOfTheConversionInMemory) {
+  const Bytes designs[] = {
+      small_design(),
+      PecBuilder().size(1500, 1100).jump(10, 20).stitch(1, 2).colors({3, 4}).color_change().stitch(5, 6).build(),
+      testing::large_design({PesVersion::v4, false, 60'000, 16, 3}),
+      testing::large_design({PesVersion::v55, true, 60'000, 16, 3}),
+  };
+  for (const Bytes& design : designs) {
+    TempDir dir;
+    testing::write_file(dir / "d.pec", design);
+    ASSERT_EQ(convert_file(dir / "d.pec").result, kResultOk);
+    EXPECT_EQ(testing::read_file(dir / "d.pes"), testing::convert_in_memory(design, (dir / "d.pec").string()))
+        << design.size();
   }
 }
 
