@@ -1,5 +1,6 @@
 #include "pec/byte_block.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -31,6 +32,15 @@ void* allocate_bytes(std::size_t size) {
 }
 
 }  // namespace
+
+void prepare_pages_for_writing([[maybe_unused]] std::uint8_t* bytes, [[maybe_unused]] std::size_t count) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(bytes) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(bytes) + count) & ~(kPage - 1);
+  if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
+}
 
 ByteBlock::~ByteBlock() { std::free(data_); }
 

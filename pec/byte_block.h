@@ -8,6 +8,12 @@ namespace naldrix {
 
 using ByteSpan = std::span<const std::uint8_t>;
 
+// Asks the system to give the memory of `count` bytes from `bytes` its
+// pages now, ready for writing, rather than page by page as it is first
+// written; the bytes themselves are not touched. Only a hint: where the
+// system cannot, nothing happens.
+void prepare_pages_for_writing(std::uint8_t* bytes, std::size_t count);
+
 // A block of bytes on the heap that its owner releases. Allocation failure
 // is reported by an empty block, never by an exception.
 class ByteBlock {

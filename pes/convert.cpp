@@ -1,5 +1,7 @@
 #include "pes/convert.h"
 
+#include <algorithm>
+
 #include "pec/pec_image.h"
 #include "pec/pec_stitch.h"
 #include "pec/stitch_walk.h"
@@ -35,8 +37,18 @@ struct SectionWork {
   PreparedPecSection& section;
   ResultCode result = kResultOk;
 
+  // Room of the output buffer that the CSewSeg body is about to fill.
+  std::uint8_t* body = nullptr;
+  std::size_t body_size = 0;
+
   static void run(void* context) {
     auto* work = static_cast<SectionWork*>(context);
+    // Fresh memory gets its pages when it is first written, which costs the
+    // writer as much as the writing itself: this thread has them made
+    // ready ahead of the CSewSeg walk on the other. The pages are only
+    // faulted in, not written; should the buffer move meanwhile, the hint
+    // falls on other memory and changes nothing.
+    prepare_pages_for_writing(work->body, work->body_size);
     work->result = prepare_embedded_pec_section(work->image, work->version, work->rotate_flag, work->section);
   }
 };
@@ -58,7 +70,14 @@ ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffe
   // CSewSeg body each take one walk over the stream, independent of each
   // other: they are made side by side.
   SectionWork embedded{*image, *version, rotate_flag, file.section};
-  SideTask embedded_task(&SectionWork::run, &embedded, pec.size() >= kSideBySideMinimumSize);
+  const bool beside = pec.size() >= kSideBySideMinimumSize;
+  if (beside) {
+    // Points of four bytes for records of mostly two.
+    const std::size_t stream = std::min(image->thumbnail_start(), pec.size());
+    embedded.body_size = stream > kStitchStreamStart ? std::min(2 * (stream - kStitchStreamStart), pes.room()) : 0;
+    embedded.body = pes.claim(embedded.body_size);
+  }
+  SideTask embedded_task(&SectionWork::run, &embedded, beside);
 
   DistinctColors distinct_colors;
   write_version_header(*version, width, height, input_path, *image, distinct_colors, pes);

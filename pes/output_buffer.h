@@ -39,6 +39,8 @@ class OutputBuffer {
     if (count > block_.size() - cursor_ && !grow(count)) return nullptr;
     return block_.data() + cursor_;
   }
+  // The bytes that can be claimed without growing the block.
+  std::size_t room() const { return block_.size() - cursor_; }
   // Moves the cursor past `count` bytes of the last claim.
   void commit(std::size_t count) { cursor_ += count; }
 
