@@ -24,7 +24,10 @@ void* allocate_bytes(std::size_t size) {
   if (size >= kHugePageSize / 2 && size <= SIZE_MAX - kHugePageSize) {
     const std::size_t rounded = (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
     void* bytes = std::aligned_alloc(kHugePageSize, rounded);
-    if (bytes != nullptr) madvise(bytes, rounded, MADV_HUGEPAGE);  // a hint: failing changes nothing
+    // A huge page is filled whole when it is first written: a last one that
+    // the block would use less than half of stays in small pages.
+    const std::size_t advised = (size + kHugePageSize / 2) / kHugePageSize * kHugePageSize;
+    if (bytes != nullptr) madvise(bytes, advised, MADV_HUGEPAGE);  // a hint: failing changes nothing
     return bytes;
   }
 #endif

@@ -72,9 +72,12 @@ ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffe
   SectionWork embedded{*image, *version, rotate_flag, file.section};
   const bool beside = pec.size() >= kSideBySideMinimumSize;
   if (beside) {
-    // Points of four bytes for records of mostly two.
+    // Points of four bytes for records of two to four: at least one and a
+    // half times the stream's bytes for most designs, and no page made
+    // ready that the body will not fill.
     const std::size_t stream = std::min(image->thumbnail_start(), pec.size());
-    embedded.body_size = stream > kStitchStreamStart ? std::min(2 * (stream - kStitchStreamStart), pes.room()) : 0;
+    const std::size_t expected = stream > kStitchStreamStart ? (stream - kStitchStreamStart) / 2 * 3 : 0;
+    embedded.body_size = std::min(expected, pes.room());
     embedded.body = pes.claim(embedded.body_size);
   }
   SideTask embedded_task(&SectionWork::run, &embedded, beside);
