@@ -12,7 +12,7 @@ namespace naldrix {
 namespace {
 
 // The grid: cell column c is pixel column c, cell row r is picture row r + 3.
-constexpr int kGridColumns = 48;
+constexpr int kGridColumns = 48;  // six bytes of a picture row
 constexpr int kGridRows = 32;
 constexpr std::size_t kGridCells = kGridColumns * kGridRows;
 constexpr std::size_t kGridFirstRow = 3;
@@ -114,13 +114,23 @@ class GridCells {
 void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCount* cells,
                 std::int64_t chosen) {
   std::memcpy(destination, frame.data(), kThumbnailBytes);
+  // No count exceeds the largest CellCount: a threshold beyond it draws
+  // nothing, as it does cut down to it.
   const std::int64_t threshold = chosen / kThresholdDivisor;
+  const CellCount limit = threshold > std::int64_t{UINT32_MAX} ? UINT32_MAX : static_cast<CellCount>(threshold);
   for (std::size_t row = 0; row < kGridRows; ++row) {
     std::uint8_t* picture_row = destination + (row + kGridFirstRow) * kThumbnailRowBytes;
-    for (std::size_t column = 0; column < kGridColumns; ++column) {
-      if (cells[row * kGridColumns + column] > threshold) {
-        picture_row[column / 8] |= static_cast<std::uint8_t>(1u << (column % 8));
-      }
+    const CellCount* row_cells = cells + row * kGridColumns;
+    // Most rows of a color block's grid have no stitch at all.
+    CellCount any = 0;
+    for (std::size_t column = 0; column < kGridColumns; ++column) any |= row_cells[column];
+    if (any <= limit) continue;
+    // Eight cells make one byte of the row, the first in its lowest bit.
+    static_assert(kGridColumns % 8 == 0);
+    for (std::size_t byte = 0; byte < kGridColumns / 8; ++byte) {
+      unsigned bits = 0;
+      for (unsigned bit = 0; bit < 8; ++bit) bits |= unsigned{row_cells[8 * byte + bit] > limit} << bit;
+      picture_row[byte] |= static_cast<std::uint8_t>(bits);
     }
   }
 }
@@ -173,11 +183,21 @@ class BlockPictures {
 };
 
 void BlockPictures::leave_block(std::size_t next_block) {
-  for (std::size_t cell = 0; cell < kGridCells; ++cell) whole_[cell] += block_cells_[cell];
-  if (walked_block_ < color_block_count_) {
-    draw_cells(picture_of(walked_block_), frame_, block_cells_.data(), stitches_in(block_cells_));
+  // A stitch record takes two bytes or more: no image holds more stitches
+  // than a CellCount counts.
+  CellCount stitches = 0;
+  for (std::size_t cell = 0; cell < kGridCells; ++cell) {
+    whole_[cell] += block_cells_[cell];
+    stitches += block_cells_[cell];
   }
-  block_cells_.fill(0);
+  // A block without stitches keeps the bare frame that it already has, and
+  // its grid is still clear.
+  if (stitches != 0) {
+    if (walked_block_ < color_block_count_) {
+      draw_cells(picture_of(walked_block_), frame_, block_cells_.data(), stitches);
+    }
+    block_cells_.fill(0);
+  }
   walked_block_ = next_block;
 }
 
