@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-30}
-rounds=5
+rounds=10
 runs_per_round=$(( (runs + rounds - 1) / rounds ))
 
 scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev hyperfine time jq
