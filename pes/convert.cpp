@@ -55,7 +55,7 @@ struct SectionWork {
 
 }  // namespace
 
-ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
+ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffer& head,
                           PesFileParts& file, ConversionFacts* facts) {
   const auto image = PecView::of(pec);
   if (!image) return kResultNotConvertible;
@@ -77,20 +77,20 @@ ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffe
     // ready that the body will not fill.
     const std::size_t stream = std::min(image->thumbnail_start(), pec.size());
     const std::size_t expected = stream > kStitchStreamStart ? (stream - kStitchStreamStart) / 2 * 3 : 0;
-    embedded.body_size = std::min(expected, pes.room());
-    embedded.body = pes.claim(embedded.body_size);
+    embedded.body_size = std::min(expected, head.room());
+    embedded.body = head.claim(embedded.body_size);
   }
   SideTask embedded_task(&SectionWork::run, &embedded, beside);
 
   DistinctColors distinct_colors;
-  write_version_header(*version, width, height, input_path, *image, distinct_colors, pes);
-  const std::size_t block_count_position = write_cembone_section(*version, rotate_flag, width, height, pes);
+  write_version_header(*version, width, height, input_path, *image, distinct_colors, head);
+  const std::size_t block_count_position = write_cembone_section(*version, rotate_flag, width, height, head);
   // The CSewSeg walk reads no further than where the file's thumbnails
   // begin; the stream must end before them.
   ResultCode sewing = kResultNotConvertible;
   CSewSegWalk sewn;
   if (const auto before_thumbnails = PecView::of(pec.first(std::min(image->thumbnail_start(), pec.size())))) {
-    sewing = write_csewseg_body(*before_thumbnails, *version, distinct_colors, block_count_position, pes, sewn);
+    sewing = write_csewseg_body(*before_thumbnails, *version, distinct_colors, block_count_position, head, sewn);
   }
 
   embedded_task.wait();
@@ -107,11 +107,11 @@ ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffe
   if (sewn.stream_end.offset + sewn.stream_end.length > stream_end.offset + stream_end.length) {
     return kResultNotConvertible;
   }
-  if (const ResultCode code = finish_embedded_pec_section(file.section, sewn.color_table_count, pes, file.embedded);
+  if (const ResultCode code = finish_embedded_pec_section(file.section, sewn.color_table_count, head, file.embedded);
       code != kResultOk) {
     return code;
   }
-  if (!pes.ok()) return kResultFileError;
+  if (!head.ok()) return kResultFileError;
   if (facts != nullptr) {
     *facts = {.version = *version,
               .turned = rotate_flag,
