@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
 #include "pec/byte_block.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace naldrix {
 
@@ -84,10 +89,32 @@ inline std::optional<PecCoordinate> decode_pec_coordinate(ByteSpan bytes, std::s
   return PecCoordinate{one_byte_value(b), b, false};
 }
 
+// The coordinate whose first byte is at `at`, with the byte after it when
+// it is a long form: its value, and its length in `length`.
+inline int pec_coordinate_at(const std::uint8_t* at, std::size_t& length) {
+  const std::uint8_t b = at[0];
+  if (b >= kLongFormBit && b <= kLastLongFormByte) {
+    length = 2;
+    return ((((b & 0x0F) << 8) | at[1]) ^ 0x800) - 0x800;  // twelve bits, two's complement
+  }
+  length = 1;
+  return one_byte_value(b);
+}
+
 // Decodes the stitch record at `pos`, a record start that is neither an end
 // mark nor a color change. Returns nothing when the record would run past
 // the end of `bytes`.
 inline std::optional<PecStitch> decode_pec_stitch(ByteSpan bytes, std::size_t pos) {
+  if (pos <= bytes.size() && bytes.size() - pos >= kMaxStitchRecordLength) {
+    // The longest record fits: its bytes need no test each.
+    const std::uint8_t* const at = bytes.data() + pos;
+    std::size_t x_length;
+    std::size_t y_length;
+    const int x = pec_coordinate_at(at, x_length);
+    const int y = pec_coordinate_at(at + x_length, y_length);
+    const std::uint16_t flags = x_length == 2 ? (at[0] & 0xF0) : 0;
+    return PecStitch{x, y, flags, pos + x_length + y_length};
+  }
   const auto x = decode_pec_coordinate(bytes, pos);
   if (!x) return std::nullopt;
   const auto y = decode_pec_coordinate(bytes, pos);
@@ -119,8 +146,16 @@ inline std::size_t count_short_pec_stitches(ByteSpan bytes, std::size_t pos,
   if (pos >= bytes.size()) return 0;
   const std::size_t pairs = std::min((bytes.size() - pos) / 2, most);
   const std::uint8_t* const first = bytes.data() + pos;
-  constexpr std::uint64_t kLongFormBits = 0x8080808080808080;
   std::size_t count = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the first with its top bit set ends the run.
+  for (; pairs - count >= 8; count += 8) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 2 * count));
+    const auto long_forms = static_cast<unsigned>(_mm_movemask_epi8(sixteen));
+    if (long_forms != 0) return count + static_cast<std::size_t>(std::countr_zero(long_forms)) / 2;
+  }
+#endif
+  constexpr std::uint64_t kLongFormBits = 0x8080808080808080;
   for (; pairs - count >= 4; count += 4) {
     std::uint64_t eight;
     std::memcpy(&eight, first + 2 * count, sizeof eight);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pec/pec_stitch.h"
+#include "pec/short_stitch_runs.h"
 
 namespace naldrix {
 
@@ -180,45 +181,14 @@ class TurnChain {
       if (run == 0) return pos;
       std::uint8_t* const start = writer_.claim(run * kMaxStitchRecordLength);
       if (start == nullptr) return pos;
-      std::uint8_t* out = start;
       std::size_t between[kMaxTurns - 1] = {};
-      const std::uint8_t* const pairs = in.data() + pos;
-      for (std::size_t i = 0; i < run; ++i) out = turn_short_stitch<Turns>(pairs[2 * i], pairs[2 * i + 1], out, between);
+      std::uint8_t* const out = turn_short_run<Turns>(in.data() + pos, run, start, between);
       add_between(between);
       writer_.commit(static_cast<std::size_t>(out - start));
       pos += 2 * run;
       if (run < kRunLength) return pos;
     }
   }
-
-  // turn_plain_stitch for a stitch of two short forms, on their bytes. A
-  // short form's byte is its value modulo 128: it stays as it is where a
-  // turn keeps the value, and is negated modulo 128 where a turn negates
-  // it, save for -64 (0x40), whose negation 64 takes the long form.
-  template <int Turns>
-  static std::uint8_t* turn_short_stitch(std::uint8_t x, std::uint8_t y, std::uint8_t* out,
-                                         std::size_t (&between)[kMaxTurns - 1]) {
-    if constexpr (Turns == 1) {
-      out = put_negated_short(y, out);
-      *out = x;
-      return out + 1;
-    }
-    between[0] += negated_short_length(y) + 1;
-    if constexpr (Turns == 2) return put_negated_short(y, put_negated_short(x, out));
-    between[1] += negated_short_length(x) + negated_short_length(y);
-    *out = y;
-    return put_negated_short(x, out + 1);
-  }
-
-  static std::size_t negated_short_length(std::uint8_t b) { return b == kMinusSixtyFour ? 2 : 1; }
-
-  static std::uint8_t* put_negated_short(std::uint8_t b, std::uint8_t* out) {
-    if (b == kMinusSixtyFour) return encode_pec_coordinate(-kShortFormMin, 0, out);
-    *out = static_cast<std::uint8_t>(-b & 0x7F);
-    return out + 1;
-  }
-
-  static constexpr std::uint8_t kMinusSixtyFour = 0x40;
 
   void add_between(const std::size_t (&between)[kMaxTurns - 1]) {
     for (int turn = 0; turn + 1 < kMaxTurns; ++turn) states_[turn].stream_end += between[turn];

@@ -32,9 +32,13 @@ struct PecStreamEnd {
 // Calls visit(const WalkedStitch&) for every stitch record of the stream
 // that begins at offset 536 of `bytes`, in stream order, and
 // enter_block(color_block) at every color change, and returns its end mark;
-// nothing when the stream runs past the end of `bytes`.
-template <typename Visit, typename EnterBlock>
-std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit, EnterBlock&& enter_block) {
+// nothing when the stream runs past the end of `bytes`. The runs of
+// stitches of two short forms go to take_run(pairs, count, color_block, x,
+// y) instead, which takes the `count` stitches at `pairs` from the position
+// (x, y) and moves x and y to the last one's.
+template <typename Visit, typename EnterBlock, typename TakeRun>
+std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit, EnterBlock&& enter_block,
+                                            TakeRun&& take_run) {
   std::size_t pos = kStitchStreamStart;
   std::size_t color_block = 0;
   std::int64_t x = 0;
@@ -43,11 +47,7 @@ std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit, Enter
     // Most records are stitches of two short forms, which need no other
     // test: they are taken in runs.
     const std::size_t run = count_short_pec_stitches(bytes, pos);
-    for (const std::uint8_t* pair = bytes.data() + pos; pair != bytes.data() + pos + 2 * run; pair += 2) {
-      x += kShortFormValues[pair[0]];
-      y += kShortFormValues[pair[1]];
-      visit(WalkedStitch{color_block, x, y, 0});
-    }
+    take_run(bytes.data() + pos, run, color_block, x, y);
     pos += 2 * run;
     const PecRecord record = pec_record_at(bytes, pos, ColorChangeRule::lead_and_marker);
     if (record == PecRecord::end_mark) return PecStreamEnd{pos, end_mark_length(bytes, pos)};
@@ -64,6 +64,20 @@ std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit, Enter
     y += stitch->y;
     visit(WalkedStitch{color_block, x, y, stitch->flags});
   }
+}
+
+// The same walk, with every stitch of a run visited in turn.
+template <typename Visit, typename EnterBlock>
+std::optional<PecStreamEnd> walk_pec_stream(ByteSpan bytes, Visit&& visit, EnterBlock&& enter_block) {
+  return walk_pec_stream(bytes, visit, std::forward<EnterBlock>(enter_block),
+                         [&visit](const std::uint8_t* pairs, std::size_t count, std::size_t color_block,
+                                  std::int64_t& x, std::int64_t& y) {
+                           for (const std::uint8_t* pair = pairs; pair != pairs + 2 * count; pair += 2) {
+                             x += kShortFormValues[pair[0]];
+                             y += kShortFormValues[pair[1]];
+                             visit(WalkedStitch{color_block, x, y, 0});
+                           }
+                         });
 }
 
 template <typename Visit>

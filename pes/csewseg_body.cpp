@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pec/pec_stitch.h"
+#include "pec/short_stitch_runs.h"
 
 namespace naldrix {
 
@@ -14,7 +15,7 @@ constexpr std::size_t kMaxColorBlocks = 256;
 
 // A point: x then y as i16, the little-endian u32 whose low half is x.
 constexpr std::size_t kPointBytes = 4;
-std::uint32_t point_bits(std::int16_t x, std::int16_t y) {
+PackedPoint point_bits(std::int16_t x, std::int16_t y) {
   return static_cast<std::uint16_t>(x) | (std::uint32_t{static_cast<std::uint16_t>(y)} << 16);
 }
 void append_point(OutputBuffer& buffer, std::int16_t x, std::int16_t y) { append_u32(buffer, point_bits(x, y)); }
@@ -208,19 +209,11 @@ std::size_t SewingWalk::take_short_stitches(std::size_t count) {
   const std::size_t run = count_short_pec_stitches(bytes_, pos_, kMaxStitchBlockPoints - count);
   std::uint8_t* const points = buffer_.claim(run * kPointBytes);
   if (points == nullptr) return count;  // the buffer has failed: the walk goes on without it
-  const std::uint8_t* const pairs = bytes_.data() + pos_;
-  std::int16_t x = x_;
-  std::int16_t y = y_;
-  for (std::size_t i = 0; i < run; ++i) {
-    x = static_cast<std::int16_t>(x + kShortFormValues[pairs[2 * i]]);
-    y = static_cast<std::int16_t>(y + kShortFormValues[pairs[2 * i + 1]]);
-    const auto point = little_endian32(point_bits(x, y));
-    std::memcpy(points + i * kPointBytes, point.data(), kPointBytes);
-  }
+  const PackedPoint last = write_short_run_points(bytes_.data() + pos_, run, point_bits(x_, y_), points);
   buffer_.commit(run * kPointBytes);
   pos_ += 2 * run;
-  x_ = x;
-  y_ = y;
+  x_ = static_cast<std::int16_t>(last & 0xFFFF);
+  y_ = static_cast<std::int16_t>(last >> 16);
   return count + run;
 }
 

@@ -57,12 +57,20 @@ std::size_t cell_of(const GridPlacement& placement, std::int64_t x, std::int64_t
          cell_along(x, placement.scale, placement.column_offset + kColumnMargin, kGridColumns);
 }
 
+// A run of stitches of two short forms is counted a stretch at a time: in
+// one stretch no coordinate moves further than kStretchReach from where
+// the stretch begins.
+constexpr std::size_t kStretchStitches = 16;
+constexpr std::int64_t kStretchReach = -std::int64_t{kShortFormMin} * kStretchStitches;
+
 // cell_along for one axis, looked up instead of divided for every stitch,
 // and multiplied by `stride` (the cells of a row, for the rows). The table
 // holds the coordinates from `first` to `first` + `last_index`, each
 // computed by cell_along itself; every coordinate before falls in the first
 // column (its quotient is at most -offset) and every one after in the last
-// (its quotient is at least cells - offset - 1).
+// (its quotient is at least cells - offset - 1). It reaches kStretchReach
+// beyond both ends of the grid, so that a stretch that begins inside the
+// grid is looked up without a test.
 struct AxisCells {
   const std::uint16_t* table;
   std::int64_t first;
@@ -73,6 +81,13 @@ struct AxisCells {
     if (index <= last_index) return table[index];
     return table[v < first ? 0 : last_index];
   }
+
+  // The table index of v; every coordinate of a stretch that begins at v
+  // has its entry in the table when holds_stretch_from(index_of(v)).
+  std::uint64_t index_of(std::int64_t v) const { return static_cast<std::uint64_t>(v - first); }
+  bool holds_stretch_from(std::uint64_t index) const {
+    return index - kStretchReach <= last_index - 2 * kStretchReach;  // wraps below kStretchReach
+  }
 };
 
 // The tables of both axes, in one block.
@@ -80,8 +95,9 @@ class GridCells {
  public:
   bool build(const GridPlacement& placement) {
     const std::size_t scale = static_cast<std::size_t>(placement.scale);
-    const std::size_t column_entries = (kGridColumns + 1) * scale - 1;
-    const std::size_t row_entries = (kGridRows + 1) * scale - 1;
+    const std::size_t margins = 2 * kStretchReach;
+    const std::size_t column_entries = (kGridColumns + 1) * scale - 1 + margins;
+    const std::size_t row_entries = (kGridRows + 1) * scale - 1 + margins;
     tables_ = ByteBlock::allocate((column_entries + row_entries) * sizeof(std::uint16_t));
     if (tables_.empty()) return false;
     auto* entries = reinterpret_cast<std::uint16_t*>(tables_.data());
@@ -98,7 +114,7 @@ class GridCells {
  private:
   static AxisCells fill(std::uint16_t* table, std::size_t entries, int scale, int offset, int cells,
                         int stride) {
-    const std::int64_t first = -(std::int64_t{offset} + 1) * scale + 1;
+    const std::int64_t first = -(std::int64_t{offset} + 1) * scale + 1 - kStretchReach;
     for (std::size_t i = 0; i < entries; ++i) {
       const std::int64_t v = first + static_cast<std::int64_t>(i);
       table[i] = static_cast<std::uint16_t>(cell_along(v, scale, offset, cells) * stride);
@@ -110,6 +126,42 @@ class GridCells {
   AxisCells columns_{};
   AxisCells rows_{};
 };
+
+// Counts the `count` stitches of two short forms at `pairs` from (x, y) in
+// `cells`, and moves x and y to the last one.
+void count_short_run(const std::uint8_t* pairs, std::size_t count, const AxisCells& columns,
+                     const AxisCells& rows, CellCount* cells, std::int64_t& x, std::int64_t& y) {
+  while (count > 0) {
+    const std::size_t stretch = std::min(count, kStretchStitches);
+    const std::uint64_t column = columns.index_of(x);
+    const std::uint64_t row = rows.index_of(y);
+    if (columns.holds_stretch_from(column) && rows.holds_stretch_from(row)) {
+      const std::uint16_t* column_cell = columns.table + column;
+      const std::uint16_t* row_cell = rows.table + row;
+      const auto count_stitch = [&](const std::uint8_t* pair) {
+        column_cell += kShortFormValues[pair[0]];
+        row_cell += kShortFormValues[pair[1]];
+        ++cells[std::size_t{*column_cell} + *row_cell];
+      };
+      // A whole stretch, the commonest, is counted without a loop.
+      if (stretch == kStretchStitches) {
+        for (std::size_t i = 0; i < kStretchStitches; ++i) count_stitch(pairs + 2 * i);
+      } else {
+        for (std::size_t i = 0; i < stretch; ++i) count_stitch(pairs + 2 * i);
+      }
+      x = columns.first + (column_cell - columns.table);
+      y = rows.first + (row_cell - rows.table);
+    } else {
+      for (std::size_t i = 0; i < stretch; ++i) {
+        x += kShortFormValues[pairs[2 * i]];
+        y += kShortFormValues[pairs[2 * i + 1]];
+        ++cells[rows.cell(y) + columns.cell(x)];
+      }
+    }
+    pairs += 2 * stretch;
+    count -= stretch;
+  }
+}
 
 void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCount* cells,
                 std::int64_t chosen) {
@@ -236,7 +288,9 @@ ResultCode render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, 
     end = walk_pec_stream(
         image.bytes(),
         [cells, rows, columns](const WalkedStitch& stitch) { ++cells[rows.cell(stitch.y) + columns.cell(stitch.x)]; },
-        [&](std::size_t color_block) { pictures.leave_block(color_block); });
+        [&](std::size_t color_block) { pictures.leave_block(color_block); },
+        [cells, rows, columns](const std::uint8_t* pairs, std::size_t count, std::size_t, std::int64_t& x,
+                               std::int64_t& y) { count_short_run(pairs, count, columns, rows, cells, x, y); });
   }
   if (!end) return kResultNotConvertible;
   pictures.finish();
