@@ -14,6 +14,11 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__) && defined(__GLIBC__)
+#include <sched.h>
+#include <unistd.h>
+#define NALDRIX_PLACED_THREADS 1
+#endif
 #endif
 
 namespace naldrix {
@@ -46,7 +51,46 @@ void join_thread(Thread thread) {
 
 using Thread = pthread_t;
 
+#if defined(NALDRIX_PLACED_THREADS)
+
+// Linux lets a new thread wait on the processor of the thread that made it
+// until the scheduler moves it elsewhere, which can take milliseconds: as
+// long as the side work itself. It is therefore started on another
+// processor that the process may use, and given all of them back as soon
+// as it runs, so that it can move like any thread. Should any step fail,
+// the thread starts where the system puts it.
+void place_on_another_processor(pthread_attr_t& attributes) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  const int here = sched_getcpu();
+  if (here < 0 || CPU_COUNT(&allowed) < 2) return;
+  for (int step = 1; step < CPU_SETSIZE; ++step) {
+    const int processor = (here + step) % CPU_SETSIZE;
+    if (CPU_ISSET(processor, &allowed)) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(processor, &one);
+      pthread_attr_setaffinity_np(&attributes, sizeof one, &one);
+      return;
+    }
+  }
+}
+
+// The processors of the process's first thread, which made the side task.
+void release_from_processor() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(getpid(), sizeof allowed, &allowed) == 0) sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
+#else
+
+void place_on_another_processor(pthread_attr_t&) {}
+void release_from_processor() {}
+
+#endif
+
 void* run_side_task(void* task) {
+  release_from_processor();
   static_cast<const SideTask*>(task)->run();
   return nullptr;
 }
@@ -62,6 +106,7 @@ bool start_thread(SideTask* task, Thread& thread) {
 #endif
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
+  place_on_another_processor(attributes);
   const bool started = pthread_attr_setstacksize(&attributes, kStackSize) == 0 &&
                        pthread_create(&thread, &attributes, run_side_task, task) == 0;
   pthread_attr_destroy(&attributes);
