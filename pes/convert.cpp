@@ -56,7 +56,7 @@ struct SectionWork {
 }  // namespace
 
 ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffer& head,
-                          PesFileParts& file, ConversionFacts* facts) {
+                          PesFileParts& file, ConversionFacts* facts, const FileStart* start) {
   const auto image = PecView::of(pec);
   if (!image) return kResultNotConvertible;
   const std::uint16_t width = image->width_01mm();
@@ -91,6 +91,15 @@ ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffe
   CSewSegWalk sewn;
   if (const auto before_thumbnails = PecView::of(pec.first(std::min(image->thumbnail_start(), pec.size())))) {
     sewing = write_csewseg_body(*before_thumbnails, *version, distinct_colors, block_count_position, head, sewn);
+  }
+
+  // The head is final once the CSewSeg body is written: it can go to the
+  // file while the other thread works, and for an upright design the
+  // input's image after it.
+  if (start != nullptr && sewing == kResultOk && head.ok() && place_embedded_pec_section(head)) {
+    const std::optional<ByteSpan> upright_image = rotate_flag ? std::nullopt : embedded_image_bytes(*image);
+    const ByteSpan first_parts[] = {head.bytes(), upright_image.value_or(ByteSpan())};
+    start->take(start->context, std::span<const ByteSpan>(first_parts, upright_image ? 2 : 1));
   }
 
   embedded_task.wait();

@@ -52,11 +52,22 @@ struct PesFileParts {
   }
 };
 
+// Told the file's first bytes as soon as they are final, while the rest is
+// still being made: the head, and for an upright design the embedded image
+// after it. They can be written meanwhile. The call, made at most once,
+// does not mean that the conversion will succeed.
+struct FileStart {
+  void (*take)(void* context, std::span<const ByteSpan> first_parts);
+  void* context;
+};
+
 // Builds the PES file for `pec` into `head` (which must be empty) and
 // `file`, as convert_pec_bytes would, with the same results. `pec` must
-// outlive `file`.
+// outlive `file`. `start`, when given, is told the file's first bytes
+// early; the file is still the head followed by the bytes of parts().
 ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffer& head,
-                          PesFileParts& file, ConversionFacts* facts = nullptr);
+                          PesFileParts& file, ConversionFacts* facts = nullptr,
+                          const FileStart* start = nullptr);
 
 // Initial room of the output buffer for an input of `input_size` bytes.
 inline std::size_t initial_output_capacity(std::size_t input_size) { return 4 * input_size; }

@@ -48,17 +48,27 @@ ResultCode prepare_embedded_pec_section(const PecView& image, PesVersion version
   return kResultOk;
 }
 
+bool place_embedded_pec_section(OutputBuffer& buffer) {
+  const std::size_t section_offset = buffer.offset();
+  if (section_offset > 0xFFFFFFFF) return false;
+  patch_u32(buffer, kPecSectionOffsetField, static_cast<std::uint32_t>(section_offset));
+  return true;
+}
+
+std::optional<ByteSpan> embedded_image_bytes(const PecView& image) {
+  const std::size_t thumbnail_start = image.thumbnail_start();
+  if (thumbnail_start < kPecSectionStart || thumbnail_start > image.size()) return std::nullopt;
+  return image.bytes().subspan(kPecSectionStart, thumbnail_start - kPecSectionStart);
+}
+
 ResultCode finish_embedded_pec_section(const PreparedPecSection& section, std::size_t color_table_count,
                                        OutputBuffer& buffer, EmbeddedPecBytes& bytes) {
   const PecView& sewn = *section.image;
   if (color_table_count > sewn.color_block_count()) return kResultNotConvertible;
-  const std::size_t section_offset = buffer.offset();
-  if (section_offset > 0xFFFFFFFF) return kResultNotConvertible;
-  patch_u32(buffer, kPecSectionOffsetField, static_cast<std::uint32_t>(section_offset));
-
-  const std::size_t thumbnail_start = sewn.thumbnail_start();
-  if (thumbnail_start < kPecSectionStart || thumbnail_start > sewn.size()) return kResultNotConvertible;
-  bytes.image = sewn.bytes().subspan(kPecSectionStart, thumbnail_start - kPecSectionStart);
+  if (!place_embedded_pec_section(buffer)) return kResultNotConvertible;
+  const auto image = embedded_image_bytes(sewn);
+  if (!image) return kResultNotConvertible;
+  bytes.image = *image;
   bytes.thumbnails = section.pictures.bytes().first((color_table_count + 1) * kThumbnailBytes);
   fill_trailer(sewn, bytes.trailer);
   return kResultOk;

@@ -45,9 +45,17 @@ struct EmbeddedPecBytes {
 };
 
 // Patches the offset of the embedded PEC section at file offset 8 to the
-// buffer's cursor, where the section is to follow, and gives the section's
-// bytes for `color_table_count` color blocks, which is at most the color
-// blocks that the image announces.
+// buffer's cursor, where the section is to follow. False when the offset
+// does not fit its field.
+bool place_embedded_pec_section(OutputBuffer& buffer);
+
+// The image's bytes that go into the file: from offset 8 up to its
+// thumbnails; nothing when its thumbnail offset lies outside it.
+std::optional<ByteSpan> embedded_image_bytes(const PecView& image);
+
+// Places the section (place_embedded_pec_section) and gives its bytes for
+// `color_table_count` color blocks, which is at most the color blocks that
+// the image announces.
 ResultCode finish_embedded_pec_section(const PreparedPecSection& section, std::size_t color_table_count,
                                        OutputBuffer& buffer, EmbeddedPecBytes& bytes);
 

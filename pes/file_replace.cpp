@@ -60,33 +60,83 @@ bool write_all(int fd, ByteSpan bytes) {
 
 }  // namespace
 
+void ReplacingFile::create(const char* path) {
+  if (names_.size() != 0 || failed_) {
+    failed_ = true;
+    return;
+  }
+  const std::size_t path_length = std::strlen(path);
+  constexpr std::size_t kSuffixRoom = 48;
+  names_ = ByteBlock::allocate(2 * path_length + 1 + kSuffixRoom);
+  if (names_.empty()) {
+    failed_ = true;
+    return;
+  }
+  char* const target = reinterpret_cast<char*>(names_.data());
+  std::memcpy(target, path, path_length + 1);
+  char* const temporary = target + path_length + 1;
+  const std::size_t temporary_room = names_.size() - (path_length + 1);
+  for (int attempt = 0; attempt < kTemporaryNameAttempts && fd_ < 0; ++attempt) {
+    std::snprintf(temporary, temporary_room, "%s.%d-%d.tmp", path, process_id(), attempt);
+    fd_ = open_file(temporary);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    failed_ = true;
+    return;
+  }
+  target_ = target;
+  temporary_ = temporary;
+}
+
+void ReplacingFile::write(ByteSpan part) {
+  if (failed_ || fd_ < 0) {
+    failed_ = true;
+    return;
+  }
+  if (!write_all(fd_, part)) {
+    failed_ = true;
+    return;
+  }
+  written_ += part.size();
+}
+
+ResultCode ReplacingFile::commit() {
+  if (failed_ || fd_ < 0) {
+    abandon();
+    return kResultFileError;
+  }
+  const bool closed = close_file(fd_) == 0;
+  fd_ = -1;
+  if (!closed || !replace_file(temporary_, target_)) {
+    failed_ = true;
+    abandon();
+    return kResultFileError;
+  }
+  temporary_ = nullptr;
+  return kResultOk;
+}
+
+void ReplacingFile::abandon() {
+  if (fd_ >= 0) {
+    close_file(fd_);
+    fd_ = -1;
+  }
+  if (temporary_ != nullptr) {
+    std::remove(temporary_);
+    temporary_ = nullptr;
+  }
+}
+
 ResultCode write_file_replacing(const char* path, ByteSpan bytes) {
   return write_file_replacing(path, std::span<const ByteSpan>(&bytes, 1));
 }
 
 ResultCode write_file_replacing(const char* path, std::span<const ByteSpan> parts) {
-  const std::size_t path_length = std::strlen(path);
-  constexpr std::size_t kSuffixRoom = 48;
-  ByteBlock name_block = ByteBlock::allocate(path_length + kSuffixRoom);
-  if (name_block.empty()) return kResultFileError;
-  char* temporary = reinterpret_cast<char*>(name_block.data());
-
-  int fd = -1;
-  for (int attempt = 0; attempt < kTemporaryNameAttempts && fd < 0; ++attempt) {
-    std::snprintf(temporary, name_block.size(), "%s.%d-%d.tmp", path, process_id(), attempt);
-    fd = open_file(temporary);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return kResultFileError;
-
-  bool written = true;
-  for (const ByteSpan part : parts) written = written && write_all(fd, part);
-  const bool closed = close_file(fd) == 0;
-  if (!written || !closed || !replace_file(temporary, path)) {
-    std::remove(temporary);
-    return kResultFileError;
-  }
-  return kResultOk;
+  ReplacingFile file;
+  file.create(path);
+  for (const ByteSpan part : parts) file.write(part);
+  return file.commit();
 }
 
 }  // namespace naldrix
