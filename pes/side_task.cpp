@@ -1,6 +1,7 @@
 #include "pes/side_task.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(_WIN32)
@@ -56,41 +57,52 @@ using Thread = pthread_t;
 // Linux lets a new thread wait on the processor of the thread that made it
 // until the scheduler moves it elsewhere, which can take milliseconds: as
 // long as the side work itself. It is therefore started on another
-// processor that the process may use, and given all of them back as soon
-// as it runs, so that it can move like any thread. Should any step fail,
-// the thread starts where the system puts it.
-void place_on_another_processor(pthread_attr_t& attributes) {
+// processor that its maker may use, and given all of those back as soon as
+// it runs, so that it can move like any thread. Should any step fail, the
+// thread starts where the system puts it.
+struct ThreadStart {
+  SideTask* task;
+  cpu_set_t allowed;  // the processors of the thread that made it
+};
+
+void* run_placed_side_task(void* context) {
+  auto* start = static_cast<ThreadStart*>(context);
+  SideTask* const task = start->task;
+  sched_setaffinity(0, sizeof start->allowed, &start->allowed);
+  std::free(start);
+  task->run();
+  return nullptr;
+}
+
+// Sets `attributes` to start the thread on another processor and gives the
+// start record to pass to run_placed_side_task; nothing when the thread is
+// to start where the system puts it.
+ThreadStart* place_on_another_processor(SideTask* task, pthread_attr_t& attributes) {
   cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return nullptr;
   const int here = sched_getcpu();
-  if (here < 0 || CPU_COUNT(&allowed) < 2) return;
-  for (int step = 1; step < CPU_SETSIZE; ++step) {
-    const int processor = (here + step) % CPU_SETSIZE;
-    if (CPU_ISSET(processor, &allowed)) {
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(processor, &one);
-      pthread_attr_setaffinity_np(&attributes, sizeof one, &one);
-      return;
-    }
+  if (here < 0) return nullptr;
+  int processor = here;
+  for (int step = 1; step < CPU_SETSIZE && processor == here; ++step) {
+    if (CPU_ISSET((here + step) % CPU_SETSIZE, &allowed)) processor = (here + step) % CPU_SETSIZE;
   }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(processor, &one);
+  if (pthread_attr_setaffinity_np(&attributes, sizeof one, &one) != 0) return nullptr;
+  auto* start = static_cast<ThreadStart*>(std::malloc(sizeof(ThreadStart)));
+  if (start == nullptr) {
+    pthread_attr_setaffinity_np(&attributes, sizeof allowed, &allowed);
+    return nullptr;
+  }
+  start->task = task;
+  start->allowed = allowed;
+  return start;
 }
-
-// The processors of the process's first thread, which made the side task.
-void release_from_processor() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(getpid(), sizeof allowed, &allowed) == 0) sched_setaffinity(0, sizeof allowed, &allowed);
-}
-
-#else
-
-void place_on_another_processor(pthread_attr_t&) {}
-void release_from_processor() {}
 
 #endif
 
 void* run_side_task(void* task) {
-  release_from_processor();
   static_cast<const SideTask*>(task)->run();
   return nullptr;
 }
@@ -106,9 +118,17 @@ bool start_thread(SideTask* task, Thread& thread) {
 #endif
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
-  place_on_another_processor(attributes);
-  const bool started = pthread_attr_setstacksize(&attributes, kStackSize) == 0 &&
-                       pthread_create(&thread, &attributes, run_side_task, task) == 0;
+  bool started = pthread_attr_setstacksize(&attributes, kStackSize) == 0;
+  void* (*entry)(void*) = run_side_task;
+  void* argument = task;
+#if defined(NALDRIX_PLACED_THREADS)
+  if (ThreadStart* const placed = started ? place_on_another_processor(task, attributes) : nullptr) {
+    entry = run_placed_side_task;
+    argument = placed;
+  }
+#endif
+  started = started && pthread_create(&thread, &attributes, entry, argument) == 0;
+  if (!started && argument != task) std::free(argument);
   pthread_attr_destroy(&attributes);
   return started;
 }
