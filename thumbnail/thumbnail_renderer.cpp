@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "pec/byte_block.h"
 #include "pec/stitch_walk.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace naldrix {
 
@@ -163,6 +169,25 @@ void count_short_run(const std::uint8_t* pairs, std::size_t count, const AxisCel
   }
 }
 
+// Eight cells as one byte of a picture row: bit k is set when cell k holds
+// more than `limit` stitches.
+std::uint8_t cells_over(const CellCount* cells, CellCount limit) {
+#if defined(__SSE2__)
+  // The vector compare is signed: both sides move down by 2^31.
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const __m128i bound = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(limit)), flip);
+  const auto four_over = [&](const CellCount* four) {
+    const __m128i counts = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(four)), flip);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(counts, bound))));
+  };
+  return static_cast<std::uint8_t>(four_over(cells) | four_over(cells + 4) << 4);
+#else
+  unsigned bits = 0;
+  for (unsigned bit = 0; bit < 8; ++bit) bits |= unsigned{cells[bit] > limit} << bit;
+  return static_cast<std::uint8_t>(bits);
+#endif
+}
+
 void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCount* cells,
                 std::int64_t chosen) {
   std::memcpy(destination, frame.data(), kThumbnailBytes);
@@ -173,17 +198,9 @@ void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCou
   for (std::size_t row = 0; row < kGridRows; ++row) {
     std::uint8_t* picture_row = destination + (row + kGridFirstRow) * kThumbnailRowBytes;
     const CellCount* row_cells = cells + row * kGridColumns;
-    // Most rows of a color block's grid have no stitch at all.
-    CellCount any = 0;
-    for (std::size_t column = 0; column < kGridColumns; ++column) any |= row_cells[column];
-    if (any <= limit) continue;
     // Eight cells make one byte of the row, the first in its lowest bit.
     static_assert(kGridColumns % 8 == 0);
-    for (std::size_t byte = 0; byte < kGridColumns / 8; ++byte) {
-      unsigned bits = 0;
-      for (unsigned bit = 0; bit < 8; ++bit) bits |= unsigned{row_cells[8 * byte + bit] > limit} << bit;
-      picture_row[byte] |= static_cast<std::uint8_t>(bits);
-    }
+    for (std::size_t byte = 0; byte < kGridColumns / 8; ++byte) picture_row[byte] |= cells_over(row_cells + 8 * byte, limit);
   }
 }
 
