@@ -1,5 +1,6 @@
 #include "pec/byte_block.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -19,14 +20,15 @@ namespace {
 constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 #endif
 
-void* allocate_bytes(std::size_t size) {
+void* allocate_bytes(std::size_t size, [[maybe_unused]] std::size_t likely_used) {
 #ifdef __linux__
   if (size >= kHugePageSize / 2 && size <= SIZE_MAX - kHugePageSize) {
     const std::size_t rounded = (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
     void* bytes = std::aligned_alloc(kHugePageSize, rounded);
     // A huge page is filled whole when it is first written: a last one that
     // the block would use less than half of stays in small pages.
-    const std::size_t advised = (size + kHugePageSize / 2) / kHugePageSize * kHugePageSize;
+    const std::size_t used = std::min(size, likely_used);
+    const std::size_t advised = (used + kHugePageSize / 2) / kHugePageSize * kHugePageSize;
     if (bytes != nullptr) madvise(bytes, advised, MADV_HUGEPAGE);  // a hint: failing changes nothing
     return bytes;
   }
@@ -60,10 +62,10 @@ ByteBlock& ByteBlock::operator=(ByteBlock&& other) noexcept {
   return *this;
 }
 
-ByteBlock ByteBlock::allocate(std::size_t size) {
+ByteBlock ByteBlock::allocate(std::size_t size, std::size_t likely_used) {
   ByteBlock block;
   if (size == 0) return block;
-  block.data_ = static_cast<std::uint8_t*>(allocate_bytes(size));
+  block.data_ = static_cast<std::uint8_t*>(allocate_bytes(size, likely_used));
   if (block.data_ != nullptr) block.size_ = size;
   return block;
 }

@@ -26,8 +26,11 @@ class ByteBlock {
   ByteBlock& operator=(const ByteBlock&) = delete;
 
   // A block of `size` bytes with unspecified content; empty on failure
-  // (and for size 0).
-  static ByteBlock allocate(std::size_t size);
+  // (and for size 0). `likely_used`, when the block is room of which only
+  // the first bytes are likely to be written, says how many: the system is
+  // then asked to fill only those quickly, with memory that is dear to
+  // fill for bytes that are never written.
+  static ByteBlock allocate(std::size_t size, std::size_t likely_used = SIZE_MAX);
 
   // Changes the size, keeping the first min(old, new) bytes. Returns false
   // and leaves the block as it was when memory cannot be had.

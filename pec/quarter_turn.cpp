@@ -276,7 +276,8 @@ ResultCode rotate_quarter_turns(const PecView& image, int turns, PecImage& turne
                                 PecStreamEnd* input_end) {
   if (turns < 1 || turns > kMaxTurns) return kResultNotConvertible;
   const ByteSpan in = image.bytes();
-  ByteBlock block = ByteBlock::allocate(turned_image_capacity(in.size()));
+  // A turned image is about as long as the input.
+  ByteBlock block = ByteBlock::allocate(turned_image_capacity(in.size()), in.size());
   if (block.empty()) return kResultFileError;
   std::memcpy(block.data(), in.data(), kStitchStreamStart);
   if (turns % 2 == 1) {
