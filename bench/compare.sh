@@ -8,16 +8,16 @@
 # size and writes it: the least that a converter holding both files in
 # memory does.
 #
-#
 #   bench/compare.sh [RUNS]     RUNS timed runs per command, 30 by default
 #
-# The runs are taken in rounds of a few runs of every command of a group, so
-# that a burst of load elsewhere on the machine falls on all of them alike.
+# The runs are taken in rounds of one run of every command of a group (after
+# one run not timed), so that a burst of load elsewhere on the machine falls
+# on all of them alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-30}
-rounds=10
-runs_per_round=$(( (runs + rounds - 1) / rounds ))
+rounds=$runs
+runs_per_round=1
 
 scripts/setup.sh g++ cmake ninja-build libgtest-dev libbenchmark-dev hyperfine time jq
 cmake --preset default >/dev/null
@@ -29,12 +29,12 @@ build/default/bench/make_large_designs "$work" >/dev/null
 naldrix=$PWD/build/default/naldrix
 hold_and_write=$PWD/build/default/bench/hold_and_write
 
-# The median, in ms, of all runs of command number $1 (from 0) in the
-# hyperfine JSON files that follow.
+# The median, in ms, of all runs of the command named $1 in the hyperfine
+# JSON files that follow.
 median_ms() {
-  local command=$1
+  local name=$1
   shift
-  jq -r --argjson c "$command" '.results[$c].times[]' "$@" | sort -g |
+  jq -r --arg name "$name" '.results[] | select(.command == $name) | .times[]' "$@" | sort -g |
     awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.2f", m * 1000 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -53,10 +53,13 @@ printf "$format" '' '' '' ms ms ms /cp /cp MiB MiB
 # The rounds of hyperfine runs time a group of designs that differ only in
 # their color blocks: for each, the program, cp of a file of its output's
 # size and hold_and_write. Every command writes a new file, as the program
-# does.
+# does. Each round starts one command further on, so that none always runs
+# first.
 for group in v1-upright v1-turned v4-upright v4-turned v55-upright v55-turned; do
   for stitches in 200000 1000000; do
-    commands=()
+    names=()
+    prepares=()
+    runs_of=()
     designs=()
     for blocks in 1 16 64 256; do
       name=$group-${stitches}st-${blocks}c
@@ -64,25 +67,29 @@ for group in v1-upright v1-turned v4-upright v4-turned v55-upright v55-turned; d
       "$naldrix" "$work/$name.pec" >/dev/null
       mv "$work/$name.pes" "$work/$name.out"
       size=$(stat -c %s "$work/$name.out")
-      commands+=(--prepare "rm -f $work/$name.pes" "$naldrix $work/$name.pec")
-      commands+=(--prepare "rm -f $work/$name.copy" "cp $work/$name.out $work/$name.copy")
-      commands+=(--prepare "rm -f $work/$name.floor" "$hold_and_write $work/$name.pec $work/$name.floor $size")
+      names+=("$name naldrix" "$name cp" "$name floor")
+      prepares+=("rm -f $work/$name.pes" "rm -f $work/$name.copy" "rm -f $work/$name.floor")
+      runs_of+=("$naldrix $work/$name.pec" "cp $work/$name.out $work/$name.copy"
+        "$hold_and_write $work/$name.pec $work/$name.floor $size")
     done
     timings=()
     for round in $(seq "$rounds"); do
+      arguments=()
+      for ((k = 0; k < ${#names[@]}; k++)); do
+        i=$(((k + round) % ${#names[@]}))
+        arguments+=(--command-name "${names[i]}" --prepare "${prepares[i]}" "${runs_of[i]}")
+      done
       timings+=("$work/$group-$stitches-$round.json")
-      if ! hyperfine -N --style none --warmup 2 --runs "$runs_per_round" --export-json "${timings[-1]}" \
-        "${commands[@]}" >/dev/null 2>"$work/hyperfine.log"; then
+      if ! hyperfine -N --style none --warmup 1 --runs "$runs_per_round" --export-json "${timings[-1]}" \
+        "${arguments[@]}" >/dev/null 2>"$work/hyperfine.log"; then
         cat "$work/hyperfine.log" >&2
         exit 1
       fi
     done
-    command=0
     for name in "${designs[@]}"; do
-      program=$(median_ms "$command" "${timings[@]}")
-      copy=$(median_ms $((command + 1)) "${timings[@]}")
-      floor=$(median_ms $((command + 2)) "${timings[@]}")
-      command=$((command + 3))
+      program=$(median_ms "$name naldrix" "${timings[@]}")
+      copy=$(median_ms "$name cp" "${timings[@]}")
+      floor=$(median_ms "$name floor" "${timings[@]}")
       in_bytes=$(stat -c %s "$work/$name.pec")
       out_bytes=$(stat -c %s "$work/$name.out")
       peak=$(peak_bytes "$naldrix" "$work/$name.pec")
