@@ -188,35 +188,36 @@ std::uint8_t cells_over(const CellCount* cells, CellCount limit) {
 #endif
 }
 
+// A cell is drawn when it holds more stitches than this, for `chosen`
+// stitches counted in the grid. No count exceeds the largest CellCount: a
+// threshold beyond it draws nothing, as it does cut down to it.
+CellCount threshold_of(std::int64_t chosen) {
+  const std::int64_t threshold = chosen / kThresholdDivisor;
+  return threshold > std::int64_t{UINT32_MAX} ? UINT32_MAX : static_cast<CellCount>(threshold);
+}
+
+// Draws grid row `row` into `picture`: eight cells make one byte of the
+// row, the first in its lowest bit.
+void draw_row(std::uint8_t* picture, std::size_t row, const CellCount* row_cells, CellCount limit) {
+  static_assert(kGridColumns % 8 == 0);
+  std::uint8_t* const picture_row = picture + (row + kGridFirstRow) * kThumbnailRowBytes;
+  for (std::size_t byte = 0; byte < kGridColumns / 8; ++byte) picture_row[byte] |= cells_over(row_cells + 8 * byte, limit);
+}
+
 void draw_cells(std::uint8_t* destination, const Thumbnail& frame, const CellCount* cells,
                 std::int64_t chosen) {
   std::memcpy(destination, frame.data(), kThumbnailBytes);
-  // No count exceeds the largest CellCount: a threshold beyond it draws
-  // nothing, as it does cut down to it.
-  const std::int64_t threshold = chosen / kThresholdDivisor;
-  const CellCount limit = threshold > std::int64_t{UINT32_MAX} ? UINT32_MAX : static_cast<CellCount>(threshold);
-  for (std::size_t row = 0; row < kGridRows; ++row) {
-    std::uint8_t* picture_row = destination + (row + kGridFirstRow) * kThumbnailRowBytes;
-    const CellCount* row_cells = cells + row * kGridColumns;
-    // Eight cells make one byte of the row, the first in its lowest bit.
-    static_assert(kGridColumns % 8 == 0);
-    for (std::size_t byte = 0; byte < kGridColumns / 8; ++byte) picture_row[byte] |= cells_over(row_cells + 8 * byte, limit);
-  }
-}
-
-// The stitches counted in a grid: each is counted in one cell.
-std::int64_t stitches_in(const std::array<CellCount, kGridCells>& cells) {
-  std::int64_t sum = 0;
-  for (const CellCount count : cells) sum += count;
-  return sum;
+  const CellCount limit = threshold_of(chosen);
+  for (std::size_t row = 0; row < kGridRows; ++row) draw_row(destination, row, cells + row * kGridColumns, limit);
 }
 
 // The thumbnails of the whole design and of its color blocks, drawn from
 // one walk. The stitches of a color block all lie between two color
-// changes, so one grid counts the block being walked: when the walk leaves
-// it, the block's picture is drawn from the grid, which is then added to
-// the whole design's grid and cleared. Each stitch is counted once; a block
-// without stitches keeps the bare frame.
+// changes, so one grid counts the block being walked, and beside it the
+// number of its stitches: when the walk leaves it, the block's picture is
+// drawn from the grid, which in the same pass is added to the whole
+// design's grid and cleared. Each stitch is counted once; a block without
+// stitches keeps the bare frame.
 class BlockPictures {
  public:
   BlockPictures(std::uint8_t* destination, const Thumbnail& frame, std::size_t color_block_count)
@@ -226,15 +227,18 @@ class BlockPictures {
     }
   }
 
-  // The grid that counts the stitches of the block being walked.
+  // The grid that counts the stitches of the block being walked, and their
+  // number. A stitch record takes two bytes or more: no image holds more
+  // stitches than a CellCount counts.
   CellCount* block_cells() { return block_cells_.data(); }
+  CellCount* block_stitches() { return &block_stitches_; }
   // Draws the block walked so far and starts counting `next_block`.
   void leave_block(std::size_t next_block);
 
   // Draws the last block walked and the whole design.
   void finish() {
     leave_block(walked_block_);
-    draw_cells(destination_, frame_, whole_.data(), stitches_in(whole_));
+    draw_cells(destination_, frame_, whole_.data(), whole_stitches_);
   }
 
  private:
@@ -248,24 +252,30 @@ class BlockPictures {
   std::size_t color_block_count_;
   std::size_t walked_block_ = 0;
   Grid block_cells_{};
+  CellCount block_stitches_ = 0;
   Grid whole_{};
+  std::int64_t whole_stitches_ = 0;
 };
 
 void BlockPictures::leave_block(std::size_t next_block) {
-  // A stitch record takes two bytes or more: no image holds more stitches
-  // than a CellCount counts.
-  CellCount stitches = 0;
-  for (std::size_t cell = 0; cell < kGridCells; ++cell) {
-    whole_[cell] += block_cells_[cell];
-    stitches += block_cells_[cell];
-  }
   // A block without stitches keeps the bare frame that it already has, and
   // its grid is still clear.
-  if (stitches != 0) {
-    if (walked_block_ < color_block_count_) {
-      draw_cells(picture_of(walked_block_), frame_, block_cells_.data(), stitches);
+  if (block_stitches_ != 0) {
+    // The picture holds the bare frame; a block beyond the pictures asked
+    // for is only counted.
+    std::uint8_t* const picture = walked_block_ < color_block_count_ ? picture_of(walked_block_) : nullptr;
+    const CellCount limit = threshold_of(block_stitches_);
+    for (std::size_t row = 0; row < kGridRows; ++row) {
+      CellCount* const cells = block_cells_.data() + row * kGridColumns;
+      CellCount* const whole = whole_.data() + row * kGridColumns;
+      if (picture != nullptr) draw_row(picture, row, cells, limit);
+      for (std::size_t column = 0; column < kGridColumns; ++column) {
+        whole[column] += cells[column];
+        cells[column] = 0;
+      }
     }
-    block_cells_.fill(0);
+    whole_stitches_ += block_stitches_;
+    block_stitches_ = 0;
   }
   walked_block_ = next_block;
 }
@@ -302,12 +312,19 @@ ResultCode render_thumbnails(std::uint8_t* destination, const Thumbnail& frame, 
     const AxisCells columns = grid.columns();
     const AxisCells rows = grid.rows();
     CellCount* const cells = pictures.block_cells();
+    CellCount* const stitches = pictures.block_stitches();
     end = walk_pec_stream(
         image.bytes(),
-        [cells, rows, columns](const WalkedStitch& stitch) { ++cells[rows.cell(stitch.y) + columns.cell(stitch.x)]; },
+        [cells, stitches, rows, columns](const WalkedStitch& stitch) {
+          ++cells[rows.cell(stitch.y) + columns.cell(stitch.x)];
+          ++*stitches;
+        },
         [&](std::size_t color_block) { pictures.leave_block(color_block); },
-        [cells, rows, columns](const std::uint8_t* pairs, std::size_t count, std::size_t, std::int64_t& x,
-                               std::int64_t& y) { count_short_run(pairs, count, columns, rows, cells, x, y); });
+        [cells, stitches, rows, columns](const std::uint8_t* pairs, std::size_t count, std::size_t,
+                                         std::int64_t& x, std::int64_t& y) {
+          count_short_run(pairs, count, columns, rows, cells, x, y);
+          *stitches += static_cast<CellCount>(count);
+        });
   }
   if (!end) return kResultNotConvertible;
   pictures.finish();
