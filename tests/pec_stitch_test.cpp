@@ -32,12 +32,17 @@ TEST(PecStitchCode, DecodesEveryFormOfTheCoordinateTable) {
       {{0xFF, 0x00}, 255, 0, 0x00, 2},
   };
   for (const DecodeCase& c : cases) {
-    const auto stitch = decode_pec_stitch(ByteSpan(c.bytes), 0);
-    ASSERT_TRUE(stitch.has_value()) << ::testing::PrintToString(c.bytes);
-    EXPECT_EQ(stitch->x, c.x) << ::testing::PrintToString(c.bytes);
-    EXPECT_EQ(stitch->y, c.y) << ::testing::PrintToString(c.bytes);
-    EXPECT_EQ(stitch->flags, c.flags) << ::testing::PrintToString(c.bytes);
-    EXPECT_EQ(stitch->next, c.length) << ::testing::PrintToString(c.bytes);
+    // Alone, and with bytes after it, as a record is mostly met.
+    for (const std::size_t after : {0, 3}) {
+      Bytes bytes = c.bytes;
+      bytes.insert(bytes.end(), after, 0xFF);
+      const auto stitch = decode_pec_stitch(ByteSpan(bytes), 0);
+      ASSERT_TRUE(stitch.has_value()) << ::testing::PrintToString(bytes);
+      EXPECT_EQ(stitch->x, c.x) << ::testing::PrintToString(bytes);
+      EXPECT_EQ(stitch->y, c.y) << ::testing::PrintToString(bytes);
+      EXPECT_EQ(stitch->flags, c.flags) << ::testing::PrintToString(bytes);
+      EXPECT_EQ(stitch->next, c.length) << ::testing::PrintToString(bytes);
+    }
   }
 }
 
