@@ -47,7 +47,8 @@ struct SectionWork {
     // writer as much as the writing itself: this thread has them made
     // ready ahead of the CSewSeg walk on the other. The pages are only
     // faulted in, not written; should the buffer move meanwhile, the hint
-    // falls on other memory and changes nothing.
+    // falls on other memory and changes nothing; so it does when the work
+    // runs on the caller's thread after the walk.
     prepare_pages_for_writing(work->body, work->body_size);
     work->result = prepare_embedded_pec_section(work->image, work->version, work->rotate_flag, work->section);
   }

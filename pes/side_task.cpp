@@ -34,7 +34,7 @@ namespace {
 using Thread = HANDLE;
 
 DWORD WINAPI run_side_task(LPVOID task) {
-  static_cast<const SideTask*>(task)->run();
+  static_cast<SideTask*>(task)->run_once();
   return 0;
 }
 
@@ -70,7 +70,7 @@ void* run_placed_side_task(void* context) {
   SideTask* const task = start->task;
   sched_setaffinity(0, sizeof start->allowed, &start->allowed);
   std::free(start);
-  task->run();
+  task->run_once();
   return nullptr;
 }
 
@@ -103,7 +103,7 @@ ThreadStart* place_on_another_processor(SideTask* task, pthread_attr_t& attribut
 #endif
 
 void* run_side_task(void* task) {
-  static_cast<const SideTask*>(task)->run();
+  static_cast<SideTask*>(task)->run_once();
   return nullptr;
 }
 
@@ -155,10 +155,10 @@ SideTask::SideTask(Work work, void* context, bool beside) : work_(work), context
 void SideTask::wait() {
   if (done_) return;
   done_ = true;
-  if (!started_) {
-    run();
-    return;
-  }
+  // Where the thread has not yet begun, the work runs here; the thread then
+  // finds it taken and ends.
+  run_once();
+  if (!started_) return;
   Thread thread;
   std::memcpy(&thread, thread_, sizeof thread);
   join_thread(thread);

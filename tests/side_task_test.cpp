@@ -33,6 +33,17 @@ TEST(SideTask, RunsTheWorkOnceAndShowsWhatItWrote) {
   }
 }
 
+// Waiting at once races the new thread for the work: whichever takes it up
+// runs it, the other does not.
+TEST(SideTask, WaitingAtOnceStillRunsTheWorkOnce) {
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<int> runs{0};
+    SideTask task([](void* context) { ++*static_cast<std::atomic<int>*>(context); }, &runs);
+    task.wait();
+    ASSERT_EQ(runs, 1) << round;
+  }
+}
+
 TEST(SideTask, EndingWithoutAWaitStillRunsTheWork) {
   for (const bool beside : {true, false}) {
     Counted counted;
