@@ -73,32 +73,32 @@ inline std::int16_t one_byte_value(std::uint8_t b) {
   return static_cast<std::int16_t>(b < kLongFormBit ? short_form_value(b) : b);
 }
 
-// Decodes one coordinate at `pos` and moves `pos` past it. Returns nothing
-// when the coordinate would run past the end of `bytes`.
-inline std::optional<PecCoordinate> decode_pec_coordinate(ByteSpan bytes, std::size_t& pos) {
-  if (pos >= bytes.size()) return std::nullopt;
-  const std::uint8_t b = bytes[pos];
-  if (b >= kLongFormBit && b <= kLastLongFormByte) {
-    if (bytes.size() - pos < 2) return std::nullopt;
-    int value = ((b & 0x0F) << 8) | bytes[pos + 1];
-    if (value >= 0x800) value -= 0x1000;
-    pos += 2;
-    return PecCoordinate{static_cast<std::int16_t>(value), b, true};
-  }
-  pos += 1;
-  return PecCoordinate{one_byte_value(b), b, false};
-}
+// Whether `b`, as a coordinate's first byte, begins a long form.
+inline bool is_long_form_byte(std::uint8_t b) { return b >= kLongFormBit && b <= kLastLongFormByte; }
 
 // The coordinate whose first byte is at `at`, with the byte after it when
 // it is a long form: its value, and its length in `length`.
 inline int pec_coordinate_at(const std::uint8_t* at, std::size_t& length) {
   const std::uint8_t b = at[0];
-  if (b >= kLongFormBit && b <= kLastLongFormByte) {
+  if (is_long_form_byte(b)) {
     length = 2;
     return ((((b & 0x0F) << 8) | at[1]) ^ 0x800) - 0x800;  // twelve bits, two's complement
   }
   length = 1;
   return one_byte_value(b);
+}
+
+// Decodes one coordinate at `pos` and moves `pos` past it. Returns nothing
+// when the coordinate would run past the end of `bytes`.
+inline std::optional<PecCoordinate> decode_pec_coordinate(ByteSpan bytes, std::size_t& pos) {
+  if (pos >= bytes.size()) return std::nullopt;
+  const std::uint8_t b = bytes[pos];
+  const bool long_form = is_long_form_byte(b);
+  if (long_form && bytes.size() - pos < 2) return std::nullopt;
+  std::size_t length;
+  const int value = pec_coordinate_at(bytes.data() + pos, length);
+  pos += length;
+  return PecCoordinate{static_cast<std::int16_t>(value), b, long_form};
 }
 
 // Decodes the stitch record at `pos`, a record start that is neither an end

@@ -1,7 +1,6 @@
 #include "pes/csewseg_body.h"
 
 #include <array>
-#include <cstring>
 
 #include "pec/pec_stitch.h"
 #include "pec/short_stitch_runs.h"
@@ -64,7 +63,7 @@ class SewingWalk {
   bool at_flagged_long_form() const {
     if (pos_ >= bytes_.size()) return false;
     const std::uint8_t b = bytes_[pos_];
-    return b >= kLongFormBit && b <= kLastLongFormByte && (b & (kJumpFlag | kTrimFlag)) != 0;
+    return is_long_form_byte(b) && (b & (kJumpFlag | kTrimFlag)) != 0;
   }
 
   const PecView& image_;

@@ -188,34 +188,6 @@ std::uint8_t cells_over(const CellCount* cells, CellCount limit) {
 #endif
 }
 
-// Moves eight cells of a color block's grid into the whole design's grid,
-// leaving them clear, and gives their byte of the block's picture row (as
-// cells_over does).
-std::uint8_t move_cells(CellCount* cells, CellCount* whole, CellCount limit) {
-#if defined(__SSE2__)
-  const __m128i flip = _mm_set1_epi32(INT32_MIN);
-  const __m128i bound = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(limit)), flip);
-  const auto move_four = [&](std::size_t first) {
-    auto* const block_lanes = reinterpret_cast<__m128i*>(cells + first);
-    auto* const whole_lanes = reinterpret_cast<__m128i*>(whole + first);
-    const __m128i counts = _mm_loadu_si128(block_lanes);
-    _mm_storeu_si128(whole_lanes, _mm_add_epi32(_mm_loadu_si128(whole_lanes), counts));
-    _mm_storeu_si128(block_lanes, _mm_setzero_si128());
-    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(counts, flip), bound);
-    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(over)));
-  };
-  const unsigned low = move_four(0);
-  return static_cast<std::uint8_t>(low | move_four(4) << 4);
-#else
-  const std::uint8_t bits = cells_over(cells, limit);
-  for (std::size_t cell = 0; cell < 8; ++cell) {
-    whole[cell] += cells[cell];
-    cells[cell] = 0;
-  }
-  return bits;
-#endif
-}
-
 // A cell is drawn when it holds more stitches than this, for `chosen`
 // stitches counted in the grid. No count exceeds the largest CellCount: a
 // threshold beyond it draws nothing, as it does cut down to it.
@@ -293,15 +265,13 @@ void BlockPictures::leave_block(std::size_t next_block) {
     // for is only counted.
     std::uint8_t* const picture = walked_block_ < color_block_count_ ? picture_of(walked_block_) : nullptr;
     const CellCount limit = threshold_of(block_stitches_);
-    // A picture row byte for every eight cells, as draw_row makes it; a
-    // block beyond the pictures draws into a scratch row.
-    std::uint8_t scratch[kThumbnailRowBytes];
     for (std::size_t row = 0; row < kGridRows; ++row) {
-      std::uint8_t* const picture_row =
-          picture != nullptr ? picture + (row + kGridFirstRow) * kThumbnailRowBytes : scratch;
-      for (std::size_t byte = 0; byte < kGridColumns / 8; ++byte) {
-        const std::size_t cell = row * kGridColumns + 8 * byte;
-        picture_row[byte] |= move_cells(block_cells_.data() + cell, whole_.data() + cell, limit);
+      CellCount* const cells = block_cells_.data() + row * kGridColumns;
+      CellCount* const whole = whole_.data() + row * kGridColumns;
+      if (picture != nullptr) draw_row(picture, row, cells, limit);
+      for (std::size_t column = 0; column < kGridColumns; ++column) {
+        whole[column] += cells[column];
+        cells[column] = 0;
       }
     }
     whole_stitches_ += block_stitches_;
