@@ -1,12 +1,9 @@
 #include "app/front_end.h"
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "app/platform.h"
-#include "pes/convert.h"
-#include "pes/path_names.h"
+#include "driver/convert_file.h"
 
 namespace naldrix {
 
@@ -36,21 +33,12 @@ constexpr char kBanner[] =
 
 constexpr char kCaptionWritten[] = "Naldrix schreef:";
 constexpr char kCaptionNotWritten[] = "Naldrix schreef NIET:";
-constexpr char kFilterPattern[] = "*.PEC";
-
-// A writable copy of a path with room for the output name.
-std::vector<char> path_text(const char* path) {
-  const std::size_t length = std::strlen(path);
-  std::vector<char> text(length + kOutputPathGrowth + 1, '\0');
-  std::memcpy(text.data(), path, length);
-  return text;
-}
 
 // Flushed at once, so that the line is seen in its place even when standard
 // output is a pipe or a file.
-void report_failure(int result) {
+void report_failure(ResultCode result) {
   if (result == kResultOk) return;
-  std::printf("naldrix afgebroken met fout #%d\n", result);
+  std::printf("naldrix afgebroken met fout #%d\n", static_cast<int>(result));
   std::fflush(stdout);
 }
 
@@ -60,20 +48,20 @@ int run_naldrix(int argc, char** argv) {
   std::fputs(kBanner, stdout);
   std::fflush(stdout);
 
-  if (argc >= 2) {
-    std::vector<char> path = path_text(argv[1]);
-    report_failure(convert_pec_to_pes(path));
+  if (const auto input = platform::first_argument(argc, argv)) {
+    report_failure(driver::convert_pec_file(*input, system::output_path_of(*input)).result());
     return 0;
   }
 
-  char chosen[platform::kDialogPathCapacity] = {};
-  std::memcpy(chosen, kFilterPattern, sizeof kFilterPattern);
-  if (!platform::choose_pec_file(chosen)) return 0;
-
-  std::vector<char> path = path_text(chosen);
-  const int result = convert_pec_to_pes(path);
-  platform::show_message(result == kResultOk ? kCaptionWritten : kCaptionNotWritten, path.data());
-  report_failure(result);
+  const auto input = platform::choose_pec_file();
+  if (!input) return 0;
+  const system::NativePath output = system::output_path_of(*input);
+  const driver::FileConversion conversion = driver::convert_pec_file(*input, output);
+  // The box names the file that was or would have been written once the
+  // conversion got that far, else the input.
+  const system::NativePath& shown = concerns_output(conversion.refusal) ? output : *input;
+  platform::show_message(conversion.refusal == Refusal::none ? kCaptionWritten : kCaptionNotWritten, shown);
+  report_failure(conversion.result());
   return 0;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
-// The two services of the platform that the front end uses. Windows has the
-// real file-open dialog and message box; other systems have a console
-// stand-in for each.
+// What the front end asks of the platform: the path it was given, the
+// file-open dialog and the message box. Windows has the real dialog and box;
+// other systems have a console stand-in for each.
 
 #include <cstddef>
-#include <span>
+#include <optional>
+
+#include "system/native_path.h"
 
 namespace naldrix::platform {
 
@@ -14,11 +16,15 @@ inline constexpr std::size_t kDialogPathCapacity = 1024;
 
 inline constexpr char kDialogTitle[] = "Selecteer PEC bestand";
 
-// Lets the user choose one PEC file. `path` holds "*.PEC" on entry and the
-// chosen file's full path on success. Returns false when the user cancelled.
-bool choose_pec_file(std::span<char> path);
+// The first command-line argument, the PEC file's path; nothing without one.
+std::optional<system::NativePath> first_argument(int argc, char** argv);
 
-// Shows `message` under `caption` and returns when the user has seen it.
-void show_message(const char* caption, const char* message);
+// Lets the user choose one PEC file: its full path, or nothing when the
+// user cancelled.
+std::optional<system::NativePath> choose_pec_file();
+
+// Shows the path `message` under `caption` and returns when the user has
+// seen it.
+void show_message(const char* caption, const system::NativePath& message);
 
 }  // namespace naldrix::platform

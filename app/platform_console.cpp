@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "app/platform.h"
 
@@ -11,46 +11,52 @@ namespace naldrix::platform {
 
 namespace {
 
-// Reads one line from standard input without its line end. Returns false at
-// the end of input before any character.
-bool read_line(std::span<char> buffer, bool& too_long) {
-  std::size_t length = 0;
+// Reads one line from standard input without its line end, at most `limit`
+// characters. Nothing at the end of input before any character; `too_long`
+// tells whether the line was cut.
+std::optional<std::string> read_line(std::size_t limit, bool& too_long) {
   too_long = false;
   int c = std::getchar();
-  if (c == EOF) return false;
+  if (c == EOF) return std::nullopt;
+  std::string line;
   for (; c != EOF && c != '\n'; c = std::getchar()) {
-    if (length + 1 < buffer.size()) {
-      buffer[length++] = static_cast<char>(c);
+    if (line.size() < limit) {
+      line.push_back(static_cast<char>(c));
     } else {
       too_long = true;
     }
   }
-  if (length > 0 && buffer[length - 1] == '\r') --length;
-  buffer[length] = '\0';
-  return true;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
 }
 
 }  // namespace
 
-bool choose_pec_file(std::span<char> path) {
+std::optional<system::NativePath> first_argument(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  return system::NativePath(argv[1]);
+}
+
+std::optional<system::NativePath> choose_pec_file() {
   std::printf("%s: ", kDialogTitle);
   std::fflush(stdout);
   bool too_long = false;
-  if (!read_line(path, too_long)) {
+  const auto line = read_line(kDialogPathCapacity - 1, too_long);
+  if (!line) {
     std::printf("\n");
-    return false;
+    return std::nullopt;
   }
-  // Like the real dialog, a path that does not fit the buffer is no choice.
-  return !too_long && path[0] != '\0';
+  // Like the real dialog, a path that does not fit its buffer is no choice.
+  if (too_long || line->empty()) return std::nullopt;
+  return *line;
 }
 
-void show_message(const char* caption, const char* message) {
-  std::printf("%s\n%s\n", caption, message);
+void show_message(const char* caption, const system::NativePath& message) {
+  std::printf("%s\n%s\n", caption, message.c_str());
   std::fflush(stdout);
   if (isatty(fileno(stdin))) {
-    char discard[256];
     bool too_long = false;
-    read_line(discard, too_long);
+    read_line(256, too_long);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <commdlg.h>
 
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "app/platform.h"
 
@@ -14,6 +16,7 @@ namespace {
 // One filter pair, description and pattern, each zero-terminated; the
 // literal's own terminator is the extra zero byte that ends the list.
 constexpr char kPecFilter[] = "Brother, Babylock, Bernina (*.PEC)\0*.PEC\0";
+constexpr char kFilterPattern[] = "*.PEC";
 
 constexpr DWORD kDialogFlags =
     OFN_EXPLORER | OFN_NOTESTFILECREATE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
@@ -22,17 +25,38 @@ static_assert(kDialogFlags == 0x91804);
 constexpr UINT kMessageStyle = MB_OK | MB_ICONINFORMATION;
 static_assert(kMessageStyle == 0x40);
 
-// lStructSize names the record as it was before the three trailing fields
-// (pvReserved, dwReserved, FlagsEx) were added: 76 bytes in a 32-bit
-// program, more in a 64-bit one, where 76 would make the dialog fail.
-constexpr std::size_t kDialogRecordSize = offsetof(OPENFILENAMEA, pvReserved);
-static_assert(kDialogRecordSize == offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR));
-static_assert(sizeof(void*) != 4 || kDialogRecordSize == 76);
+// ANSI code page text as a wide path.
+system::NativePath wide_of(const char* text) {
+  const int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (size <= 1) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), size);
+  wide.resize(static_cast<std::size_t>(size - 1));
+  return wide;
+}
+
+std::string ansi_of(const system::NativePath& path) {
+  const int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, text.data(), size, nullptr, nullptr);
+  text.resize(static_cast<std::size_t>(size - 1));
+  return text;
+}
 
 }  // namespace
 
-bool choose_pec_file(std::span<char> path) {
+std::optional<system::NativePath> first_argument(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  return wide_of(argv[1]);
+}
+
+std::optional<system::NativePath> choose_pec_file() {
+  char path[kDialogPathCapacity] = {};
+  std::memcpy(path, kFilterPattern, sizeof kFilterPattern);
   OPENFILENAMEA dialog;
+  // lStructSize names the record as it was before the three trailing fields
+  // (pvReserved, dwReserved, FlagsEx) were added.
   dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
   dialog.hwndOwner = nullptr;
   dialog.hInstance = nullptr;  // no dialog template
@@ -40,8 +64,8 @@ bool choose_pec_file(std::span<char> path) {
   dialog.lpstrCustomFilter = nullptr;
   dialog.nMaxCustFilter = 0;
   dialog.nFilterIndex = 1;
-  dialog.lpstrFile = path.data();  // holds "*.PEC" on entry
-  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.lpstrFile = path;  // holds "*.PEC" on entry
+  dialog.nMaxFile = sizeof path;
   dialog.lpstrFileTitle = nullptr;
   dialog.nMaxFileTitle = 0;
   dialog.lpstrInitialDir = nullptr;  // the system's default folder
@@ -57,11 +81,12 @@ bool choose_pec_file(std::span<char> path) {
   dialog.pvReserved = nullptr;
   dialog.dwReserved = 0;
   dialog.FlagsEx = 0;
-  return GetOpenFileNameA(&dialog) != 0;
+  if (GetOpenFileNameA(&dialog) == 0) return std::nullopt;
+  return wide_of(path);
 }
 
-void show_message(const char* caption, const char* message) {
-  MessageBoxA(nullptr, message, caption, kMessageStyle);
+void show_message(const char* caption, const system::NativePath& message) {
+  MessageBoxA(nullptr, ansi_of(message).c_str(), caption, kMessageStyle);
 }
 
 }  // namespace naldrix::platform

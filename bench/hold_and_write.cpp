@@ -9,21 +9,23 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pec/pec_file.h"
-#include "pes/convert.h"
-#include "pes/file_replace.h"
+#include "naldrix.h"
+#include "system/files.h"
+#include "system/heap_memory.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: hold_and_write INPUT OUTPUT SIZE\n");
     return 2;
   }
-  naldrix::PecImage input;
-  if (naldrix::load_pec_file(argv[1], input) != naldrix::kResultOk) return 1;
+  using namespace naldrix;
+  Memory& memory = system::heap_memory();
+  OwnedBytes input;
+  if (system::read_whole_file(argv[1], kMaxPecFileSize, memory, input) != Refusal::none) return 1;
   const std::size_t size = std::strtoull(argv[3], nullptr, 10);
-  naldrix::ByteBlock output =
-      naldrix::ByteBlock::allocate(naldrix::initial_output_capacity(input.block.size()));
+  OwnedBytes output = OwnedBytes::allocate(memory, size);
   if (output.size() < size) return 1;
   std::memset(output.data(), 0x5A, size);
-  return naldrix::write_file_replacing(argv[2], {output.data(), size}) == naldrix::kResultOk ? 0 : 1;
+  const ByteSpan parts[] = {output.bytes()};
+  return system::write_file_replacing(argv[2], parts) == Refusal::none ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -12,10 +13,11 @@
 #include "pec/pec_stitch.h"
 #include "pec/stitch_walk.h"
 #include "pec/quarter_turn.h"
-#include "pes/convert.h"
+#include "naldrix.h"
 #include "pes/csewseg_body.h"
 #include "pes/thread_list.h"
 #include "tests/support/large_design.h"
+#include "tests/support/test_memory.h"
 #include "thumbnail/thumbnail_renderer.h"
 
 namespace naldrix {
@@ -42,10 +44,9 @@ void report_rates(benchmark::State& state, const LargeDesignShape& shape, std::s
 void convert_design(benchmark::State& state, LargeDesignShape shape) {
   const Bytes& pec = design_of(shape);
   for (auto _ : state) {
-    OutputBuffer pes(initial_output_capacity(pec.size()));
-    const ResultCode code = convert_pec_bytes(pec, "design.pec", pes);
-    if (code != kResultOk) state.SkipWithError("the design was not converted");
-    benchmark::DoNotOptimize(pes.bytes().data());
+    const Conversion conversion = convert_pec_bytes(pec, "design.pec", testing::heap());
+    if (conversion.refusal != Refusal::none) state.SkipWithError("the design was not converted");
+    benchmark::DoNotOptimize(conversion.file.parts()[0].data());
   }
   report_rates(state, shape, pec.size());
 }
@@ -57,12 +58,13 @@ void walk_csewseg(benchmark::State& state, LargeDesignShape shape) {
   const PecView image = *PecView::of(pec);
   const PesVersion version = *choose_pes_version(image.width_01mm(), image.height_01mm());
   const DistinctColors colors = collect_distinct_colors(image);
-  OutputBuffer pes(initial_output_capacity(pec.size()));
+  OutputBuffer pes(testing::heap(), 4 * pec.size());
+  const PecBytes stream_bytes(ByteSpan(pec).first(std::min(image.thumbnail_start(), pec.size())));
   for (auto _ : state) {
     pes.seek(0);
     append_u16(pes, 0);  // the block count field
     CSewSegWalk walk;
-    if (write_csewseg_body(image, version, colors, 0, pes, walk) != kResultOk) {
+    if (write_csewseg_body(image, stream_bytes, version, colors, 0, pes, walk) != Refusal::none) {
       state.SkipWithError("the walk failed");
     }
     benchmark::DoNotOptimize(pes.bytes().data());
@@ -74,7 +76,7 @@ void walk_csewseg(benchmark::State& state, LargeDesignShape shape) {
 void find_end(benchmark::State& state, LargeDesignShape shape) {
   const Bytes& pec = design_of(shape);
   for (auto _ : state) {
-    const auto end = find_stream_end(pec);
+    const auto end = find_stream_end(PecBytes(ByteSpan(pec)));
     if (!end) state.SkipWithError("no end mark");
     benchmark::DoNotOptimize(end);
   }
@@ -88,9 +90,11 @@ void turn_quarters(benchmark::State& state, LargeDesignShape shape) {
   const PecView image = *PecView::of(pec);
   const int turns = shape.version == PesVersion::v55 ? 3 : 1;
   for (auto _ : state) {
-    PecImage turned;
-    if (rotate_quarter_turns(image, turns, turned) != kResultOk) state.SkipWithError("the turn failed");
-    benchmark::DoNotOptimize(turned.block.data());
+    TurnedImage turned;
+    if (rotate_quarter_turns(image, turns, testing::heap(), turned) != Refusal::none) {
+      state.SkipWithError("the turn failed");
+    }
+    benchmark::DoNotOptimize(turned.bytes.data());
   }
   report_rates(state, shape, pec.size());
 }
@@ -101,8 +105,9 @@ void draw_thumbnails(benchmark::State& state, LargeDesignShape shape) {
   const PecView image = *PecView::of(pec);
   Bytes pictures((shape.color_blocks + 1) * kThumbnailBytes);
   for (auto _ : state) {
-    PecStreamEnd end{0, 0};
-    if (render_thumbnails(pictures.data(), kThumbnailFrameTemplate, image, shape.color_blocks, end) != kResultOk) {
+    ThumbnailPass pass;
+    if (render_thumbnails(pictures.data(), kThumbnailFrameTemplate, image, shape.color_blocks, testing::heap(),
+                          pass) != Refusal::none) {
       state.SkipWithError("the thumbnails failed");
     }
     benchmark::DoNotOptimize(pictures.data());

@@ -1,35 +1,42 @@
 #include "pec/pec_image.h"
 
+#include "pec/ascii.h"
+
 namespace naldrix {
 
 namespace {
 
-constexpr char kPecMagic[kPecMagicLength + 1] = "#PEC0001";
-
-std::uint8_t ascii_lower(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c - 'A' + 'a') : c;
-}
+// "#PEC0001" in lower case, as the file's first bytes are compared.
+constexpr std::uint8_t kLowerCasePecMagic[kPecMagicLength] = {'#', 'p', 'e', 'c', '0', '0', '0', '1'};
 
 }  // namespace
 
-bool has_pec_magic(ByteSpan bytes) {
-  if (bytes.size() < kPecMagicLength) return false;
+bool has_pec_magic(const PecBytes& bytes) {
+  const auto magic = bytes.span(0, kPecMagicLength);
+  if (!magic) return false;
   for (std::size_t i = 0; i < kPecMagicLength; ++i) {
-    if (ascii_lower(bytes[i]) != ascii_lower(static_cast<std::uint8_t>(kPecMagic[i]))) return false;
+    if (ascii_lower((*magic)[i]) != kLowerCasePecMagic[i]) return false;
   }
   return true;
 }
 
 std::optional<PecView> PecView::of(ByteSpan bytes) {
   if (bytes.size() < kMinimumPecSize) return std::nullopt;
-  return PecView(bytes);
-}
-
-std::size_t PecView::thumbnail_start() const {
-  const std::size_t offset = bytes_[kThumbnailOffsetField] |
-                             (std::size_t{bytes_[kThumbnailOffsetField + 1]} << 8) |
-                             (std::size_t{bytes_[kThumbnailOffsetField + 2]} << 16);
-  return kThumbnailOffsetBase + offset;
+  PecView view(bytes);
+  const auto width = view.bytes_.u16(kWidthField);
+  const auto height = view.bytes_.u16(kHeightField);
+  const auto thumbnail_offset = view.bytes_.u24(kThumbnailOffsetField);
+  const auto last_block = view.bytes_.u8(kColorCountField);
+  if (!width || !height || !thumbnail_offset || !last_block) return std::nullopt;
+  const std::size_t blocks = std::size_t{*last_block} + 1;
+  const auto color_fields = view.bytes_.span(kColorCountField, 1 + blocks);
+  if (!color_fields) return std::nullopt;
+  view.width_01mm_ = *width;
+  view.height_01mm_ = *height;
+  view.color_fields_ = *color_fields;
+  view.color_list_ = color_fields->subspan(1);
+  view.thumbnail_start_ = kThumbnailOffsetBase + *thumbnail_offset;
+  return view;
 }
 
 }  // namespace naldrix

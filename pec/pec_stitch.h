@@ -2,21 +2,15 @@
 
 // The byte code of the PEC stitch stream: how a record is recognised, how a
 // stitch record is decoded and how one is written. Displacements are in
-// units of 0.1 mm.
+// units of 0.1 mm. Records are read from the window that PecBytes gives of
+// a record start.
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
-#include "pec/byte_block.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "pec/pec_bytes.h"
 
 namespace naldrix {
 
@@ -25,6 +19,7 @@ inline constexpr std::uint8_t kColorChangeByte = 0xFE;    // first byte of a col
 inline constexpr std::uint8_t kColorChangeSecondByte = 0xB0;
 inline constexpr std::size_t kColorChangeLength = 3;      // FE B0 n
 inline constexpr std::size_t kMaxStitchRecordLength = 4;  // two long forms
+static_assert(kMaxStitchRecordLength <= RecordWindow::kSize);
 
 // First byte of a coordinate: bit 7 marks the long form, bits 4 to 6 are its
 // flag bits.
@@ -41,20 +36,20 @@ inline constexpr int kLongFormMax = 2047;
 inline constexpr int kShortFormMin = -64;
 inline constexpr int kShortFormMax = 63;
 
-// One coordinate as read from the stream.
-struct PecCoordinate {
-  std::int16_t value;
-  std::uint8_t first_byte;
-  bool long_form;
-};
-
-// A decoded stitch record. `flags` holds the upper nibble of the x
-// coordinate's first byte when x is in the long form, else 0.
+// A decoded stitch record: its move, how each coordinate was written, and
+// its length in bytes.
 struct PecStitch {
   int x;
   int y;
-  std::uint16_t flags;
-  std::size_t next;  // offset of the byte after the record
+  std::uint8_t x_first_byte;
+  std::uint8_t y_first_byte;
+  bool x_long;
+  bool y_long;
+  std::size_t length;
+
+  // The upper nibble of x's first byte when x is a long form, else 0: the
+  // long-form bit and the flag bits.
+  std::uint16_t flags() const { return x_long ? x_first_byte & 0xF0 : 0; }
 };
 
 // The value of a short form, 0x00 to 0x7F: its seven bits as a
@@ -68,101 +63,25 @@ inline constexpr auto kShortFormValues = [] {
   return values;
 }();
 
-// The value of a one-byte coordinate (short form, or 0xFE and 0xFF).
-inline std::int16_t one_byte_value(std::uint8_t b) {
-  return static_cast<std::int16_t>(b < kLongFormBit ? short_form_value(b) : b);
-}
-
 // Whether `b`, as a coordinate's first byte, begins a long form.
-inline bool is_long_form_byte(std::uint8_t b) { return b >= kLongFormBit && b <= kLastLongFormByte; }
+inline constexpr bool is_long_form_byte(std::uint8_t b) { return b >= kLongFormBit && b <= kLastLongFormByte; }
 
-// The coordinate whose first byte is at `at`, with the byte after it when
-// it is a long form: its value, and its length in `length`.
-inline int pec_coordinate_at(const std::uint8_t* at, std::size_t& length) {
-  const std::uint8_t b = at[0];
-  if (is_long_form_byte(b)) {
-    length = 2;
-    return ((((b & 0x0F) << 8) | at[1]) ^ 0x800) - 0x800;  // twelve bits, two's complement
-  }
-  length = 1;
-  return one_byte_value(b);
-}
-
-// Decodes one coordinate at `pos` and moves `pos` past it. Returns nothing
-// when the coordinate would run past the end of `bytes`.
-inline std::optional<PecCoordinate> decode_pec_coordinate(ByteSpan bytes, std::size_t& pos) {
-  if (pos >= bytes.size()) return std::nullopt;
-  const std::uint8_t b = bytes[pos];
-  const bool long_form = is_long_form_byte(b);
-  if (long_form && bytes.size() - pos < 2) return std::nullopt;
-  std::size_t length;
-  const int value = pec_coordinate_at(bytes.data() + pos, length);
-  pos += length;
-  return PecCoordinate{static_cast<std::int16_t>(value), b, long_form};
-}
-
-// Decodes the stitch record at `pos`, a record start that is neither an end
-// mark nor a color change. Returns nothing when the record would run past
-// the end of `bytes`.
-inline std::optional<PecStitch> decode_pec_stitch(ByteSpan bytes, std::size_t pos) {
-  if (pos <= bytes.size() && bytes.size() - pos >= kMaxStitchRecordLength) {
-    // The longest record fits: its bytes need no test each.
-    const std::uint8_t* const at = bytes.data() + pos;
-    std::size_t x_length;
-    std::size_t y_length;
-    const int x = pec_coordinate_at(at, x_length);
-    const int y = pec_coordinate_at(at + x_length, y_length);
-    const std::uint16_t flags = x_length == 2 ? (at[0] & 0xF0) : 0;
-    return PecStitch{x, y, flags, pos + x_length + y_length};
-  }
-  const auto x = decode_pec_coordinate(bytes, pos);
-  if (!x) return std::nullopt;
-  const auto y = decode_pec_coordinate(bytes, pos);
-  if (!y) return std::nullopt;
-  const std::uint16_t flags = x->long_form ? (x->first_byte & 0xF0) : 0;
-  return PecStitch{x->value, y->value, flags, pos};
-}
-
-// Decodes the commonest record, a stitch whose x and y are both short
-// forms, at `pos`, which may be any record start. Both of its bytes lie
-// below 0x80, so that no reader can take it for an end mark, a color change
-// or a long form: it is a plain stitch for all of them, found by one test.
-// Returns nothing for any other record, which the caller then recognises
-// and decodes as usual.
-inline std::optional<PecStitch> decode_short_pec_stitch(ByteSpan bytes, std::size_t pos) {
-  if (bytes.size() < 2 || pos > bytes.size() - 2) return std::nullopt;
-  const std::uint8_t x = bytes[pos];
-  const std::uint8_t y = bytes[pos + 1];
-  if (((x | y) & kLongFormBit) != 0) return std::nullopt;
-  return PecStitch{kShortFormValues[x], kShortFormValues[y], 0, pos + 2};
-}
-
-// The number of stitches of two short forms, up to `most`, that follow one
-// another from `pos` on, all inside `bytes`: the records that
-// decode_short_pec_stitch takes, found eight bytes at a time. Their bytes
-// may then be read as pairs without further checks.
-inline std::size_t count_short_pec_stitches(ByteSpan bytes, std::size_t pos,
-                                            std::size_t most = SIZE_MAX) {
-  if (pos >= bytes.size()) return 0;
-  const std::size_t pairs = std::min((bytes.size() - pos) / 2, most);
-  const std::uint8_t* const first = bytes.data() + pos;
-  std::size_t count = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: the first with its top bit set ends the run.
-  for (; pairs - count >= 8; count += 8) {
-    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 2 * count));
-    const auto long_forms = static_cast<unsigned>(_mm_movemask_epi8(sixteen));
-    if (long_forms != 0) return count + static_cast<std::size_t>(std::countr_zero(long_forms)) / 2;
-  }
-#endif
-  constexpr std::uint64_t kLongFormBits = 0x8080808080808080;
-  for (; pairs - count >= 4; count += 4) {
-    std::uint64_t eight;
-    std::memcpy(&eight, first + 2 * count, sizeof eight);
-    if ((eight & kLongFormBits) != 0) break;
-  }
-  while (count < pairs && ((first[2 * count] | first[2 * count + 1]) & kLongFormBit) == 0) ++count;
-  return count;
+// Decodes the stitch record whose window is given: x, then y, each a short
+// form, a long form (twelve bits, two's complement) or one of the one-byte
+// values 0xFE and 0xFF. Nothing when the record runs past the window's
+// bytes.
+inline std::optional<PecStitch> decode_pec_stitch(const RecordWindow& window) {
+  const std::array<std::uint8_t, RecordWindow::kSize>& b = window.bytes;
+  const bool x_long = is_long_form_byte(b[0]);
+  const std::size_t y_at = x_long ? 2 : 1;
+  const bool y_long = is_long_form_byte(b[y_at]);
+  const std::size_t length = y_at + (y_long ? 2 : 1);
+  if (length > window.available) return std::nullopt;
+  const auto value_at = [&b](std::size_t at, bool long_form) {
+    if (long_form) return (((b[at] & 0x0F) << 8 | b[at + 1]) ^ 0x800) - 0x800;
+    return b[at] < kLongFormBit ? short_form_value(b[at]) : int{b[at]};
+  };
+  return PecStitch{value_at(0, x_long), value_at(y_at, y_long), b[0], b[y_at], x_long, y_long, length};
 }
 
 // A coordinate is written in the short form when there are no flag bits
@@ -207,25 +126,25 @@ enum class ColorChangeRule {
   lead_and_marker,  // 0xFE followed by 0xB0 (quarter turn, thumbnails)
 };
 
-// Recognises the record at `pos`. Every reader ends the stream at 0xFF and
-// at 0x00 directly followed by 0xFF; a 0x00 0xFF is never a valid stitch.
-inline PecRecord pec_record_at(ByteSpan bytes, std::size_t pos, ColorChangeRule rule) {
-  if (pos >= bytes.size()) return PecRecord::past_end;
-  const std::uint8_t b = bytes[pos];
+// Recognises the record whose window is given. Every reader ends the
+// stream at 0xFF and at 0x00 directly followed by 0xFF; a 0x00 0xFF is
+// never a valid stitch.
+inline PecRecord pec_record_of(const RecordWindow& window, ColorChangeRule rule) {
+  if (window.available == 0) return PecRecord::past_end;
+  const std::uint8_t b = window.bytes[0];
+  const bool has_next = window.available >= 2;
   if (b == kEndMarkByte) return PecRecord::end_mark;
-  const bool has_next = bytes.size() - pos >= 2;
-  if (b == 0x00 && has_next && bytes[pos + 1] == kEndMarkByte) return PecRecord::end_mark;
+  if (b == 0x00 && has_next && window.bytes[1] == kEndMarkByte) return PecRecord::end_mark;
   if (b == kColorChangeByte &&
-      (rule == ColorChangeRule::lead_byte ||
-       (has_next && bytes[pos + 1] == kColorChangeSecondByte))) {
+      (rule == ColorChangeRule::lead_byte || (has_next && window.bytes[1] == kColorChangeSecondByte))) {
     return PecRecord::color_change;
   }
   return PecRecord::stitch;
 }
 
-// Length of the end mark at `pos`: 1 for 0xFF, 2 for 0x00 0xFF.
-inline std::size_t end_mark_length(ByteSpan bytes, std::size_t pos) {
-  return bytes[pos] == kEndMarkByte ? 1 : 2;
+// Length of the end mark whose window is given: 1 for 0xFF, 2 for 0x00 0xFF.
+inline std::size_t end_mark_length(const RecordWindow& window) {
+  return window.bytes[0] == kEndMarkByte ? 1 : 2;
 }
 
 }  // namespace naldrix

@@ -1,21 +1,10 @@
 #include "pec/short_stitch_runs.h"
 
-#include "pec/pec_stitch.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "pec/little_endian.h"
 
 namespace naldrix {
 
 namespace {
-
-void put_point(std::uint16_t x, std::uint16_t y, std::uint8_t* out) {
-  out[0] = static_cast<std::uint8_t>(x);
-  out[1] = static_cast<std::uint8_t>(x >> 8);
-  out[2] = static_cast<std::uint8_t>(y);
-  out[3] = static_cast<std::uint8_t>(y >> 8);
-}
 
 constexpr std::uint8_t kMinusSixtyFour = 0x40;
 
@@ -28,20 +17,20 @@ std::uint8_t* put_negated_short(std::uint8_t b, std::uint8_t* out) {
 }
 
 template <int Turns>
-std::uint8_t* turn_short_stitch(std::uint8_t x, std::uint8_t y, std::uint8_t* out, std::size_t (&between)[2]) {
+std::uint8_t* turn_short_stitch(std::uint8_t x, std::uint8_t y, std::uint8_t* out, EarlierTurnLengths& earlier) {
   if constexpr (Turns == 1) {
     out = put_negated_short(y, out);
     *out = x;
     return out + 1;
   }
-  between[0] += negated_short_length(y) + 1;
+  earlier.first += negated_short_length(y) + 1;
   if constexpr (Turns == 2) return put_negated_short(y, put_negated_short(x, out));
-  between[1] += negated_short_length(x) + negated_short_length(y);
+  earlier.second += negated_short_length(x) + negated_short_length(y);
   *out = y;
   return put_negated_short(x, out + 1);
 }
 
-#if defined(__SSE2__)
+#if NALDRIX_SSE2
 
 // Eight stitches' bytes, x in the low and y in the high byte of each 16-bit
 // lane, as eight moves of two i16 each: four points' worth per half.
@@ -65,53 +54,52 @@ __m128i high_half(__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }
 
 }  // namespace
 
-PackedPoint write_short_run_points_one_by_one(const std::uint8_t* pairs, std::size_t count,
-                                              PackedPoint from, std::uint8_t* out) {
+PackedPoint write_short_run_points_one_by_one(ByteSpan pairs, PackedPoint from, std::uint8_t* out) {
   auto x = static_cast<std::uint16_t>(from);
   auto y = static_cast<std::uint16_t>(from >> 16);
-  for (std::size_t i = 0; i < count; ++i) {
-    x = static_cast<std::uint16_t>(x + kShortFormValues[pairs[2 * i]]);
-    y = static_cast<std::uint16_t>(y + kShortFormValues[pairs[2 * i + 1]]);
-    put_point(x, y, out + 4 * i);
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    x = static_cast<std::uint16_t>(x + kShortFormValues[pairs[i]]);
+    y = static_cast<std::uint16_t>(y + kShortFormValues[pairs[i + 1]]);
+    store_le16(out + 2 * i, x);
+    store_le16(out + 2 * i + 2, y);
   }
   return x | (PackedPoint{y} << 16);
 }
 
-PackedPoint write_short_run_points(const std::uint8_t* pairs, std::size_t count, PackedPoint from,
-                                   std::uint8_t* out) {
-  std::size_t done = 0;
-#if defined(__SSE2__)
+PackedPoint write_short_run_points(ByteSpan pairs, PackedPoint from, std::uint8_t* out) {
+  std::size_t done = 0;  // bytes of `pairs` taken
+#if NALDRIX_SSE2
   // A point is one 32-bit lane, x in its low i16: the lanes are the file's
   // little-endian points, and adding lanes as i16 wraps x and y apart.
   const __m128i zero = _mm_setzero_si128();
   __m128i last = _mm_set1_epi32(static_cast<int>(from));
-  for (; count - done >= 8; done += 8) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 2 * done));
+  for (; pairs.size() - done >= 16; done += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.data() + done));
     const __m128i first = points_after(moves_of(bytes, zero, low_half), last);
     last = _mm_shuffle_epi32(first, 0xFF);
     const __m128i second = points_after(moves_of(bytes, zero, high_half), last);
     last = _mm_shuffle_epi32(second, 0xFF);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * done), first);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * done + 16), second);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * done), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * done + 16), second);
   }
   from = static_cast<PackedPoint>(_mm_cvtsi128_si32(last));
 #endif
-  return write_short_run_points_one_by_one(pairs + 2 * done, count - done, from, out + 4 * done);
+  return write_short_run_points_one_by_one(pairs.subspan(done), from, out + 2 * done);
 }
 
 template <int Turns>
-std::uint8_t* turn_short_run_one_by_one(const std::uint8_t* pairs, std::size_t count, std::uint8_t* out,
-                                        std::size_t (&between)[2]) {
-  for (std::size_t i = 0; i < count; ++i) out = turn_short_stitch<Turns>(pairs[2 * i], pairs[2 * i + 1], out, between);
+std::uint8_t* turn_short_run_one_by_one(ByteSpan pairs, std::uint8_t* out, EarlierTurnLengths& earlier) {
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    out = turn_short_stitch<Turns>(pairs[i], pairs[i + 1], out, earlier);
+  }
   return out;
 }
 
 template <int Turns>
-std::uint8_t* turn_short_run(const std::uint8_t* pairs, std::size_t count, std::uint8_t* out,
-                             std::size_t (&between)[2]) {
+std::uint8_t* turn_short_run(ByteSpan pairs, std::uint8_t* out, EarlierTurnLengths& earlier) {
   static_assert(Turns >= 1 && Turns <= 3);
-  std::size_t done = 0;
-#if defined(__SSE2__)
+  std::size_t done = 0;  // bytes of `pairs` taken
+#if NALDRIX_SSE2
   // Lanes of 16 bits, x in the low byte and y in the high one. One turn
   // negates y, which becomes the low byte; two negate both; three negate x,
   // which becomes the high byte. Where no byte that some turn negates is
@@ -124,10 +112,10 @@ std::uint8_t* turn_short_run(const std::uint8_t* pairs, std::size_t count, std::
   const __m128i minus_sixty_four = _mm_set1_epi8(static_cast<char>(kMinusSixtyFour));
   const __m128i seven_bits = _mm_set1_epi8(0x7F);
   const __m128i zero = _mm_setzero_si128();
-  for (; count - done >= 8; done += 8) {
-    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 2 * done));
+  for (; pairs.size() - done >= 16; done += 16) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.data() + done));
     if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(in, minus_sixty_four), negated_in)) != 0) {
-      out = turn_short_run_one_by_one<Turns>(pairs + 2 * done, 8, out, between);
+      out = turn_short_run_one_by_one<Turns>(pairs.subspan(done, 16), out, earlier);
       continue;
     }
     const __m128i turned = Turns == 2 ? in : _mm_or_si128(_mm_slli_epi16(in, 8), _mm_srli_epi16(in, 8));
@@ -135,21 +123,18 @@ std::uint8_t* turn_short_run(const std::uint8_t* pairs, std::size_t count, std::
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                      _mm_or_si128(_mm_and_si128(negated_out, negated), _mm_andnot_si128(negated_out, turned)));
     out += 16;
-    if constexpr (Turns >= 2) between[0] += 16;
-    if constexpr (Turns == 3) between[1] += 16;
+    if constexpr (Turns >= 2) earlier.first += 16;
+    if constexpr (Turns == 3) earlier.second += 16;
   }
 #endif
-  return turn_short_run_one_by_one<Turns>(pairs + 2 * done, count - done, out, between);
+  return turn_short_run_one_by_one<Turns>(pairs.subspan(done), out, earlier);
 }
 
-template std::uint8_t* turn_short_run<1>(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t (&)[2]);
-template std::uint8_t* turn_short_run<2>(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t (&)[2]);
-template std::uint8_t* turn_short_run<3>(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t (&)[2]);
-template std::uint8_t* turn_short_run_one_by_one<1>(const std::uint8_t*, std::size_t, std::uint8_t*,
-                                                    std::size_t (&)[2]);
-template std::uint8_t* turn_short_run_one_by_one<2>(const std::uint8_t*, std::size_t, std::uint8_t*,
-                                                    std::size_t (&)[2]);
-template std::uint8_t* turn_short_run_one_by_one<3>(const std::uint8_t*, std::size_t, std::uint8_t*,
-                                                    std::size_t (&)[2]);
+template std::uint8_t* turn_short_run<1>(ByteSpan, std::uint8_t*, EarlierTurnLengths&);
+template std::uint8_t* turn_short_run<2>(ByteSpan, std::uint8_t*, EarlierTurnLengths&);
+template std::uint8_t* turn_short_run<3>(ByteSpan, std::uint8_t*, EarlierTurnLengths&);
+template std::uint8_t* turn_short_run_one_by_one<1>(ByteSpan, std::uint8_t*, EarlierTurnLengths&);
+template std::uint8_t* turn_short_run_one_by_one<2>(ByteSpan, std::uint8_t*, EarlierTurnLengths&);
+template std::uint8_t* turn_short_run_one_by_one<3>(ByteSpan, std::uint8_t*, EarlierTurnLengths&);
 
 }  // namespace naldrix

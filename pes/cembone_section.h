@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "naldrix.h"
 #include "pes/output_buffer.h"
-#include "pes/pes_version.h"
 
 namespace naldrix {
 
@@ -15,11 +15,9 @@ inline constexpr std::size_t kBlockCountFieldInSection = 67;
 
 // Appends the CEmbOne section and the CSewSeg section name, and returns the
 // file offset of the block count placeholder that the CSewSeg body patches.
-std::size_t write_cembone_section(PesVersion version, bool rotate_flag,
-                                  std::uint16_t width_01mm, std::uint16_t height_01mm,
-                                  OutputBuffer& buffer);
-
-// A section name: a u16 length 7 and the seven characters.
-void append_section_name(OutputBuffer& buffer, const char (&name)[8]);
+// The box and the sizes are the unturned design's; only the translation of
+// a turned version 1 or 4 design exchanges width and height.
+std::size_t write_cembone_section(PesVersion version, bool turned, std::uint16_t width_01mm,
+                                  std::uint16_t height_01mm, OutputBuffer& buffer);
 
 }  // namespace naldrix

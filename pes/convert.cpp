@@ -1,145 +1,130 @@
-#include "pes/convert.h"
+// The conversion: PEC bytes in, the PES file's parts out. Each decision is
+// made once, from the header; then the embedded section is made (its walks
+// find where the stream ends), then the head, then the parts are checked
+// against each other and put together.
 
-#include <algorithm>
-
+#include "naldrix.h"
 #include "pec/pec_image.h"
-#include "pec/pec_stitch.h"
-#include "pec/stitch_walk.h"
 #include "pes/cembone_section.h"
 #include "pes/csewseg_body.h"
 #include "pes/embedded_pec_section.h"
-#include "pes/side_task.h"
+#include "pes/output_buffer.h"
+#include "pes/path_names.h"
+#include "pes/pes_version.h"
 #include "pes/thread_list.h"
 #include "pes/version_header.h"
 
 namespace naldrix {
 
+// Fills a PesFile, whose fields are its own.
+class PesFileAssembly {
+ public:
+  static void assemble(OwnedBytes head, EmbeddedSection& section, const EmbeddedSectionParts& parts, PesFile& file) {
+    file.head_ = std::move(head);
+    file.turned_image_ = std::move(section.turned_image);  // the spans into it stay valid
+    file.pictures_ = std::move(section.pictures);
+    file.embedded_pec_image_ = section.image;
+    file.embedded_image_ = parts.image;
+    file.thumbnails_ = parts.thumbnails;
+    file.trailer_ = parts.trailer;
+  }
+};
+
 namespace {
+
+// Room of the head's buffer before it must grow: the CSewSeg body takes
+// four bytes for a stitch record of two or more.
+std::size_t initial_head_capacity(std::size_t input_size) { return 4 * input_size; }
+
+// The largest file offset that the embedded section's offset field holds.
+constexpr std::size_t kMaxSectionOffset = 0xFFFFFFFF;
+
+// What the header decides about the design: the version, the hoop and the
+// turn, from its size.
+Refusal decide_version(const PecView& image, ConversionFacts& facts) {
+  facts.width_01mm = image.width_01mm();
+  facts.height_01mm = image.height_01mm();
+  const auto version = choose_pes_version(facts.width_01mm, facts.height_01mm);
+  if (!version) return Refusal::larger_than_every_hoop;
+  facts.version = *version;
+  facts.turned = needs_quarter_turn(*version, facts.width_01mm, facts.height_01mm);
+  facts.hoop = hoop_of(*version, facts.width_01mm, facts.height_01mm);
+  return Refusal::none;
+}
 
 // The file's own thumbnails must begin after the whole end mark of its
 // stitch stream and inside the file: the embedded section is what lies
 // before them.
-bool thumbnails_follow_stream(const PecView& image, const PecStreamEnd& end) {
-  const std::size_t thumbnail_start = image.thumbnail_start();
-  return thumbnail_start >= end.offset + end.length && thumbnail_start <= image.size();
+Refusal check_thumbnail_start(const PecView& image, const PecStreamEnd& stream_end) {
+  if (image.thumbnail_start() > image.size()) return Refusal::thumbnails_past_end;
+  if (image.thumbnail_start() < stream_end.after()) return Refusal::thumbnails_inside_stream;
+  return Refusal::none;
 }
 
-// A thread of its own pays for designs from this size on; a smaller one is
-// converted in less time than it takes to start a thread.
-constexpr std::size_t kSideBySideMinimumSize = 64 * 1024;
+Refusal convert(ByteSpan pec, std::string_view design_path, Memory& memory, Conversion& conversion) {
+  ConversionFacts& facts = conversion.facts;
+  if (pec.size() >= kPecMagicLength && !has_pec_magic(PecBytes(pec))) return Refusal::not_pec;
+  const auto header = PecView::of(pec);
+  if (!header) return Refusal::too_short;
+  const PecView& image = *header;
+  if (const Refusal refusal = decide_version(image, facts); refusal != Refusal::none) return refusal;
 
-// The embedded section, made on a thread of its own while the caller writes
-// the sections before it.
-struct SectionWork {
-  const PecView& image;
-  PesVersion version;
-  bool rotate_flag;
-  PreparedPecSection& section;
-  ResultCode result = kResultOk;
-
-  // Room of the output buffer that the CSewSeg body is about to fill.
-  std::uint8_t* body = nullptr;
-  std::size_t body_size = 0;
-
-  static void run(void* context) {
-    auto* work = static_cast<SectionWork*>(context);
-    // Fresh memory gets its pages when it is first written, which costs the
-    // writer as much as the writing itself: this thread has them made
-    // ready ahead of the CSewSeg walk on the other. The pages are only
-    // faulted in, not written; should the buffer move meanwhile, the hint
-    // falls on other memory and changes nothing; so it does when the work
-    // runs on the caller's thread after the walk.
-    prepare_pages_for_writing(work->body, work->body_size);
-    work->result = prepare_embedded_pec_section(work->image, work->version, work->rotate_flag, work->section);
+  // The thumbnails (and for a turned design the turned image) take one walk
+  // over the stream, which finds where it ends.
+  EmbeddedSection section;
+  if (const Refusal refusal = make_embedded_section(image, facts.version, facts.turned, memory, section);
+      refusal != Refusal::none) {
+    return refusal;
   }
-};
+  if (const Refusal refusal = check_thumbnail_start(image, section.input_stream_end); refusal != Refusal::none) {
+    return refusal;
+  }
+
+  // The head: version header, CEmbOne and the CSewSeg body, whose walk reads
+  // no further than where the file's thumbnails begin.
+  OutputBuffer head(memory, initial_head_capacity(pec.size()));
+  const DistinctColors distinct_colors =
+      facts.version == PesVersion::v55 ? collect_distinct_colors(image) : DistinctColors{};
+  write_version_header({facts.version, facts.hoop, facts.turned, design_name_of(design_path), distinct_colors}, head);
+  const std::size_t block_count_position =
+      write_cembone_section(facts.version, facts.turned, facts.width_01mm, facts.height_01mm, head);
+  const PecBytes stream_bytes(pec.first(image.thumbnail_start()));
+  // The CSewSeg walk takes a lone 0xFE for a color change and skips the two
+  // bytes after it, where the quarter turn and the thumbnails read a stitch:
+  // only so can it step over the end mark at which they stop, and then run
+  // off the bytes or read what lies behind the end mark as stitches. Its
+  // body holds the stream up to that end mark and no further.
+  CSewSegWalk body;
+  if (const Refusal refusal = write_csewseg_body(image, stream_bytes, facts.version, distinct_colors,
+                                                 block_count_position, head, body);
+      refusal != Refusal::none) {
+    return refusal == Refusal::no_end_mark ? Refusal::end_mark_inside_color_change : refusal;
+  }
+  if (body.stream_end.after() > section.input_stream_end.after()) return Refusal::end_mark_inside_color_change;
+
+  EmbeddedSectionParts parts;
+  if (const Refusal refusal = embedded_section_parts(section, body.color_table_count, parts);
+      refusal != Refusal::none) {
+    return refusal;
+  }
+  // The embedded section follows the head.
+  if (head.offset() > kMaxSectionOffset) return Refusal::count_too_large;
+  patch_u32(head, kPecSectionOffsetField, static_cast<std::uint32_t>(head.offset()));
+  OwnedBytes head_bytes = head.take_bytes();
+  if (head_bytes.empty()) return Refusal::out_of_memory;
+
+  facts.color_blocks = body.color_table_count;
+  facts.stitch_count = section.input_stitches;
+  PesFileAssembly::assemble(std::move(head_bytes), section, parts, conversion.file);
+  return Refusal::none;
+}
 
 }  // namespace
 
-ResultCode build_pes_file(ByteSpan pec, std::string_view input_path, OutputBuffer& head,
-                          PesFileParts& file, ConversionFacts* facts, const FileStart* start) {
-  const auto image = PecView::of(pec);
-  if (!image) return kResultNotConvertible;
-  const std::uint16_t width = image->width_01mm();
-  const std::uint16_t height = image->height_01mm();
-  const auto version = choose_pes_version(width, height);
-  if (!version) return kResultNotConvertible;
-  if (!has_pec_magic(pec)) return kResultNotConvertible;
-  const bool rotate_flag = needs_quarter_turn(*version, width, height);
-
-  // The thumbnails (and for a turned design the turned image) and the
-  // CSewSeg body each take one walk over the stream, independent of each
-  // other: they are made side by side.
-  SectionWork embedded{*image, *version, rotate_flag, file.section};
-  const bool beside = pec.size() >= kSideBySideMinimumSize;
-  if (beside) {
-    // Points of four bytes for records of two to four: at least one and a
-    // half times the stream's bytes for most designs, and no page made
-    // ready that the body will not fill.
-    const std::size_t stream = std::min(image->thumbnail_start(), pec.size());
-    const std::size_t expected = stream > kStitchStreamStart ? (stream - kStitchStreamStart) / 2 * 3 : 0;
-    embedded.body_size = std::min(expected, head.room());
-    embedded.body = head.claim(embedded.body_size);
-  }
-  SideTask embedded_task(&SectionWork::run, &embedded, beside);
-
-  DistinctColors distinct_colors;
-  write_version_header(*version, width, height, input_path, *image, distinct_colors, head);
-  const std::size_t block_count_position = write_cembone_section(*version, rotate_flag, width, height, head);
-  // The CSewSeg walk reads no further than where the file's thumbnails
-  // begin; the stream must end before them.
-  ResultCode sewing = kResultNotConvertible;
-  CSewSegWalk sewn;
-  if (const auto before_thumbnails = PecView::of(pec.first(std::min(image->thumbnail_start(), pec.size())))) {
-    sewing = write_csewseg_body(*before_thumbnails, *version, distinct_colors, block_count_position, head, sewn);
-  }
-
-  // The head is final once the CSewSeg body is written: it can go to the
-  // file while the other thread works, and for an upright design the
-  // input's image after it.
-  if (start != nullptr && sewing == kResultOk && head.ok() && place_embedded_pec_section(head)) {
-    const std::optional<ByteSpan> upright_image = rotate_flag ? std::nullopt : embedded_image_bytes(*image);
-    const ByteSpan first_parts[] = {head.bytes(), upright_image.value_or(ByteSpan())};
-    start->take(start->context, std::span<const ByteSpan>(first_parts, upright_image ? 2 : 1));
-  }
-
-  embedded_task.wait();
-  if (embedded.result != kResultOk) return embedded.result;
-  // The walk that drew the thumbnails (or, for a turned design, the one
-  // that turned it) found where the stream ends.
-  const PecStreamEnd& stream_end = file.section.input_stream_end;
-  if (!thumbnails_follow_stream(*image, stream_end)) return kResultNotConvertible;
-  if (sewing != kResultOk) return sewing;
-  // The CSewSeg walk takes a lone 0xFE for a color change and skips the two
-  // bytes after it, so it could step over the end mark at which the quarter
-  // turn and the thumbnails stop and read what lies behind it as stitches.
-  // Its body holds the stream up to that end mark and no further.
-  if (sewn.stream_end.offset + sewn.stream_end.length > stream_end.offset + stream_end.length) {
-    return kResultNotConvertible;
-  }
-  if (const ResultCode code = finish_embedded_pec_section(file.section, sewn.color_table_count, head, file.embedded);
-      code != kResultOk) {
-    return code;
-  }
-  if (!head.ok()) return kResultFileError;
-  if (facts != nullptr) {
-    *facts = {.version = *version,
-              .turned = rotate_flag,
-              .width_01mm = width,
-              .height_01mm = height,
-              .color_blocks = sewn.color_table_count,
-              .hoop = hoop_of(*version, width, height),
-              .stitch_count = count_pec_stitches(*image)};
-  }
-  return kResultOk;
-}
-
-ResultCode convert_pec_bytes(ByteSpan pec, std::string_view input_path, OutputBuffer& pes,
-                             ConversionFacts* facts) {
-  PesFileParts file;
-  if (const ResultCode code = build_pes_file(pec, input_path, pes, file, facts); code != kResultOk) return code;
-  for (const ByteSpan part : file.parts()) append_bytes(part.data(), 1, part.size(), pes);
-  return pes.ok() ? kResultOk : kResultFileError;
+Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_path, Memory& memory) {
+  Conversion conversion;
+  conversion.refusal = convert(pec, design_path, memory, conversion);
+  return conversion;
 }
 
 }  // namespace naldrix

@@ -9,65 +9,77 @@ namespace naldrix {
 
 namespace {
 
+// A block's header: its type, its color and the count of its points.
 constexpr std::size_t kCountFieldInHeader = 4;
 constexpr std::size_t kMaxColorBlocks = 256;
+
+// Where a color block begins: the index of its first block (a jump block)
+// over all blocks of the body, and its color.
+struct ColorTableEntry {
+  std::uint16_t block_index;
+  std::uint16_t color;
+};
+
+// The body ends with a u32 0, one more for version 4; version 55 has a u32
+// 0 and then the color-block list: for each color-table entry i, u32 0 and
+// u32 i.
+constexpr std::uint32_t kBodyClosingField = 0;
+constexpr std::uint32_t kColorBlockListField = 0;
 
 // A point: x then y as i16, the little-endian u32 whose low half is x.
 constexpr std::size_t kPointBytes = 4;
 PackedPoint point_bits(std::int16_t x, std::int16_t y) {
   return static_cast<std::uint16_t>(x) | (std::uint32_t{static_cast<std::uint16_t>(y)} << 16);
 }
-void append_point(OutputBuffer& buffer, std::int16_t x, std::int16_t y) { append_u32(buffer, point_bits(x, y)); }
 
 // One walk over the stitch stream, writing blocks as it goes.
 class SewingWalk {
  public:
-  SewingWalk(const PecView& image, PesVersion version, const DistinctColors& distinct_colors,
+  SewingWalk(const PecView& image, const PecBytes& bytes, PesVersion version, const DistinctColors& distinct_colors,
              OutputBuffer& buffer)
       : image_(image),
-        bytes_(image.bytes()),
+        bytes_(bytes),
         version_(version),
         distinct_colors_(distinct_colors),
         buffer_(buffer),
         y_(static_cast<std::int16_t>(-static_cast<int>(image.height_01mm()))),
-        color_(color_value(0)) {
+        color_(color_value(*image.color_index(0))) {
     color_table_[0] = {0, color_};
   }
 
-  ResultCode run(std::size_t block_count_position);
+  Refusal run(std::size_t block_count_position);
   std::size_t color_table_count() const { return color_table_count_; }
-  PecStreamEnd stream_end() const { return {pos_, end_mark_length(bytes_, pos_)}; }
+  PecStreamEnd stream_end() const { return {pos_, end_mark_length(bytes_.window(pos_))}; }
 
  private:
   enum class BlockEnd { end_mark, other };
 
-  std::uint16_t color_value(std::size_t block) const {
-    const std::uint8_t index = image_.color_index(block);
+  std::uint16_t color_value(std::uint8_t index) const {
     return version_ == PesVersion::v55 ? palette_slot_of(distinct_colors_, index) : index;
   }
   std::size_t blocks_written() const { return 2 * jumps_ + splits_; }
 
-  ResultCode write_jump_block();
-  ResultCode write_stitch_block(BlockEnd& end);
+  Refusal write_jump_block();
+  Refusal write_stitch_block(BlockEnd& end);
   std::size_t take_short_stitches(std::size_t count);
-  ResultCode meet_color_change();
+  Refusal meet_color_change();
+  void write_closing_fields();
 
   std::size_t begin_block(std::uint16_t type);
-  ResultCode finish_block(std::size_t header_offset, std::size_t count);
-  void append_current_point() { append_point(buffer_, x_, y_); }
+  Refusal finish_block(std::size_t header_offset, std::size_t count);
+  void append_current_point() { append_u32(buffer_, point_bits(x_, y_)); }
   void move_by(const PecStitch& stitch) {
     x_ = static_cast<std::int16_t>(x_ + stitch.x);
     y_ = static_cast<std::int16_t>(y_ + stitch.y);
   }
-  PecRecord record_here() const { return pec_record_at(bytes_, pos_, ColorChangeRule::lead_byte); }
-  bool at_flagged_long_form() const {
-    if (pos_ >= bytes_.size()) return false;
-    const std::uint8_t b = bytes_[pos_];
-    return is_long_form_byte(b) && (b & (kJumpFlag | kTrimFlag)) != 0;
+  RecordWindow window_here() const { return bytes_.window(pos_); }
+  static bool is_flagged_long_form(const RecordWindow& window) {
+    const std::uint8_t b = window.bytes[0];
+    return window.available != 0 && is_long_form_byte(b) && (b & (kJumpFlag | kTrimFlag)) != 0;
   }
 
   const PecView& image_;
-  const ByteSpan bytes_;
+  const PecBytes& bytes_;
   const PesVersion version_;
   const DistinctColors& distinct_colors_;
   OutputBuffer& buffer_;
@@ -93,20 +105,21 @@ std::size_t SewingWalk::begin_block(std::uint16_t type) {
   return header_offset;
 }
 
-ResultCode SewingWalk::finish_block(std::size_t header_offset, std::size_t count) {
-  if (count > kMaxU16Count) return kResultNotConvertible;
+Refusal SewingWalk::finish_block(std::size_t header_offset, std::size_t count) {
+  if (count > kMaxU16Count) return Refusal::count_too_large;
   patch_u16(buffer_, header_offset + kCountFieldInHeader, static_cast<std::uint16_t>(count));
-  return kResultOk;
+  return Refusal::none;
 }
 
 // A jump block starts at the current point and takes the record at the read
 // position, then every record that follows with the jump or trim flag.
-ResultCode SewingWalk::write_jump_block() {
+Refusal SewingWalk::write_jump_block() {
   const std::size_t header_offset = begin_block(kJumpBlockType);
   std::size_t count = 1;
-  switch (record_here()) {
+  RecordWindow window = window_here();
+  switch (pec_record_of(window, ColorChangeRule::lead_byte)) {
     case PecRecord::past_end:
-      return kResultNotConvertible;
+      return Refusal::no_end_mark;
     case PecRecord::end_mark:
     case PecRecord::color_change:
       // Nothing to jump by: the block holds its start point twice and the
@@ -115,22 +128,24 @@ ResultCode SewingWalk::write_jump_block() {
       ++count;
       break;
     case PecRecord::stitch: {
-      const auto stitch = decode_pec_stitch(bytes_, pos_);
-      if (!stitch) return kResultNotConvertible;
-      pos_ = stitch->next;
+      const auto stitch = decode_pec_stitch(window);
+      if (!stitch) return Refusal::no_end_mark;
+      pos_ += stitch->length;
       move_by(*stitch);
       append_current_point();
       ++count;
+      window = window_here();
       break;
     }
   }
-  while (at_flagged_long_form()) {
-    const auto stitch = decode_pec_stitch(bytes_, pos_);
-    if (!stitch) return kResultNotConvertible;
-    pos_ = stitch->next;
+  while (is_flagged_long_form(window)) {
+    const auto stitch = decode_pec_stitch(window);
+    if (!stitch) return Refusal::no_end_mark;
+    pos_ += stitch->length;
     move_by(*stitch);
     append_current_point();
     ++count;
+    window = window_here();
   }
   append_u16(buffer_, kBlockSeparator);
   ++jumps_;
@@ -138,23 +153,24 @@ ResultCode SewingWalk::write_jump_block() {
   return finish_block(header_offset, count);
 }
 
-ResultCode SewingWalk::meet_color_change() {
+Refusal SewingWalk::meet_color_change() {
   pos_ += kColorChangeLength;  // the two bytes after 0xFE are not examined
   ++color_block_;
   // A color change beyond the announced color blocks would leave the color
   // list: such a stream does not match its header.
-  if (color_block_ >= image_.color_block_count()) return kResultNotConvertible;
-  if (blocks_written() > kMaxU16Count) return kResultNotConvertible;
-  color_ = color_value(color_block_);
+  const auto index = image_.color_index(color_block_);
+  if (!index) return Refusal::more_color_changes_than_announced;
+  if (blocks_written() > kMaxU16Count) return Refusal::count_too_large;
+  color_ = color_value(*index);
   color_table_[color_table_count_++] = {static_cast<std::uint16_t>(blocks_written()), color_};
   start_with_jump_ = true;
-  return kResultOk;
+  return Refusal::none;
 }
 
 // A stitch block starts at the current point and takes ordinary stitches
 // until the end mark, a color change, a jump or trim record, or its
 // 1000th point.
-ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
+Refusal SewingWalk::write_stitch_block(BlockEnd& end) {
   const std::size_t header_offset = begin_block(kStitchBlockType);
   std::size_t count = 1;
   end = BlockEnd::other;
@@ -164,22 +180,24 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
       ++splits_;
       break;
     }
-    const PecRecord record = record_here();
-    if (record == PecRecord::past_end) return kResultNotConvertible;
+    const RecordWindow window = window_here();
+    const PecRecord record = pec_record_of(window, ColorChangeRule::lead_byte);
+    if (record == PecRecord::past_end) return Refusal::no_end_mark;
     if (record == PecRecord::end_mark) {
       end = BlockEnd::end_mark;
       break;
     }
     if (record == PecRecord::color_change) {
-      if (const ResultCode code = meet_color_change(); code != kResultOk) return code;
+      if (const Refusal refusal = meet_color_change(); refusal != Refusal::none) return refusal;
       break;
     }
-    const auto stitch = decode_pec_stitch(bytes_, pos_);
-    if (!stitch) return kResultNotConvertible;
-    if (stitch->flags == (kLongFormBit | kJumpFlag) || stitch->flags == (kLongFormBit | kTrimFlag)) {
+    const auto stitch = decode_pec_stitch(window);
+    if (!stitch) return Refusal::no_end_mark;
+    const std::uint16_t flags = stitch->flags();
+    if (flags == (kLongFormBit | kJumpFlag) || flags == (kLongFormBit | kTrimFlag)) {
       // A move that is not sewn ends the block. It opens the next jump
       // block, unless it moves nowhere: then it is dropped.
-      if (stitch->x == 0 && stitch->y == 0) pos_ = stitch->next;
+      if (stitch->x == 0 && stitch->y == 0) pos_ += stitch->length;
       if (count == 1) {
         append_current_point();
         ++count;
@@ -187,7 +205,7 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
       start_with_jump_ = true;
       break;
     }
-    pos_ = stitch->next;
+    pos_ += stitch->length;
     move_by(*stitch);
     append_current_point();
     if (++count == kMaxStitchBlockPoints) {
@@ -205,10 +223,11 @@ ResultCode SewingWalk::write_stitch_block(BlockEnd& end) {
 // count. They are counted first, and their points go into room claimed for
 // them all.
 std::size_t SewingWalk::take_short_stitches(std::size_t count) {
-  const std::size_t run = count_short_pec_stitches(bytes_, pos_, kMaxStitchBlockPoints - count);
+  const ByteSpan rest = bytes_.from(pos_);
+  const std::size_t run = count_short_pec_stitches(rest, kMaxStitchBlockPoints - count);
   std::uint8_t* const points = buffer_.claim(run * kPointBytes);
   if (points == nullptr) return count;  // the buffer has failed: the walk goes on without it
-  const PackedPoint last = write_short_run_points(bytes_.data() + pos_, run, point_bits(x_, y_), points);
+  const PackedPoint last = write_short_run_points(rest.first(2 * run), point_bits(x_, y_), points);
   buffer_.commit(run * kPointBytes);
   pos_ += 2 * run;
   x_ = static_cast<std::int16_t>(last & 0xFFFF);
@@ -216,45 +235,47 @@ std::size_t SewingWalk::take_short_stitches(std::size_t count) {
   return count + run;
 }
 
-ResultCode SewingWalk::run(std::size_t block_count_position) {
-  for (;;) {
-    if (start_with_jump_) {
-      if (const ResultCode code = write_jump_block(); code != kResultOk) return code;
-    }
-    BlockEnd end;
-    if (const ResultCode code = write_stitch_block(end); code != kResultOk) return code;
-    if (end == BlockEnd::end_mark) break;
-  }
-  if (blocks_written() > kMaxU16Count) return kResultNotConvertible;
-  patch_u16(buffer_, block_count_position, static_cast<std::uint16_t>(blocks_written()));
-
+void SewingWalk::write_closing_fields() {
   append_u16(buffer_, static_cast<std::uint16_t>(color_table_count_));
   for (std::size_t i = 0; i < color_table_count_; ++i) {
     append_u16(buffer_, color_table_[i].block_index);
     append_u16(buffer_, color_table_[i].color);
   }
-  append_u32(buffer_, 0);
-  if (version_ == PesVersion::v4) append_u32(buffer_, 0);
+  append_u32(buffer_, kBodyClosingField);
+  if (version_ == PesVersion::v4) append_u32(buffer_, kBodyClosingField);
   if (version_ == PesVersion::v55) {
-    append_u32(buffer_, 0);
+    append_u32(buffer_, kBodyClosingField);
     for (std::size_t i = 0; i < color_table_count_; ++i) {
-      append_u32(buffer_, 0);
+      append_u32(buffer_, kColorBlockListField);
       append_u32(buffer_, static_cast<std::uint32_t>(i));
     }
   }
-  return kResultOk;
+}
+
+Refusal SewingWalk::run(std::size_t block_count_position) {
+  for (;;) {
+    if (start_with_jump_) {
+      if (const Refusal refusal = write_jump_block(); refusal != Refusal::none) return refusal;
+    }
+    BlockEnd end;
+    if (const Refusal refusal = write_stitch_block(end); refusal != Refusal::none) return refusal;
+    if (end == BlockEnd::end_mark) break;
+  }
+  if (blocks_written() > kMaxU16Count) return Refusal::count_too_large;
+  patch_u16(buffer_, block_count_position, static_cast<std::uint16_t>(blocks_written()));
+  write_closing_fields();
+  return Refusal::none;
 }
 
 }  // namespace
 
-ResultCode write_csewseg_body(const PecView& image, PesVersion version,
-                              const DistinctColors& distinct_colors,
-                              std::size_t block_count_position, OutputBuffer& buffer,
-                              CSewSegWalk& walk) {
-  SewingWalk sewing(image, version, distinct_colors, buffer);
-  const ResultCode code = sewing.run(block_count_position);
-  if (code == kResultOk) walk = {sewing.color_table_count(), sewing.stream_end()};
-  return code;
+Refusal write_csewseg_body(const PecView& image, const PecBytes& stream_bytes, PesVersion version,
+                           const DistinctColors& distinct_colors, std::size_t block_count_position,
+                           OutputBuffer& buffer, CSewSegWalk& walk) {
+  SewingWalk sewing(image, stream_bytes, version, distinct_colors, buffer);
+  const Refusal refusal = sewing.run(block_count_position);
+  if (refusal == Refusal::none) walk = {sewing.color_table_count(), sewing.stream_end()};
+  return refusal;
 }
 
 }  // namespace naldrix

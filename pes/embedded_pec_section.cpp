@@ -1,77 +1,72 @@
 #include "pes/embedded_pec_section.h"
 
 #include <algorithm>
-#include <array>
 
 #include "pec/quarter_turn.h"
-#include "pes/version_header.h"
+#include "thumbnail/frame_template.h"
 #include "thumbnail/thumbnail_renderer.h"
 
 namespace naldrix {
 
 namespace {
 
-// 128 bytes: the color count field and the color indices after it, the
-// rest spaces.
-void fill_trailer(const PecView& image, std::array<std::uint8_t, kTrailerLength>& trailer) {
+// The trailer: the image's color count field c and the bytes after it, c + 1
+// of them but at most 128, the rest spaces.
+void fill_trailer(const PecView& image, std::array<std::uint8_t, PesFile::kTrailerLength>& trailer) {
   trailer.fill(' ');
-  const std::size_t copied = std::min(image.color_block_count(), kTrailerLength);
-  std::copy_n(image.bytes().begin() + kColorCountField, copied, trailer.begin());
+  const ByteSpan colors = image.color_fields();
+  const std::size_t copied = std::min(colors.size() - 1, trailer.size());
+  std::copy_n(colors.begin(), copied, trailer.begin());
 }
 
 }  // namespace
 
-ResultCode prepare_embedded_pec_section(const PecView& image, PesVersion version, bool rotate_flag,
-                                        PreparedPecSection& section) {
-  section.image = image;
-  if (rotate_flag) {
+Refusal make_embedded_section(const PecView& input, PesVersion version, bool turned, Memory& memory,
+                              EmbeddedSection& section) {
+  section.image = input.bytes().all();
+  if (turned) {
     const int turns = version == PesVersion::v55 ? 3 : 1;
-    if (const ResultCode code = rotate_quarter_turns(image, turns, section.turned, &section.input_stream_end);
-        code != kResultOk) {
-      return code;
+    TurnedImage turned_image;
+    if (const Refusal refusal = rotate_quarter_turns(input, turns, memory, turned_image); refusal != Refusal::none) {
+      return refusal;
     }
-    section.image = PecView::of(section.turned.bytes());
+    section.turned_image = std::move(turned_image.bytes);
+    section.image = section.turned_image.bytes();
+    section.input_stream_end = turned_image.input_end;
+    section.input_stitches = turned_image.input_stitches;
   }
+  // A turned image holds the header and an end mark like its input.
+  const auto embedded = PecView::of(section.image);
+  if (!embedded) return Refusal::no_end_mark;
 
   // The pictures are drawn for every color block that the image announces;
   // the file takes those of the blocks that its color table lists.
-  const PecView& sewn = *section.image;
-  section.pictures = ByteBlock::allocate((sewn.color_block_count() + 1) * kThumbnailBytes);
-  if (section.pictures.empty()) return kResultFileError;
-  PecStreamEnd sewn_end{0, 0};
-  if (const ResultCode code = render_thumbnails(section.pictures.data(), kThumbnailFrameTemplate, sewn,
-                                                sewn.color_block_count(), sewn_end);
-      code != kResultOk) {
-    return code;
+  section.pictures = OwnedBytes::allocate(memory, (embedded->color_block_count() + 1) * kThumbnailBytes);
+  if (section.pictures.empty()) return Refusal::out_of_memory;
+  ThumbnailPass pass;
+  if (const Refusal refusal = render_thumbnails(section.pictures.data(), kThumbnailFrameTemplate, *embedded,
+                                                embedded->color_block_count(), memory, pass);
+      refusal != Refusal::none) {
+    return refusal;
   }
-  if (!rotate_flag) section.input_stream_end = sewn_end;
-  return kResultOk;
+  if (!turned) {
+    section.input_stream_end = pass.stream_end;
+    section.input_stitches = pass.stitches;
+  }
+  return Refusal::none;
 }
 
-bool place_embedded_pec_section(OutputBuffer& buffer) {
-  const std::size_t section_offset = buffer.offset();
-  if (section_offset > 0xFFFFFFFF) return false;
-  patch_u32(buffer, kPecSectionOffsetField, static_cast<std::uint32_t>(section_offset));
-  return true;
-}
-
-std::optional<ByteSpan> embedded_image_bytes(const PecView& image) {
-  const std::size_t thumbnail_start = image.thumbnail_start();
-  if (thumbnail_start < kPecSectionStart || thumbnail_start > image.size()) return std::nullopt;
-  return image.bytes().subspan(kPecSectionStart, thumbnail_start - kPecSectionStart);
-}
-
-ResultCode finish_embedded_pec_section(const PreparedPecSection& section, std::size_t color_table_count,
-                                       OutputBuffer& buffer, EmbeddedPecBytes& bytes) {
-  const PecView& sewn = *section.image;
-  if (color_table_count > sewn.color_block_count()) return kResultNotConvertible;
-  if (!place_embedded_pec_section(buffer)) return kResultNotConvertible;
-  const auto image = embedded_image_bytes(sewn);
-  if (!image) return kResultNotConvertible;
-  bytes.image = *image;
-  bytes.thumbnails = section.pictures.bytes().first((color_table_count + 1) * kThumbnailBytes);
-  fill_trailer(sewn, bytes.trailer);
-  return kResultOk;
+Refusal embedded_section_parts(const EmbeddedSection& section, std::size_t color_table_count,
+                               EmbeddedSectionParts& parts) {
+  const auto embedded = PecView::of(section.image);
+  if (!embedded) return Refusal::no_end_mark;
+  if (color_table_count > embedded->color_block_count()) return Refusal::more_color_changes_than_announced;
+  const std::size_t thumbnail_start = embedded->thumbnail_start();
+  if (thumbnail_start < kPecSectionStart || thumbnail_start > embedded->size()) return Refusal::thumbnails_past_end;
+  parts.image = section.image.subspan(kPecSectionStart, thumbnail_start - kPecSectionStart);
+  parts.thumbnails = section.pictures.bytes().first((color_table_count + 1) * kThumbnailBytes);
+  fill_trailer(*embedded, parts.trailer);
+  return Refusal::none;
 }
 
 }  // namespace naldrix

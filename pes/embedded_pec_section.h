@@ -1,62 +1,50 @@
 #pragma once
 
+// The embedded PEC section: the image that goes into the file (the input,
+// or its turned copy) from offset 8 up to its thumbnails, the fresh
+// thumbnails of that image and the trailer.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
-#include "pec/byte_block.h"
+#include "naldrix.h"
 #include "pec/pec_image.h"
-#include "pec/result_code.h"
 #include "pec/stitch_walk.h"
-#include "pes/output_buffer.h"
-#include "pes/pes_version.h"
 
 namespace naldrix {
 
-inline constexpr std::size_t kTrailerLength = 128;
-
-// The embedded PEC section, made before it is written: the image that goes
-// into the file and its thumbnails, and where the input's stream ends as
-// the walks that made them found it.
-struct PreparedPecSection {
-  PecImage turned;                // the turned image; empty when the section is upright
-  std::optional<PecView> image;   // the input, or the turned image
-  ByteBlock pictures;             // the whole design's thumbnail, then one per announced color block
+// The section, made before the head is written: the embedded image and its
+// pictures, and what the walks that made them found of the input.
+struct EmbeddedSection {
+  OwnedBytes turned_image;            // empty when the section is upright
+  ByteSpan image;                     // the whole embedded image: the input or turned_image
+  OwnedBytes pictures;                // the whole design's thumbnail, then one per announced color block
   PecStreamEnd input_stream_end{0, 0};
+  std::size_t input_stitches = 0;     // the input's stitch records
 };
 
-// Makes the section for `image`: turned once for versions 1 and 4 and three
-// times for version 55 when `rotate_flag` is set, and the thumbnails of the
-// image that goes into the file. Fails with kResultNotConvertible when the
-// input's stream has no end mark or a turn fails, and with kResultFileError
-// when memory cannot be had.
-ResultCode prepare_embedded_pec_section(const PecView& image, PesVersion version, bool rotate_flag,
-                                        PreparedPecSection& section);
+// Makes the section for `input`: turned once for versions 1 and 4 and three
+// times for version 55 when `turned` is set, and the thumbnails of the image
+// that goes into the file, drawn for every color block it announces.
+// Refuses when the stream has no end mark or a turn refuses, and with
+// out_of_memory.
+Refusal make_embedded_section(const PecView& input, PesVersion version, bool turned, Memory& memory,
+                              EmbeddedSection& section);
 
-// The bytes of the embedded section, in file order: the prepared image's
-// bytes from offset 8 up to its thumbnails, the thumbnail of the whole
-// design and of each color block of the color table, and the trailer. The
-// first two lie in the image and in the prepared section.
-struct EmbeddedPecBytes {
+// The parts of the section in the file, for `color_table_count` color
+// blocks: the image from offset 8 up to its thumbnails, the thumbnails of
+// the whole design and of each color-table entry, and the trailer.
+struct EmbeddedSectionParts {
   ByteSpan image;
   ByteSpan thumbnails;
-  std::array<std::uint8_t, kTrailerLength> trailer;
+  std::array<std::uint8_t, PesFile::kTrailerLength> trailer;
 };
 
-// Patches the offset of the embedded PEC section at file offset 8 to the
-// buffer's cursor, where the section is to follow. False when the offset
-// does not fit its field.
-bool place_embedded_pec_section(OutputBuffer& buffer);
-
-// The image's bytes that go into the file: from offset 8 up to its
-// thumbnails; nothing when its thumbnail offset lies outside it.
-std::optional<ByteSpan> embedded_image_bytes(const PecView& image);
-
-// Places the section (place_embedded_pec_section) and gives its bytes for
-// `color_table_count` color blocks, which is at most the color blocks that
-// the image announces.
-ResultCode finish_embedded_pec_section(const PreparedPecSection& section, std::size_t color_table_count,
-                                       OutputBuffer& buffer, EmbeddedPecBytes& bytes);
+// Refuses with thumbnails_past_end when the image's thumbnail offset lies
+// outside it and with more_color_changes_than_announced when the color
+// table has more entries than the image has pictures.
+Refusal embedded_section_parts(const EmbeddedSection& section, std::size_t color_table_count,
+                               EmbeddedSectionParts& parts);
 
 }  // namespace naldrix

@@ -2,8 +2,8 @@
 
 namespace naldrix {
 
-OutputBuffer::OutputBuffer(std::size_t initial_capacity)
-    : block_(ByteBlock::allocate(initial_capacity)) {
+OutputBuffer::OutputBuffer(Memory& memory, std::size_t initial_capacity)
+    : block_(OwnedBytes::allocate(memory, initial_capacity)) {
   ok_ = initial_capacity == 0 || !block_.empty();
 }
 
@@ -23,34 +23,36 @@ bool OutputBuffer::grow(std::size_t count) {
   return ok_;
 }
 
-std::size_t append_bytes(const void* source, std::size_t size, std::size_t count,
-                         OutputBuffer& buffer) {
-  const std::size_t total = size * count;
-  buffer.append(source, total);
-  return total;
+OwnedBytes OutputBuffer::take_bytes() {
+  OwnedBytes bytes;
+  if (ok_ && block_.resize(length())) bytes = std::move(block_);
+  cursor_ = 0;
+  length_ = 0;
+  return bytes;
 }
 
-void append_short_string(OutputBuffer& buffer, const char* text, std::size_t length) {
-  append_u8(buffer, static_cast<std::uint8_t>(length));
-  append_bytes(text, 1, length, buffer);
+void append_short_string(OutputBuffer& buffer, std::string_view text) {
+  append_u8(buffer, static_cast<std::uint8_t>(text.size()));
+  append_text(buffer, text);
 }
 
-void patch_bytes(OutputBuffer& buffer, std::size_t field_offset, const void* source,
-                 std::size_t count) {
+void patch_bytes(OutputBuffer& buffer, std::size_t field_offset, const void* source, std::size_t count) {
   const std::size_t end = buffer.offset();
   buffer.seek(field_offset);
-  append_bytes(source, 1, count, buffer);
+  buffer.append(source, count);
   buffer.seek(end);
 }
 
 void patch_u16(OutputBuffer& buffer, std::size_t field_offset, std::uint16_t value) {
-  const auto bytes = little_endian16(value);
-  patch_bytes(buffer, field_offset, bytes.data(), bytes.size());
+  std::uint8_t bytes[2];
+  store_le16(bytes, value);
+  patch_bytes(buffer, field_offset, bytes, sizeof bytes);
 }
 
 void patch_u32(OutputBuffer& buffer, std::size_t field_offset, std::uint32_t value) {
-  const auto bytes = little_endian32(value);
-  patch_bytes(buffer, field_offset, bytes.data(), bytes.size());
+  std::uint8_t bytes[4];
+  store_le32(bytes, value);
+  patch_bytes(buffer, field_offset, bytes, sizeof bytes);
 }
 
 }  // namespace naldrix

@@ -1,29 +1,52 @@
 #include "pes/path_names.h"
 
-#include <algorithm>
-#include <cstring>
+#include "naldrix.h"
+#include "pec/ascii.h"
 
 namespace naldrix {
 
 namespace {
 
 constexpr std::string_view kPesExtension = "pes";
+static_assert(kOutputExtension.substr(1) == kPesExtension);
 
-// Offset of the file name's last '.' in `path`, or npos.
-std::size_t extension_dot(std::string_view path) {
-  const std::size_t name_start = path.size() - file_name_of(path).size();
-  const std::size_t dot = path.rfind('.');
-  return (dot != std::string_view::npos && dot >= name_start) ? dot : std::string_view::npos;
+// Where the file name begins: after the last '\' or '/'.
+template <typename Unit>
+std::size_t file_name_start(std::basic_string_view<Unit> path) {
+  static constexpr Unit kSeparators[] = {'\\', '/'};
+  const std::size_t separator = path.find_last_of(std::basic_string_view<Unit>(kSeparators, 2));
+  return separator == std::basic_string_view<Unit>::npos ? 0 : separator + 1;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Offset of the file name's last '.' in `path`, or npos.
+template <typename Unit>
+std::size_t extension_dot(std::basic_string_view<Unit> path) {
+  const std::size_t dot = path.rfind(Unit{'.'});
+  return dot != std::basic_string_view<Unit>::npos && dot >= file_name_start(path) ? dot
+                                                                                    : std::basic_string_view<Unit>::npos;
+}
+
+template <typename Unit>
+std::size_t stem_of(std::basic_string_view<Unit> path) {
+  const std::size_t dot = extension_dot(path);
+  return dot == std::basic_string_view<Unit>::npos ? path.size() : dot;
+}
+
+template <typename Unit>
+bool is_pes_extension(std::basic_string_view<Unit> path) {
+  const std::size_t dot = extension_dot(path);
+  if (dot == std::basic_string_view<Unit>::npos) return false;
+  const std::basic_string_view<Unit> extension = path.substr(dot + 1);
+  if (extension.size() != kPesExtension.size()) return false;
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    if (ascii_lower(extension[i]) != static_cast<Unit>(kPesExtension[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
-std::string_view file_name_of(std::string_view path) {
-  const std::size_t separator = path.find_last_of("\\/");
-  return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
+std::string_view file_name_of(std::string_view path) { return path.substr(file_name_start(path)); }
 
 std::string_view design_name_of(std::string_view path) {
   std::string_view name = file_name_of(path);
@@ -32,30 +55,10 @@ std::string_view design_name_of(std::string_view path) {
   return name.substr(0, kMaxDesignNameLength);
 }
 
-bool form_output_path(std::span<char> buffer) {
-  const auto terminator = std::find(buffer.begin(), buffer.end(), '\0');
-  if (terminator == buffer.end()) return false;  // not a zero-terminated text
-  const auto length = static_cast<std::size_t>(terminator - buffer.begin());
-  const std::string_view path(buffer.data(), length);
-  const std::size_t dot = extension_dot(path);
-  const std::size_t stem = dot == std::string_view::npos ? length : dot;
-  const std::size_t new_length = stem + 1 + kPesExtension.size();
-  if (new_length >= buffer.size()) return false;
-  buffer[stem] = '.';
-  std::memcpy(buffer.data() + stem + 1, kPesExtension.data(), kPesExtension.size());
-  buffer[new_length] = '\0';
-  return true;
-}
+std::size_t output_path_stem(std::string_view input_path) { return stem_of(input_path); }
+std::size_t output_path_stem(std::wstring_view input_path) { return stem_of(input_path); }
 
-bool output_would_replace_input(std::string_view input_path) {
-  const std::size_t dot = extension_dot(input_path);
-  if (dot == std::string_view::npos) return false;
-  const std::string_view extension = input_path.substr(dot + 1);
-  if (extension.size() != kPesExtension.size()) return false;
-  for (std::size_t i = 0; i < extension.size(); ++i) {
-    if (ascii_lower(extension[i]) != kPesExtension[i]) return false;
-  }
-  return true;
-}
+bool names_pes_file(std::string_view input_path) { return is_pes_extension(input_path); }
+bool names_pes_file(std::wstring_view input_path) { return is_pes_extension(input_path); }
 
 }  // namespace naldrix

@@ -1,12 +1,14 @@
 #pragma once
 
+// Which PES version, and so which hoop, a design gets from its size, and
+// whether it fits that hoop only turned.
+
 #include <cstdint>
 #include <optional>
 
-namespace naldrix {
+#include "naldrix.h"
 
-// The PES version, which names the hoop family.
-enum class PesVersion : int { v1 = 1, v4 = 4, v55 = 55 };
+namespace naldrix {
 
 // The largest design that a version's hoop takes upright, in 0.1 mm; a
 // design also fits when turned by a quarter turn.
@@ -22,13 +24,6 @@ inline constexpr HoopClass kHoopClasses[] = {
     {PesVersion::v55, 3000, 2000},  // 300 x 200 mm
 };
 
-// A hoop's inner size in whole millimetres, upright as the machine holds it.
-struct HoopSize {
-  std::uint16_t width_mm;
-  std::uint16_t height_mm;
-  bool operator==(const HoopSize&) const = default;
-};
-
 // Version 1 names one of two hoops: the small one takes designs up to
 // 1000 x 1000 (0.1 mm) as they lie, the other is the version's hoop class.
 inline constexpr HoopSize kSmallHoop = {100, 100};
@@ -38,7 +33,7 @@ inline constexpr std::uint16_t kSmallHoopLimit_01mm = 1000;
 // when it fits none. Sizes are unsigned: 0x8000 is a large width.
 std::optional<PesVersion> choose_pes_version(std::uint16_t width_01mm, std::uint16_t height_01mm);
 
-// True when the design fits the version's hoop only turned: the rotate_flag.
+// True when the design fits the version's hoop only turned.
 bool needs_quarter_turn(PesVersion version, std::uint16_t width_01mm, std::uint16_t height_01mm);
 
 // The hoop that a design of this size is placed in for the version, upright

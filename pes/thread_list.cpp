@@ -1,7 +1,7 @@
 #include "pes/thread_list.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 
 #include "pes/thread_palette.h"
 
@@ -9,12 +9,13 @@ namespace naldrix {
 
 namespace {
 
-constexpr std::uint32_t kThreadRecordTen = 10;
+// The u32 after a thread's color, the same in every record.
+constexpr std::uint32_t kThreadRecordField = 10;
 
 void append_number_text(OutputBuffer& buffer, const char* format, unsigned value) {
   char text[16];
   const int length = std::snprintf(text, sizeof text, format, value);
-  append_short_string(buffer, text, static_cast<std::size_t>(length));
+  append_short_string(buffer, std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 void write_thread_record(std::uint8_t pec_index, OutputBuffer& buffer) {
@@ -25,18 +26,17 @@ void write_thread_record(std::uint8_t pec_index, OutputBuffer& buffer) {
   append_u8(buffer, thread.green);
   append_u8(buffer, thread.blue);
   append_u8(buffer, 0);
-  append_u32(buffer, kThreadRecordTen);
+  append_u32(buffer, kThreadRecordField);
   append_number_text(buffer, "%u", listed);
-  append_short_string(buffer, thread.type_text, std::strlen(thread.type_text));
-  append_short_string(buffer, "", 0);
+  append_short_string(buffer, thread.type_text);
+  append_short_string(buffer, "");
 }
 
 }  // namespace
 
 DistinctColors collect_distinct_colors(const PecView& image) {
   DistinctColors colors;
-  for (std::size_t block = 0; block < image.color_block_count(); ++block) {
-    const std::uint8_t index = image.color_index(block);
+  for (const std::uint8_t index : image.color_list()) {
     bool listed = false;
     for (std::size_t slot = 0; slot < colors.count && !listed; ++slot) {
       listed = colors.indices[slot] == index;

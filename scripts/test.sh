@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 stages=(
   native
   sanitize
+  plain
   valgrind
   windows
   web

@@ -7,6 +7,7 @@
 
 #include "tests/support/pec_builder.h"
 #include "tests/support/pes_reader.h"
+#include "tests/support/test_memory.h"
 
 namespace naldrix {
 namespace {
@@ -15,7 +16,7 @@ using testing::Bytes;
 
 struct CEmbOneCase {
   PesVersion version;
-  bool rotate_flag;
+  bool turned;
   std::uint16_t width;
   std::uint16_t height;
   std::array<std::int16_t, 4> box;
@@ -34,8 +35,8 @@ TEST(CEmbOneSection, PlacesTheBoxAroundTheCentreAndTranslatesTheStitches) {
       {PesVersion::v55, false, 3000, 2000, {-500, 0, 2500, 2000}, -500.0f, 2000.0f},
   };
   for (const CEmbOneCase& c : cases) {
-    OutputBuffer buffer(0);
-    const std::size_t position = write_cembone_section(c.version, c.rotate_flag, c.width, c.height, buffer);
+    OutputBuffer buffer(testing::heap(), 0);
+    const std::size_t position = write_cembone_section(c.version, c.turned, c.width, c.height, buffer);
     const Bytes section(buffer.bytes().begin(), buffer.bytes().end());
     ASSERT_EQ(section.size(), kCEmbOneSectionLength);
     EXPECT_EQ(position, 67u);
@@ -65,7 +66,7 @@ TEST(CEmbOneSection, PlacesTheBoxAroundTheCentreAndTranslatesTheStitches) {
 }
 
 TEST(CEmbOneSection, EndsWithTheClosingRecordAndTheCSewSegName) {
-  OutputBuffer buffer(0);
+  OutputBuffer buffer(testing::heap(), 0);
   write_cembone_section(PesVersion::v55, true, 2000, 3000, buffer);
   const Bytes section(buffer.bytes().begin(), buffer.bytes().end());
   EXPECT_EQ(Bytes(section.begin(), section.begin() + 9), (Bytes{7, 0, 'C', 'E', 'm', 'b', 'O', 'n', 'e'}));

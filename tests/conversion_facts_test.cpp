@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "pes/convert.h"
+#include "naldrix.h"
+#include "pes/pes_version.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 
@@ -92,6 +93,9 @@ TEST(ConversionFacts, CountStitchRecordsAsTheThumbnailsDo) {
       {"the two-byte end mark ends the stream",
        PecBuilder().stitch(1, 2).stitch(3, 4).end_mark({0x00, 0xFF}).build(), 2, 1},
       {"a stream that is only the end mark", PecBuilder().build(), 0, 1},
+      // The turn writes the first move, 3000 - 5 across, as two records.
+      {"a turned design counts its own records, not the turned image's",
+       PecBuilder().size(2000, 3000).stitch(5, 5).stitch(1, 1).build(), 2, 1},
   };
   for (const StitchCountCase& c : cases) {
     SCOPED_TRACE(c.why);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pes/convert.h"
+#include "naldrix.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/large_design.h"
 #include "tests/support/memory_conversion.h"
@@ -28,13 +28,17 @@ using testing::FileConversion;
 using testing::names_in;
 
 Bytes small_design() { return PecBuilder().size(300, 200).jump(10, 20).stitch(1, 2).stitch(3, 4).build(); }
+const Bytes& small_design_bytes() {
+  static const Bytes design = small_design();
+  return design;
+}
 
 TEST(ConvertFile, WritesThePesFileBesideTheInputAndRewritesThePath) {
   TempDir dir;
   testing::write_file(dir / "rose.PEC", small_design());
   const FileConversion conversion = convert_file(dir / "rose.PEC");
   EXPECT_EQ(conversion.result, kResultOk);
-  EXPECT_EQ(conversion.path_after, (dir / "rose.pes").string());
+  EXPECT_EQ(conversion.path_shown, (dir / "rose.pes").string());
   const Bytes pes = testing::read_file(dir / "rose.pes");
   ASSERT_GE(pes.size(), 8u);
   EXPECT_EQ(std::string(pes.begin(), pes.begin() + 8), "#PES0001");
@@ -46,14 +50,14 @@ TEST(ConvertFile, FindsTheLengthOfAnInputWithoutAnExtension) {
   testing::write_file(dir / "rose", small_design());
   const FileConversion conversion = convert_file(dir / "rose");
   EXPECT_EQ(conversion.result, kResultOk);
-  EXPECT_EQ(conversion.path_after, (dir / "rose.pes").string());
+  EXPECT_EQ(conversion.path_shown, (dir / "rose.pes").string());
   EXPECT_TRUE(fs::exists(dir / "rose.pes"));
 }
 
 struct RefusedInput {
   const char* why;
   Bytes file;
-  ResultCode result;
+  Refusal refusal;
 };
 
 TEST(ConvertFile, RefusesInputsAndLeavesThePathAndTheFolderAsTheyWere) {
@@ -64,18 +68,21 @@ TEST(ConvertFile, RefusesInputsAndLeavesThePathAndTheFolderAsTheyWere) {
   Bytes lower_case = small_design();
   for (int i = 1; i < 4; ++i) lower_case[i] = static_cast<std::uint8_t>(std::tolower(lower_case[i]));
   const RefusedInput cases[] = {
-      {"too large for every hoop", PecBuilder().size(2001, 2001).build(), kResultNotConvertible},
-      {"width with the top bit set", PecBuilder().size(32768, 100).build(), kResultNotConvertible},
-      {"magic ends in 2", no_magic, kResultNotConvertible},
-      {"too large and no magic", large_without_magic, kResultNotConvertible},
-      {"empty file", {}, kResultNotConvertible},
+      {"too large for every hoop", PecBuilder().size(2001, 2001).build(), Refusal::larger_than_every_hoop},
+      {"width with the top bit set", PecBuilder().size(32768, 100).build(), Refusal::larger_than_every_hoop},
+      {"magic ends in 2", no_magic, Refusal::not_pec},
+      {"too large and no magic", large_without_magic, Refusal::not_pec},
+      {"empty file", {}, Refusal::too_short},
+      {"shorter than the header", Bytes(small_design_bytes().begin(), small_design_bytes().begin() + 536),
+       Refusal::too_short},
   };
   for (const RefusedInput& c : cases) {
     TempDir dir;
     testing::write_file(dir / "d.pec", c.file);
     const FileConversion conversion = convert_file(dir / "d.pec");
-    EXPECT_EQ(conversion.result, c.result) << c.why;
-    EXPECT_EQ(conversion.path_after, (dir / "d.pec").string()) << c.why;
+    EXPECT_EQ(conversion.refusal, c.refusal) << c.why;
+    EXPECT_EQ(conversion.result, kResultNotConvertible) << c.why;
+    EXPECT_EQ(conversion.path_shown, (dir / "d.pec").string()) << c.why;
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"d.pec"}) << c.why;
   }
   TempDir dir;
@@ -88,8 +95,9 @@ TEST(ConvertFile, CannotReadAMissingFileOrAFolder) {
   fs::create_directory(dir / "folder.pec");
   for (const char* name : {"missing.pec", "folder.pec"}) {
     const FileConversion conversion = convert_file(dir / name);
+    EXPECT_EQ(conversion.refusal, Refusal::input_unreadable) << name;
     EXPECT_EQ(conversion.result, kResultFileError) << name;
-    EXPECT_EQ(conversion.path_after, (dir / name).string()) << name;
+    EXPECT_EQ(conversion.path_shown, (dir / name).string()) << name;
   }
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"folder.pec"});
 }
@@ -99,21 +107,50 @@ TEST(ConvertFile, CannotCreateTheOutputWhereAFolderHasItsName) {
   testing::write_file(dir / "d.pec", small_design());
   fs::create_directory(dir / "d.pes");
   const FileConversion conversion = convert_file(dir / "d.pec");
+  EXPECT_EQ(conversion.refusal, Refusal::output_unwritable);
   EXPECT_EQ(conversion.result, kResultFileError);
-  EXPECT_EQ(conversion.path_after, (dir / "d.pes").string());
+  EXPECT_EQ(conversion.path_shown, (dir / "d.pes").string());
   EXPECT_TRUE(fs::is_directory(dir / "d.pes"));
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"}));
 }
 
+// A file whose extension reads "pes" would be its own output: it is
+// refused before it is read, whatever it holds, and even when it is missing.
 TEST(ConvertFile, NeverOverwritesTheInput) {
+  const Bytes not_a_design = {'x'};
   for (const char* name : {"d.pes", "d.PES"}) {
-    TempDir dir;
-    const Bytes input = small_design();
-    testing::write_file(dir / name, input);
-    EXPECT_EQ(convert_file(dir / name).result, kResultFileError) << name;
-    EXPECT_EQ(testing::read_file(dir / name), input) << name;
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
+    for (const Bytes* input : {&small_design_bytes(), &not_a_design}) {
+      TempDir dir;
+      testing::write_file(dir / name, *input);
+      const FileConversion conversion = convert_file(dir / name);
+      EXPECT_EQ(conversion.refusal, Refusal::output_replaces_input) << name;
+      EXPECT_EQ(conversion.result, kResultFileError) << name;
+      EXPECT_EQ(conversion.path_shown, (dir / "d.pes").string()) << name;
+      EXPECT_EQ(testing::read_file(dir / name), *input) << name;
+      EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{name});
+    }
   }
+  TempDir dir;
+  EXPECT_EQ(convert_file(dir / "missing.pes").refusal, Refusal::output_replaces_input);
+}
+
+// A PES file that its owner protected, without write permission, is kept
+// with its bytes and permissions, even where root could write it.
+TEST(ConvertFile, KeepsAProtectedPesFile) {
+  TempDir dir;
+  testing::write_file(dir / "d.pec", small_design());
+  const Bytes old_pes(100, 0x55);
+  testing::write_file(dir / "d.pes", old_pes);
+  ASSERT_EQ(chmod((dir / "d.pes").c_str(), 0444), 0);
+  const FileConversion conversion = convert_file(dir / "d.pec");
+  EXPECT_EQ(conversion.refusal, Refusal::output_protected);
+  EXPECT_EQ(conversion.result, kResultFileError);
+  EXPECT_EQ(conversion.path_shown, (dir / "d.pes").string());
+  EXPECT_EQ(testing::read_file(dir / "d.pes"), old_pes);
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "d.pes").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"}));
 }
 
 // The file is written from its parts where they lie (the sections built in

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/pec_builder.h"
 #include "tests/support/pes_reader.h"
+#include "tests/support/test_memory.h"
 
 namespace naldrix {
 namespace {
@@ -15,7 +17,7 @@ using testing::PecBuilder;
 using testing::PesPoint;
 
 struct Body {
-  ResultCode result = kResultOk;
+  Refusal result = Refusal::none;
   Bytes bytes;  // the body alone
   std::uint16_t block_count = 0;
   std::size_t color_table_count = 0;
@@ -27,11 +29,12 @@ Body body_of(const Bytes& pec, PesVersion version = PesVersion::v1) {
   const auto image = PecView::of(ByteSpan(pec));
   EXPECT_TRUE(image.has_value());
   const DistinctColors colors = collect_distinct_colors(*image);
-  OutputBuffer buffer(0);
+  OutputBuffer buffer(testing::heap(), 0);
   append_u16(buffer, 0xEEEE);
   Body body;
   CSewSegWalk walk;
-  body.result = write_csewseg_body(*image, version, colors, 0, buffer, walk);
+  const PecBytes stream_bytes(ByteSpan(pec).first(std::min(image->thumbnail_start(), pec.size())));
+  body.result = write_csewseg_body(*image, stream_bytes, version, colors, 0, buffer, walk);
   body.color_table_count = walk.color_table_count;
   body.stream_end = walk.stream_end;
   const Bytes all(buffer.bytes().begin(), buffer.bytes().end());
@@ -90,7 +93,7 @@ constexpr std::uint16_t kStitch = kStitchBlockType;
 TEST(CSewSegBody, WritesTheWorkedExampleByteForByte) {
   const Bytes pec = PecBuilder().size(1000, 300).colors({5}).raw({0x90, 0x0A, 0x90, 0x14, 0x01, 0x02, 0x03, 0x04, 0x7F, 0x7E}).build();
   const Body body = body_of(pec);
-  ASSERT_EQ(body.result, kResultOk);
+  ASSERT_EQ(body.result, Refusal::none);
   EXPECT_EQ(body.bytes, (Bytes{0x01, 0x00, 0x05, 0x00, 0x02, 0x00, 0x00, 0x00, 0xD4, 0xFE, 0x0A, 0x00, 0xE8, 0xFE,
                                0x03, 0x80, 0x00, 0x00, 0x05, 0x00, 0x04, 0x00, 0x0A, 0x00, 0xE8, 0xFE, 0x0B, 0x00,
                                0xEA, 0xFE, 0x0E, 0x00, 0xEE, 0xFE, 0x0D, 0x00, 0xEC, 0xFE, 0x01, 0x00, 0x00, 0x00,
@@ -253,7 +256,7 @@ TEST(CSewSegBody, GroupsTheStitchesIntoJumpAndStitchBlocks) {
   for (const WalkCase& c : cases) {
     const Bytes pec = PecBuilder().size(1000, 300).colors(c.colors).raw(c.stream).build();
     const Body body = body_of(pec, c.version);
-    ASSERT_EQ(body.result, kResultOk) << c.what;
+    ASSERT_EQ(body.result, Refusal::none) << c.what;
     EXPECT_EQ(body.bytes, expected_body(c.blocks, c.table, c.version)) << c.what;
     EXPECT_EQ(body.block_count, c.blocks.size()) << c.what;
     EXPECT_EQ(body.color_table_count, c.table.size()) << c.what;
@@ -263,12 +266,12 @@ TEST(CSewSegBody, GroupsTheStitchesIntoJumpAndStitchBlocks) {
 TEST(CSewSegBody, StopsAtTheTwoByteEndMark) {
   const Bytes pec = PecBuilder().size(1000, 300).raw({0x90, 0x0A, 0x90, 0x14, 0x01, 0x02}).end_mark({0x00, 0xFF}).build();
   const Body body = body_of(pec);
-  ASSERT_EQ(body.result, kResultOk);
+  ASSERT_EQ(body.result, Refusal::none);
   EXPECT_EQ(body.bytes, expected_body({{kJump, 5, {{0, -300}, {10, -280}}}, {kStitch, 5, {{10, -280}, {11, -278}}}},
                                       {{0, 5}}, PesVersion::v1));
   // Nor does a jump block take it as its first record.
   const Body bare = body_of(PecBuilder().size(1000, 300).end_mark({0x00, 0xFF}).build());
-  ASSERT_EQ(bare.result, kResultOk);
+  ASSERT_EQ(bare.result, Refusal::none);
   EXPECT_EQ(bare.block_count, 2);
 }
 
@@ -281,7 +284,7 @@ TEST(CSewSegBody, WritesEveryColorTableEntryBeyondSixtyFour) {
     builder.jump(1, 1).stitch(1, 0);
   }
   const Body body = body_of(builder.size(1000, 300).colors(colors).build(), PesVersion::v4);
-  ASSERT_EQ(body.result, kResultOk);
+  ASSERT_EQ(body.result, Refusal::none);
   EXPECT_EQ(body.color_table_count, 256u);
   EXPECT_EQ(body.block_count, 512);
   // The table: 256 entries of (2 i, color), then 8 zero bytes.
@@ -312,7 +315,7 @@ TEST(CSewSegBody, ReportsTheEndMarkWhereItStopped) {
   };
   for (const Case& c : cases) {
     const Body body = body_of(PecBuilder().size(1000, 300).colors({5, 6}).raw(c.stream).end_mark(c.end_mark).build());
-    ASSERT_EQ(body.result, kResultOk) << c.what;
+    ASSERT_EQ(body.result, Refusal::none) << c.what;
     EXPECT_EQ(body.stream_end.offset, c.offset) << c.what;
     EXPECT_EQ(body.stream_end.length, c.length) << c.what;
   }
@@ -323,23 +326,27 @@ struct RefusedCase {
   std::vector<std::uint8_t> colors;
   Bytes stream;
   Bytes end_mark;
+  Refusal refusal;
 };
 
 TEST(CSewSegBody, RefusesStreamsItCannotWriteTruthfully) {
   const Bytes start = {0x90, 0x0A, 0x90, 0x14};
   const RefusedCase cases[] = {
-      {"more color changes than announced", {5}, concat({start, {0x01, 0x00, 0xFE, 0xB0, 0x02, 0x01, 0x00}}), {0xFF}},
-      {"no end mark", {5}, concat({start, {0x01, 0x00}}), {}},
-      {"a record cut by the end of the file", {5}, concat({start, {0x01, 0x85}}), {}},
-      {"a color change cut by the end of the file", {5, 6}, concat({start, {0x01, 0x00, 0xFE}}), {}},
+      {"more color changes than announced", {5}, concat({start, {0x01, 0x00, 0xFE, 0xB0, 0x02, 0x01, 0x00}}), {0xFF},
+       Refusal::more_color_changes_than_announced},
+      {"no end mark", {5}, concat({start, {0x01, 0x00}}), {}, Refusal::no_end_mark},
+      {"a record cut by the end of the file", {5}, concat({start, {0x01, 0x85}}), {}, Refusal::no_end_mark},
+      {"a color change cut by the end of the file", {5, 6}, concat({start, {0x01, 0x00, 0xFE}}), {},
+       Refusal::no_end_mark},
       {"a jump block longer than its count field",
        {5},
        concat({start, {0x01, 0x00, 0x90, 0x01}, repeated({0x90, 0x01}, 2 * 65535)}),
-       {0xFF}},
+       {0xFF},
+       Refusal::count_too_large},
   };
   for (const RefusedCase& c : cases) {
     const Bytes pec = PecBuilder().size(1000, 300).colors(c.colors).raw(c.stream).end_mark(c.end_mark).thumbnail_count(0).build();
-    EXPECT_EQ(body_of(pec).result, kResultNotConvertible) << c.what;
+    EXPECT_EQ(body_of(pec).result, c.refusal) << c.what;
   }
 }
 
@@ -347,7 +354,7 @@ TEST(CSewSegBody, RefusesMoreBlocksThanTheBlockCountHolds) {
   PecBuilder builder;
   builder.size(1000, 300).jump(1, 1);
   for (int i = 0; i < 33000; ++i) builder.stitch(1, 0).jump(1, 0);  // two blocks each
-  EXPECT_EQ(body_of(builder.build()).result, kResultNotConvertible);
+  EXPECT_EQ(body_of(builder.build()).result, Refusal::count_too_large);
 }
 
 }  // namespace

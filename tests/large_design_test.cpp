@@ -10,8 +10,10 @@
 #include "pec/pec_image.h"
 #include "pec/pec_stitch.h"
 #include "pec/quarter_turn.h"
-#include "pes/convert.h"
+#include "naldrix.h"
 #include "tests/support/large_design.h"
+#include "tests/support/memory_conversion.h"
+#include "tests/support/test_memory.h"
 #include "thumbnail/thumbnail_renderer.h"
 
 namespace naldrix {
@@ -31,18 +33,20 @@ struct Record {
 
 std::vector<Record> stitch_records(const Bytes& pec) {
   std::vector<Record> records;
+  const PecBytes bytes{ByteSpan(pec)};
   std::size_t pos = kStitchStreamStart;
   for (;;) {
-    const PecRecord record = pec_record_at(pec, pos, ColorChangeRule::lead_and_marker);
+    const RecordWindow window = bytes.window(pos);
+    const PecRecord record = pec_record_of(window, ColorChangeRule::lead_and_marker);
     if (record == PecRecord::end_mark || record == PecRecord::past_end) break;
     if (record == PecRecord::color_change) {
       pos += kColorChangeLength;
       continue;
     }
-    const auto stitch = decode_pec_stitch(pec, pos);
+    const auto stitch = decode_pec_stitch(window);
     if (!stitch) break;
-    records.push_back({stitch->x, stitch->y, pec[pos]});
-    pos = stitch->next;
+    records.push_back({stitch->x, stitch->y, stitch->x_first_byte});
+    pos += stitch->length;
   }
   return records;
 }
@@ -54,9 +58,9 @@ TEST(LargeDesign, IsConvertedWithTheVersionTurnAndColorBlocksAskedFor) {
         const LargeDesignShape shape{version, turned, 20'000, blocks, 7};
         SCOPED_TRACE(testing::large_design_name(shape));
         const Bytes pec = testing::large_design(shape);
-        OutputBuffer pes(initial_output_capacity(pec.size()));
-        ConversionFacts facts;
-        ASSERT_EQ(convert_pec_bytes(pec, "large.pec", pes, &facts), kResultOk);
+        const testing::MemoryConversion converted = testing::convert_pec_in_memory(pec, "large.pec");
+        ASSERT_EQ(converted.refusal, Refusal::none);
+        const ConversionFacts& facts = converted.facts;
         EXPECT_EQ(facts.version, version);
         EXPECT_EQ(facts.turned, turned);
         EXPECT_EQ(facts.color_blocks, blocks);
@@ -121,10 +125,10 @@ TEST(LargeDesignConversion, WritesTheRecordedBytes) {
   };
   for (const RecordedOutput& expected : recorded) {
     SCOPED_TRACE(expected.name);
-    OutputBuffer pes(initial_output_capacity(expected.pec.size()));
-    ASSERT_EQ(convert_pec_bytes(expected.pec, "C:\\designs\\large.pec", pes), kResultOk);
-    EXPECT_EQ(pes.length(), expected.size);
-    EXPECT_EQ(digest_of(pes.bytes()), expected.digest);
+    const testing::MemoryConversion converted = testing::convert_pec_in_memory(expected.pec, "C:\\designs\\large.pec");
+    ASSERT_EQ(converted.refusal, Refusal::none);
+    EXPECT_EQ(converted.pes.size(), expected.size);
+    EXPECT_EQ(digest_of(converted.pes), expected.digest);
   }
 }
 
@@ -133,14 +137,15 @@ TEST(LargeDesignConversion, WritesTheRecordedBytes) {
 TEST(LargeDesignThumbnails, OnePassDrawsWhatOnePassPerPictureDraws) {
   const LargeDesignShape shape{PesVersion::v55, true, 20'000, 64, 5};
   const Bytes pec = testing::large_design(shape);
-  PecImage turned;
-  ASSERT_EQ(rotate_quarter_turn(*PecView::of(pec), turned), kResultOk);
-  for (const ByteSpan bytes : {ByteSpan(pec), turned.bytes()}) {
+  TurnedImage turned;
+  ASSERT_EQ(rotate_quarter_turn(*PecView::of(pec), testing::heap(), turned), Refusal::none);
+  for (const ByteSpan bytes : {ByteSpan(pec), turned.bytes.bytes()}) {
     const PecView image = *PecView::of(bytes);
     const std::size_t blocks = image.color_block_count();
     Bytes all((blocks + 1) * kThumbnailBytes);
-    PecStreamEnd end{0, 0};
-    ASSERT_EQ(render_thumbnails(all.data(), kThumbnailFrameTemplate, image, blocks, end), kResultOk);
+    ThumbnailPass pass;
+    ASSERT_EQ(render_thumbnails(all.data(), kThumbnailFrameTemplate, image, blocks, testing::heap(), pass),
+              Refusal::none);
     Bytes one_by_one((blocks + 1) * kThumbnailBytes);
     render_thumbnail(one_by_one.data(), kThumbnailFrameTemplate, image, kWholeDesign);
     for (std::size_t block = 0; block < blocks; ++block) {

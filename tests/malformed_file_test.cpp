@@ -70,7 +70,7 @@ Bytes stream_of_fe(std::size_t count, std::size_t colors) {
 struct MalformedCase {
   const char* what;
   Bytes file;
-  ResultCode result;
+  Refusal refusal;
 };
 
 std::vector<MalformedCase> malformed_cases() {
@@ -81,111 +81,112 @@ std::vector<MalformedCase> malformed_cases() {
   return {
       // The stream has no end mark: it runs to the end of the file, or into
       // the file's own thumbnails, which hold a 0xFF somewhere.
-      {"no end mark", PecBuilder(design).end_mark({}).thumbnail_count(0).build(), kResultNotConvertible},
-      {"no end mark before the thumbnails", PecBuilder(design).end_mark({}).build(), kResultNotConvertible},
+      {"no end mark", PecBuilder(design).end_mark({}).thumbnail_count(0).build(), Refusal::no_end_mark},
+      {"no end mark before the thumbnails", PecBuilder(design).end_mark({}).build(), Refusal::thumbnails_inside_stream},
       {"file ends inside a long form", PecBuilder(design).raw({0x90}).end_mark({}).thumbnail_count(0).build(),
-       kResultNotConvertible},
+       Refusal::no_end_mark},
       {"file ends inside a color change",
-       PecBuilder(design).raw({0xFE, 0xB0}).end_mark({}).thumbnail_count(0).build(), kResultNotConvertible},
+       PecBuilder(design).raw({0xFE, 0xB0}).end_mark({}).thumbnail_count(0).build(), Refusal::no_end_mark},
       {"file ends with a lone 0x00", PecBuilder(design).raw({0x00}).end_mark({}).thumbnail_count(0).build(),
-       kResultNotConvertible},
+       Refusal::no_end_mark},
       // The thumbnails must begin after the whole end mark and inside the file.
-      {"thumbnail offset 0", PecBuilder(design).thumbnail_offset(0).build(), kResultNotConvertible},
+      {"thumbnail offset 0", PecBuilder(design).thumbnail_offset(0).build(), Refusal::thumbnails_inside_stream},
       {"thumbnail offset at the stream's start",
-       PecBuilder(design).thumbnail_offset(offset_at_stream_byte(0)).build(), kResultNotConvertible},
+       PecBuilder(design).thumbnail_offset(offset_at_stream_byte(0)).build(), Refusal::thumbnails_inside_stream},
       {"thumbnail offset at the end mark",
-       PecBuilder(design).thumbnail_offset(offset_at_stream_byte(end_mark)).build(), kResultNotConvertible},
+       PecBuilder(design).thumbnail_offset(offset_at_stream_byte(end_mark)).build(), Refusal::thumbnails_inside_stream},
       {"thumbnail offset at the 0xFF of 00 FF",
        PecBuilder(design).end_mark(ends_00ff).thumbnail_offset(offset_at_stream_byte(end_mark + 1)).build(),
-       kResultNotConvertible},
+       Refusal::thumbnails_inside_stream},
       {"thumbnail offset one past the end of the file",
        PecBuilder(design)
            .thumbnail_offset(static_cast<std::uint32_t>(file_size - kThumbnailOffsetBase + 1))
            .build(),
-       kResultNotConvertible},
+       Refusal::thumbnails_past_end},
       {"thumbnail offset 0xFFFFFF", PecBuilder(design).thumbnail_offset(0xFFFFFF).build(),
-       kResultNotConvertible},
+       Refusal::thumbnails_past_end},
       {"thumbnail offset at the end of the file: no thumbnails",
-       PecBuilder(design).thumbnail_count(0).build(), kResultOk},
+       PecBuilder(design).thumbnail_count(0).build(), Refusal::none},
       {"thumbnails some bytes after the end mark",
        PecBuilder(design)
            .end_mark({0xFF, 0x12, 0x34})
            .thumbnail_offset(offset_at_stream_byte(end_mark + 3))
            .build(),
-       kResultOk},
+       Refusal::none},
       // Color changes.
       {"more color changes than announced", PecBuilder(design).color_change().stitch(1, 1).build(),
-       kResultNotConvertible},
+       Refusal::more_color_changes_than_announced},
       {"three colors and three color changes",
-       one_stitch_per_color({5, 9, 13}).color_change().stitch(1, 1).build(), kResultNotConvertible},
+       one_stitch_per_color({5, 9, 13}).color_change().stitch(1, 1).build(), Refusal::more_color_changes_than_announced},
       {"a color change right before the end mark", PecBuilder(design).colors({5, 9}).color_change().build(),
-       kResultOk},
+       Refusal::none},
       {"a color change right before the end mark, turned",
-       PecBuilder(design).size(1800, 1300).colors({5, 9}).color_change().build(), kResultOk},
+       PecBuilder(design).size(1800, 1300).colors({5, 9}).color_change().build(), Refusal::none},
       {"two color changes in a row",
-       PecBuilder(design).colors({5, 9, 13}).color_change().color_change().stitch(2, 2).build(), kResultOk},
+       PecBuilder(design).colors({5, 9, 13}).color_change().color_change().stitch(2, 2).build(), Refusal::none},
       {"the stream begins with a color change",
-       PecBuilder().colors({5, 9}).color_change().jump(5, 5).stitch(1, 1).build(), kResultOk},
-      {"256 color blocks", one_stitch_per_color(color_run(0, 255)).build(), kResultOk},
+       PecBuilder().colors({5, 9}).color_change().jump(5, 5).stitch(1, 1).build(), Refusal::none},
+      {"256 color blocks", one_stitch_per_color(color_run(0, 255)).build(), Refusal::none},
       {"256 color blocks, version 55", one_stitch_per_color(color_run(0, 255)).size(2500, 1500).build(),
-       kResultOk},
-      {"color indices 65 to 255", one_stitch_per_color(color_run(65, 255)).build(), kResultOk},
+       Refusal::none},
+      {"color indices 65 to 255", one_stitch_per_color(color_run(65, 255)).build(), Refusal::none},
       {"color indices 65 to 255, version 55",
-       one_stitch_per_color(color_run(65, 255)).size(2500, 1500).build(), kResultOk},
+       one_stitch_per_color(color_run(65, 255)).size(2500, 1500).build(), Refusal::none},
       // End marks.
-      {"only the end mark", PecBuilder().build(), kResultOk},
-      {"only the end mark 00 FF", PecBuilder().end_mark(ends_00ff).build(), kResultOk},
-      {"ends with 00 FF", PecBuilder(design).end_mark(ends_00ff).build(), kResultOk},
+      {"only the end mark", PecBuilder().build(), Refusal::none},
+      {"only the end mark 00 FF", PecBuilder().end_mark(ends_00ff).build(), Refusal::none},
+      {"ends with 00 FF", PecBuilder(design).end_mark(ends_00ff).build(), Refusal::none},
       {"ends with 00 FF, turned once", PecBuilder(design).size(1800, 1300).end_mark(ends_00ff).build(),
-       kResultOk},
+       Refusal::none},
       {"ends with 00 FF, turned three times", PecBuilder(design).size(2000, 3000).end_mark(ends_00ff).build(),
-       kResultOk},
-      {"a (0, 0) jump before the end mark", PecBuilder(design).jump(0, 0).build(), kResultOk},
-      {"a (0, 0) jump as the whole stream", PecBuilder().jump(0, 0).build(), kResultOk},
+       Refusal::none},
+      {"a (0, 0) jump before the end mark", PecBuilder(design).jump(0, 0).build(), Refusal::none},
+      {"a (0, 0) jump as the whole stream", PecBuilder().jump(0, 0).build(), Refusal::none},
       {"a (0, 0) trim before a color change",
-       PecBuilder(design).colors({5, 9}).trim(0, 0).color_change().stitch(3, 3).build(), kResultOk},
+       PecBuilder(design).colors({5, 9}).trim(0, 0).color_change().stitch(3, 3).build(), Refusal::none},
       // Sizes: 00 80 is 32768, larger than every hoop.
-      {"width 00 80", with_u16(design.build(), kWidthField, 0x8000), kResultNotConvertible},
-      {"height 00 80", with_u16(design.build(), kHeightField, 0x8000), kResultNotConvertible},
-      {"width and height 0", PecBuilder(design).size(0, 0).build(), kResultOk},
+      {"width 00 80", with_u16(design.build(), kWidthField, 0x8000), Refusal::larger_than_every_hoop},
+      {"height 00 80", with_u16(design.build(), kHeightField, 0x8000), Refusal::larger_than_every_hoop},
+      {"width and height 0", PecBuilder(design).size(0, 0).build(), Refusal::none},
       // 0xFE alone is a color change to the CSewSeg walk and a stitch of 254
       // to the other readers.
-      {"a stream of 0xFE bytes", stream_of_fe(64, 1), kResultNotConvertible},
-      {"a stream of 0xFE bytes with a color for each three", stream_of_fe(66, 23), kResultOk},
+      {"a stream of 0xFE bytes", stream_of_fe(64, 1), Refusal::more_color_changes_than_announced},
+      {"a stream of 0xFE bytes with a color for each three", stream_of_fe(66, 23), Refusal::none},
       {"a lone 0xFE right before the end mark", PecBuilder(design).colors({5, 9}).raw({0xFE}).build(),
-       kResultNotConvertible},  // FE FF is the stitch (254, 255): the stream runs into the thumbnails
+       Refusal::thumbnails_inside_stream},  // FE FF is the stitch (254, 255): the stream runs into the thumbnails
       {"a lone 0xFE whose skip steps over the end mark",
-       PecBuilder(design).colors({5, 9, 9, 9}).raw({0xFE, 0x05}).build(), kResultNotConvertible},
+       PecBuilder(design).colors({5, 9, 9, 9}).raw({0xFE, 0x05}).build(), Refusal::end_mark_inside_color_change},
       // Counts of the PES file are 16 bits wide.
-      {"a jump block of 65535 points", jump_block_of(65535), kResultOk},
-      {"a jump block of 65536 points", jump_block_of(65536), kResultNotConvertible},
-      {"65534 blocks", blocks_of(65534), kResultOk},
-      {"65536 blocks", blocks_of(65536), kResultNotConvertible},
+      {"a jump block of 65535 points", jump_block_of(65535), Refusal::none},
+      {"a jump block of 65536 points", jump_block_of(65536), Refusal::count_too_large},
+      {"65534 blocks", blocks_of(65534), Refusal::none},
+      {"65536 blocks", blocks_of(65536), Refusal::count_too_large},
   };
 }
 
 // Converts `file` as d.pec in a fresh folder and checks the result, what the
 // folder holds afterwards and that the input was not touched. A written PES
 // file holds exactly what the in-memory converter makes of the bytes.
-void expect_conversion(const Bytes& file, ResultCode expected, const std::string& what) {
+void expect_conversion(const Bytes& file, Refusal expected, const std::string& what) {
   TempDir dir;
   const fs::path input = dir / "d.pec";
   testing::write_dated_file(input, file);
   const testing::FileState before = testing::file_state(input);
   const testing::FileConversion conversion = testing::convert_file(input);
-  ASSERT_EQ(conversion.result, expected) << what;
+  ASSERT_EQ(refusal_name(conversion.refusal), refusal_name(expected)) << what;
+  EXPECT_EQ(conversion.result, result_code_of(expected)) << what;
   EXPECT_EQ(testing::file_state(input), before) << what;
-  if (expected == kResultOk) {
+  if (expected == Refusal::none) {
     EXPECT_EQ(testing::names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"})) << what;
     EXPECT_EQ(testing::read_file(dir / "d.pes"), testing::convert_in_memory(file, input.string())) << what;
   } else {
     EXPECT_EQ(testing::names_in(dir.path()), std::vector<std::string>{"d.pec"}) << what;
-    EXPECT_EQ(conversion.path_after, input.string()) << what;
+    EXPECT_EQ(conversion.path_shown, input.string()) << what;
   }
 }
 
 TEST(MalformedFile, GetsItsResultLeavesNothingBehindWhenRefusedAndKeepsTheInput) {
-  for (const MalformedCase& c : malformed_cases()) expect_conversion(c.file, c.result, c.what);
+  for (const MalformedCase& c : malformed_cases()) expect_conversion(c.file, c.refusal, c.what);
 }
 
 // Cut short anywhere before the end of its end mark, a file is refused; cut
@@ -216,8 +217,8 @@ TEST(MalformedFile, EveryTruncationIsRefusedUpToTheEndMarkAndConvertsAsWholeAfte
     for (std::size_t length = 0; length < file.size(); ++length) {
       const Bytes cut(file.begin(), file.begin() + static_cast<long>(length));
       const bool converts = length >= thumbnail_start;
-      expect_conversion(cut, converts ? kResultOk : kResultNotConvertible,
-                        "length " + std::to_string(length));
+      const Refusal cut_short = length < kMinimumPecSize ? Refusal::too_short : Refusal::no_end_mark;
+      expect_conversion(cut, converts ? Refusal::none : cut_short, "length " + std::to_string(length));
       if (converts) {
         ASSERT_EQ(testing::convert_in_memory(cut, "d.pec"), whole) << length;
       }

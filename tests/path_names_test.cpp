@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "naldrix.h"
+#include "system/native_path.h"
+
 namespace naldrix {
 namespace {
 
 std::string output_path_of(const std::string& path) {
-  std::vector<char> buffer(path.begin(), path.end());
-  buffer.resize(path.size() + kOutputPathGrowth + 1, '\0');
-  EXPECT_TRUE(form_output_path(buffer)) << path;
-  return buffer.data();
+  return path.substr(0, output_path_stem(path)) + std::string(kOutputExtension);
 }
+
+std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 TEST(OutputPath, ReplacesTheExtensionOfTheFileNameOnly) {
   const std::pair<std::string, std::string> cases[] = {
@@ -28,24 +30,22 @@ TEST(OutputPath, ReplacesTheExtensionOfTheFileNameOnly) {
       {"a.b/.pec", "a.b/.pes"},
       {"x.p", "x.pes"},
   };
-  for (const auto& [input, output] : cases) EXPECT_EQ(output_path_of(input), output) << input;
-}
-
-TEST(OutputPath, RefusesWhenTheBufferHasNoRoom) {
-  std::vector<char> buffer = {'a', '.', 'p', '\0'};
-  EXPECT_FALSE(form_output_path(buffer));
-  EXPECT_STREQ(buffer.data(), "a.p");
-  std::vector<char> unterminated = {'a', 'b'};
-  EXPECT_FALSE(form_output_path(unterminated));
+  for (const auto& [input, output] : cases) {
+    EXPECT_EQ(output_path_of(input), output) << input;
+    EXPECT_EQ(output_path_stem(wide(input)), output_path_stem(input)) << input;
+    EXPECT_EQ(system::output_path_of(input), output) << input;
+  }
 }
 
 TEST(OutputPath, KnowsWhenTheOutputWouldBeTheInput) {
-  EXPECT_TRUE(output_would_replace_input("rose.pes"));
-  EXPECT_TRUE(output_would_replace_input("C:\\x\\rose.PeS"));
-  EXPECT_FALSE(output_would_replace_input("rose.pec"));
-  EXPECT_FALSE(output_would_replace_input("rose.pess"));
-  EXPECT_FALSE(output_would_replace_input("a.pes/rose"));
-  EXPECT_FALSE(output_would_replace_input("pes"));
+  const std::pair<std::string, bool> cases[] = {
+      {"rose.pes", true}, {"C:\\x\\rose.PeS", true}, {"rose.pec", false},
+      {"rose.pess", false}, {"a.pes/rose", false}, {"pes", false},
+  };
+  for (const auto& [path, names_pes] : cases) {
+    EXPECT_EQ(names_pes_file(path), names_pes) << path;
+    EXPECT_EQ(names_pes_file(wide(path)), names_pes) << path;
+  }
 }
 
 TEST(DesignName, IsTheFileNameWithoutItsExtension) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "tests/support/pec_builder.h"
@@ -19,7 +21,7 @@ TEST(PecMagic, IgnoresLetterCaseOnly) {
   };
   for (const auto& [text, accepted] : cases) {
     const Bytes bytes(text.begin(), text.end());
-    EXPECT_EQ(has_pec_magic(ByteSpan(bytes)), accepted) << text;
+    EXPECT_EQ(has_pec_magic(PecBytes(ByteSpan(bytes))), accepted) << text;
   }
 }
 
@@ -44,7 +46,37 @@ TEST(PecView, ReadsTheFixedFields) {
   EXPECT_EQ(view->color_block_count(), 256u);
   EXPECT_EQ(view->color_index(0), 255);
   EXPECT_EQ(view->color_index(255), 0);
+  EXPECT_FALSE(view->color_index(256).has_value());
   EXPECT_EQ(view->thumbnail_start(), 520u + 0x030201u);
+  const auto one_color = PecView::of(ByteSpan(PecBuilder().build()));
+  ASSERT_TRUE(one_color.has_value());
+  EXPECT_FALSE(one_color->color_index(1).has_value());
+}
+
+// Every read of the input says where; what would leave the bytes is not
+// read, and a record's window holds only what lies inside.
+TEST(PecBytes, ReadsNothingBeyondTheEnd) {
+  const Bytes bytes = {0x01, 0x02, 0x03, 0x04, 0x05};
+  const PecBytes reader{ByteSpan(bytes)};
+  EXPECT_EQ(reader.u16(3), 0x0504);
+  EXPECT_FALSE(reader.u16(4).has_value());
+  EXPECT_EQ(reader.u24(2), 0x050403u);
+  EXPECT_FALSE(reader.u24(3).has_value());
+  EXPECT_FALSE(reader.u8(5).has_value());
+  EXPECT_FALSE(reader.u8(SIZE_MAX).has_value());
+  EXPECT_FALSE(reader.span(4, 2).has_value());
+  EXPECT_FALSE(reader.span(SIZE_MAX, 2).has_value());
+  EXPECT_EQ(reader.span(5, 0)->size(), 0u);
+  EXPECT_TRUE(reader.from(7).empty());
+  const std::pair<std::size_t, Bytes> windows[] = {
+      {0, {0x01, 0x02, 0x03, 0x04}}, {2, {0x03, 0x04, 0x05, 0x00}}, {4, {0x05, 0x00, 0x00, 0x00}}, {5, {0, 0, 0, 0}},
+      {SIZE_MAX, {0, 0, 0, 0}},
+  };
+  for (const auto& [pos, expected] : windows) {
+    const RecordWindow window = reader.window(pos);
+    EXPECT_EQ(Bytes(window.bytes.begin(), window.bytes.end()), expected) << pos;
+    EXPECT_EQ(window.available, pos >= 5 ? 0 : std::min<std::size_t>(4, 5 - pos)) << pos;
+  }
 }
 
 }  // namespace

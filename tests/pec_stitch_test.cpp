@@ -18,7 +18,7 @@ struct DecodeCase {
   std::size_t length;
 };
 
-TEST(PecStitchCode, DecodesEveryFormOfTheCoordinateTable) {
+TEST(PecStitchCode, DecodesShortFormsLongFormsAndTheOneByteValues) {
   const DecodeCase cases[] = {
       {{0x3F, 0x40}, 63, -64, 0x00, 2},
       {{0x7F, 0x41}, -1, -63, 0x00, 2},
@@ -36,12 +36,12 @@ TEST(PecStitchCode, DecodesEveryFormOfTheCoordinateTable) {
     for (const std::size_t after : {0, 3}) {
       Bytes bytes = c.bytes;
       bytes.insert(bytes.end(), after, 0xFF);
-      const auto stitch = decode_pec_stitch(ByteSpan(bytes), 0);
+      const auto stitch = decode_pec_stitch(PecBytes(ByteSpan(bytes)).window(0));
       ASSERT_TRUE(stitch.has_value()) << ::testing::PrintToString(bytes);
       EXPECT_EQ(stitch->x, c.x) << ::testing::PrintToString(bytes);
       EXPECT_EQ(stitch->y, c.y) << ::testing::PrintToString(bytes);
-      EXPECT_EQ(stitch->flags, c.flags) << ::testing::PrintToString(bytes);
-      EXPECT_EQ(stitch->next, c.length) << ::testing::PrintToString(bytes);
+      EXPECT_EQ(stitch->flags(), c.flags) << ::testing::PrintToString(bytes);
+      EXPECT_EQ(stitch->length, c.length) << ::testing::PrintToString(bytes);
     }
   }
 }
@@ -49,24 +49,7 @@ TEST(PecStitchCode, DecodesEveryFormOfTheCoordinateTable) {
 TEST(PecStitchCode, RefusesRecordsThatRunPastTheEnd) {
   const Bytes cases[] = {{}, {0x05}, {0x85}, {0x05, 0x85}, {0x85, 0x00}, {0x85, 0x00, 0x91}};
   for (const Bytes& bytes : cases) {
-    EXPECT_FALSE(decode_pec_stitch(ByteSpan(bytes), 0).has_value()) << ::testing::PrintToString(bytes);
-  }
-}
-
-// The run of stitches of two short forms is what decode_short_pec_stitch
-// takes one by one, for runs cut anywhere by a long form, an odd last byte,
-// the end of the bytes or the limit asked for.
-TEST(PecStitchCode, CountsTheShortStitchesThatDecodingOneByOneTakes) {
-  std::mt19937 random(7);
-  for (int design = 0; design < 3000; ++design) {
-    Bytes bytes(random() % 40);
-    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random() % 16 == 0 ? 0x80 | random() : random() % 0x80);
-    const std::size_t pos = random() % (bytes.size() + 3);
-    const std::size_t most = random() % 4 == 0 ? SIZE_MAX : random() % 12;
-    std::size_t expected = 0;
-    for (std::size_t at = pos; expected < most && decode_short_pec_stitch(ByteSpan(bytes), at); at += 2) ++expected;
-    EXPECT_EQ(count_short_pec_stitches(ByteSpan(bytes), pos, most), expected)
-        << ::testing::PrintToString(bytes) << " from " << pos << " at most " << most;
+    EXPECT_FALSE(decode_pec_stitch(PecBytes(ByteSpan(bytes)).window(0)).has_value()) << ::testing::PrintToString(bytes);
   }
 }
 
@@ -102,11 +85,11 @@ TEST(PecStitchCode, DecodingWhatTheEncoderWroteGivesTheValuesBack) {
       std::uint8_t out[kMaxStitchRecordLength] = {};
       const std::uint8_t* end = encode_pec_stitch(v, -1 - v, flags, out);
       const ByteSpan written(out, static_cast<std::size_t>(end - out));
-      const auto stitch = decode_pec_stitch(written, 0);
+      const auto stitch = decode_pec_stitch(PecBytes(written).window(0));
       ASSERT_TRUE(stitch.has_value());
       ASSERT_EQ(stitch->x, v);
       ASSERT_EQ(stitch->y, -1 - v);
-      ASSERT_EQ(stitch->next, written.size());
+      ASSERT_EQ(stitch->length, written.size());
     }
   }
 }
@@ -130,10 +113,9 @@ TEST(PecStitchCode, RecognisesRecordsAsEachReaderDoes) {
       {{}, PecRecord::past_end, PecRecord::past_end},
   };
   for (const RecordCase& c : cases) {
-    EXPECT_EQ(pec_record_at(ByteSpan(c.bytes), 0, ColorChangeRule::lead_byte), c.sewing)
-        << ::testing::PrintToString(c.bytes);
-    EXPECT_EQ(pec_record_at(ByteSpan(c.bytes), 0, ColorChangeRule::lead_and_marker), c.strict)
-        << ::testing::PrintToString(c.bytes);
+    const RecordWindow window = PecBytes(ByteSpan(c.bytes)).window(0);
+    EXPECT_EQ(pec_record_of(window, ColorChangeRule::lead_byte), c.sewing) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(pec_record_of(window, ColorChangeRule::lead_and_marker), c.strict) << ::testing::PrintToString(c.bytes);
   }
 }
 

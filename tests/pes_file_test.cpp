@@ -7,8 +7,9 @@
 #include <string>
 
 #include "pec/quarter_turn.h"
-#include "pes/convert.h"
+#include "naldrix.h"
 #include "tests/support/memory_conversion.h"
+#include "tests/support/test_memory.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/pes_reader.h"
 #include "thumbnail/thumbnail_renderer.h"
@@ -30,9 +31,9 @@ Bytes picture(const Bytes& pec, int color_number) {
 Bytes turned(const Bytes& pec, int turns) {
   Bytes image = pec;
   for (int i = 0; i < turns; ++i) {
-    PecImage next;
-    EXPECT_EQ(rotate_quarter_turn(*PecView::of(ByteSpan(image)), next), kResultOk);
-    image.assign(next.bytes().begin(), next.bytes().end());
+    TurnedImage next;
+    EXPECT_EQ(rotate_quarter_turn(*PecView::of(ByteSpan(image)), testing::heap(), next), Refusal::none);
+    image.assign(next.bytes.bytes().begin(), next.bytes.bytes().end());
   }
   return image;
 }
@@ -51,7 +52,7 @@ PecBuilder three_colors(std::uint16_t w, std::uint16_t h) {
 TEST(PesFile, CarriesTheUprightPecSectionThumbnailsAndTrailer) {
   const Bytes pec = three_colors(1000, 800).build();
   const testing::MemoryConversion out = convert(pec);
-  ASSERT_EQ(out.result, kResultOk);
+  ASSERT_EQ(out.refusal, Refusal::none);
   const testing::PesFile pes = testing::read_pes(out.pes);
   EXPECT_EQ(pes.version, 1);
   EXPECT_EQ(pes.pec_section, Bytes(pec.begin() + 8, pec.begin() + static_cast<long>(thumbnail_start(pec))));
@@ -101,7 +102,7 @@ TEST(PesFile, TurnsTheEmbeddedSectionOnlyWhenTheDesignFitsItsHoopTurned) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const Bytes pec = three_colors(c.width, c.height).build();
     const testing::MemoryConversion out = convert(pec);
-    ASSERT_EQ(out.result, kResultOk);
+    ASSERT_EQ(out.refusal, Refusal::none);
     EXPECT_EQ(out.facts.turned, c.turns != 0);
     const testing::PesFile pes = testing::read_pes(out.pes);
     EXPECT_EQ(pes.version, c.version);
@@ -137,19 +138,19 @@ struct ThumbnailStartCase {
   const char* what;
   Bytes end_mark;
   long offset_delta;  // thumbnail offset field relative to the byte after the end mark
-  ResultCode result;
+  Refusal refusal;
 };
 
 TEST(PesFile, RefusesThumbnailsThatDoNotFollowTheStream) {
   const ThumbnailStartCase cases[] = {
-      {"right after the end mark", {0xFF}, 0, kResultOk},
-      {"some bytes after the end mark", {0xFF}, 5, kResultOk},
-      {"at the end of the file", {0xFF}, 228 * 2, kResultOk},
-      {"on the end mark", {0xFF}, -1, kResultNotConvertible},
-      {"inside the stream", {0xFF}, -3, kResultNotConvertible},
-      {"on the 0xFF of 00 FF", {0x00, 0xFF}, -1, kResultNotConvertible},
-      {"after 00 FF", {0x00, 0xFF}, 0, kResultOk},
-      {"past the end of the file", {0xFF}, 228 * 2 + 1, kResultNotConvertible},
+      {"right after the end mark", {0xFF}, 0, Refusal::none},
+      {"some bytes after the end mark", {0xFF}, 5, Refusal::none},
+      {"at the end of the file", {0xFF}, 228 * 2, Refusal::none},
+      {"on the end mark", {0xFF}, -1, Refusal::thumbnails_inside_stream},
+      {"inside the stream", {0xFF}, -3, Refusal::thumbnails_inside_stream},
+      {"on the 0xFF of 00 FF", {0x00, 0xFF}, -1, Refusal::thumbnails_inside_stream},
+      {"after 00 FF", {0x00, 0xFF}, 0, Refusal::none},
+      {"past the end of the file", {0xFF}, 228 * 2 + 1, Refusal::thumbnails_past_end},
   };
   for (const ThumbnailStartCase& c : cases) {
     const PecBuilder base = PecBuilder().stitch(3, 3).stitch(4, 4).end_mark(c.end_mark).thumbnail_count(2);
@@ -158,8 +159,8 @@ TEST(PesFile, RefusesThumbnailsThatDoNotFollowTheStream) {
     builder.thumbnail_offset(static_cast<std::uint32_t>(static_cast<long>(after_end) - 520 + c.offset_delta));
     for (const std::uint16_t width : {1000, 1800}) {  // upright and turned
       const testing::MemoryConversion out = convert(builder.size(width, 1000).build());
-      EXPECT_EQ(out.result, c.result) << c.what << ", width " << width;
-      if (out.result == kResultOk) {
+      EXPECT_EQ(out.refusal, c.refusal) << c.what << ", width " << width;
+      if (out.refusal == Refusal::none) {
         EXPECT_NO_THROW(testing::read_pes(out.pes)) << c.what;
       }
     }

@@ -6,6 +6,7 @@
 
 #include "tests/support/pec_builder.h"
 #include "tests/support/pes_reader.h"
+#include "tests/support/test_memory.h"
 
 namespace naldrix {
 namespace {
@@ -15,9 +16,9 @@ using testing::PecBuilder;
 using testing::PecPosition;
 
 Bytes turn(const Bytes& pec) {
-  PecImage turned;
-  EXPECT_EQ(rotate_quarter_turn(*PecView::of(ByteSpan(pec)), turned), kResultOk);
-  return Bytes(turned.bytes().begin(), turned.bytes().end());
+  TurnedImage turned;
+  EXPECT_EQ(rotate_quarter_turn(*PecView::of(ByteSpan(pec)), testing::heap(), turned), Refusal::none);
+  return Bytes(turned.bytes.bytes().begin(), turned.bytes.bytes().end());
 }
 
 std::uint32_t thumbnail_offset(const Bytes& pec) { return pec[522] | (pec[523] << 8) | (pec[524] << 16); }
@@ -125,8 +126,8 @@ TEST(QuarterTurn, LeavesTheInputAsItWas) {
 
 TEST(QuarterTurn, RefusesAStreamThatRunsOffTheImage) {
   const Bytes pec = PecBuilder().size(300, 200).raw({0x05, 0x03, 0x85}).end_mark({}).thumbnail_count(0).build();
-  PecImage turned;
-  EXPECT_EQ(rotate_quarter_turn(*PecView::of(ByteSpan(pec)), turned), kResultNotConvertible);
+  TurnedImage turned;
+  EXPECT_EQ(rotate_quarter_turn(*PecView::of(ByteSpan(pec)), testing::heap(), turned), Refusal::no_end_mark);
 }
 
 // Absolute positions of a random design before and after one and three turns.

@@ -8,6 +8,7 @@
 #include "pec/pec_image.h"
 #include "pec/quarter_turn.h"
 #include "tests/support/large_design.h"
+#include "tests/support/test_memory.h"
 
 namespace naldrix {
 namespace {
@@ -15,26 +16,29 @@ namespace {
 using testing::Bytes;
 
 struct Turned {
-  ResultCode result;
+  Refusal refusal;
   Bytes bytes;
+  std::size_t input_stitches = 0;
 };
 
 Turned turn_one_at_a_time(const Bytes& pec, int turns) {
   Bytes current = pec;
+  std::size_t input_stitches = 0;
   for (int turn = 0; turn < turns; ++turn) {
-    PecImage next;
-    const ResultCode result = rotate_quarter_turn(*PecView::of(current), next);
-    if (result != kResultOk) return {result, {}};
-    current.assign(next.bytes().begin(), next.bytes().end());
+    TurnedImage next;
+    const Refusal refusal = rotate_quarter_turn(*PecView::of(current), testing::heap(), next);
+    if (refusal != Refusal::none) return {refusal, {}};
+    if (turn == 0) input_stitches = next.input_stitches;
+    current.assign(next.bytes.bytes().begin(), next.bytes.bytes().end());
   }
-  return {kResultOk, current};
+  return {Refusal::none, current, input_stitches};
 }
 
 Turned turn_at_once(const Bytes& pec, int turns) {
-  PecImage turned;
-  const ResultCode result = rotate_quarter_turns(*PecView::of(pec), turns, turned);
-  if (result != kResultOk) return {result, {}};
-  return {kResultOk, Bytes(turned.bytes().begin(), turned.bytes().end())};
+  TurnedImage turned;
+  const Refusal refusal = rotate_quarter_turns(*PecView::of(pec), turns, testing::heap(), turned);
+  if (refusal != Refusal::none) return {refusal, {}};
+  return {Refusal::none, Bytes(turned.bytes.bytes().begin(), turned.bytes.bytes().end()), turned.input_stitches};
 }
 
 void expect_same_turns(const std::string& name, const Bytes& pec) {
@@ -42,8 +46,9 @@ void expect_same_turns(const std::string& name, const Bytes& pec) {
     SCOPED_TRACE(name + ", " + std::to_string(turns) + " turns");
     const Turned expected = turn_one_at_a_time(pec, turns);
     const Turned actual = turn_at_once(pec, turns);
-    EXPECT_EQ(actual.result, expected.result);
+    EXPECT_EQ(actual.refusal, expected.refusal);
     EXPECT_EQ(actual.bytes, expected.bytes);
+    EXPECT_EQ(actual.input_stitches, expected.input_stitches);
   }
 }
 
@@ -65,13 +70,6 @@ TEST(QuarterTurns, FailWhereTheFirstFailingSingleTurnFails) {
   }
   expect_same_turns("no end mark",
                     testing::PecBuilder().end_mark({}).thumbnail_count(0).stitch(1, 1).build());
-}
-
-TEST(QuarterTurns, RefuseNoTurnAndMoreThanThree) {
-  const Bytes pec = testing::PecBuilder().stitch(1, 2).build();
-  PecImage turned;
-  EXPECT_EQ(rotate_quarter_turns(*PecView::of(pec), 0, turned), kResultNotConvertible);
-  EXPECT_EQ(rotate_quarter_turns(*PecView::of(pec), 4, turned), kResultNotConvertible);
 }
 
 }  // namespace

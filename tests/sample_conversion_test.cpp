@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pec/pec_image.h"
-#include "pes/convert.h"
+#include "naldrix.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pes_reader.h"
 #include "tests/support/temp_dir.h"

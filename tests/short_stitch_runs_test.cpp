@@ -23,10 +23,30 @@ Bytes random_run(std::mt19937& random) {
   return pairs;
 }
 
+// The run counted at once is the run counted one stitch at a time, cut
+// anywhere by a long form, an odd last byte, the end of the bytes or the
+// limit asked for.
+TEST(ShortStitchRuns, AreCountedAsOneByOneCountsThem) {
+  std::mt19937 random(7);
+  for (int design = 0; design < 3000; ++design) {
+    Bytes bytes(random() % 40);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random() % 16 == 0 ? 0x80 | random() : random() % 0x80);
+    const std::size_t most = random() % 4 == 0 ? SIZE_MAX : random() % 12;
+    std::size_t expected = 0;
+    while (expected < most && 2 * expected + 1 < bytes.size() &&
+           ((bytes[2 * expected] | bytes[2 * expected + 1]) & 0x80) == 0) {
+      ++expected;
+    }
+    EXPECT_EQ(count_short_pec_stitches_one_by_one(ByteSpan(bytes), most), expected) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(count_short_pec_stitches(ByteSpan(bytes), most), expected)
+        << ::testing::PrintToString(bytes) << " at most " << most;
+  }
+}
+
 TEST(ShortStitchRuns, PointsWrapAsSixteenBitValues) {
   const Bytes pairs = {0x01, 0x7F, 0x40, 0x3F};  // (1, -1) then (-64, 63)
   std::uint8_t out[8] = {};
-  const PackedPoint last = write_short_run_points(pairs.data(), 2, 0x00007FFF, out);
+  const PackedPoint last = write_short_run_points(ByteSpan(pairs), 0x00007FFF, out);
   EXPECT_EQ(Bytes(out, out + 8), (Bytes{0x00, 0x80, 0xFF, 0xFF, 0xC0, 0x7F, 0x3E, 0x00}));
   EXPECT_EQ(last, 0x003E7FC0u);
 }
@@ -39,8 +59,8 @@ TEST(ShortStitchRuns, PointsTakenTogetherAreThoseTakenOneByOne) {
     const auto from = static_cast<PackedPoint>(random());
     Bytes together(4 * count + 1, 0xEE);
     Bytes one_by_one(4 * count + 1, 0xEE);
-    const PackedPoint last = write_short_run_points(pairs.data(), count, from, together.data());
-    EXPECT_EQ(last, write_short_run_points_one_by_one(pairs.data(), count, from, one_by_one.data()));
+    const PackedPoint last = write_short_run_points(ByteSpan(pairs), from, together.data());
+    EXPECT_EQ(last, write_short_run_points_one_by_one(ByteSpan(pairs), from, one_by_one.data()));
     EXPECT_EQ(together, one_by_one) << ::testing::PrintToString(pairs);  // the byte after them too
   }
 }
@@ -54,16 +74,16 @@ void check_turned_runs() {
     const std::size_t count = pairs.size() / 2;
     Bytes together(4 * count + 1, 0xEE);
     Bytes one_by_one(4 * count + 1, 0xEE);
-    std::size_t between[2] = {5, 7};
-    std::size_t between_one_by_one[2] = {5, 7};
-    const std::uint8_t* end = turn_short_run<Turns>(pairs.data(), count, together.data(), between);
+    EarlierTurnLengths earlier{5, 7};
+    EarlierTurnLengths earlier_one_by_one{5, 7};
+    const std::uint8_t* end = turn_short_run<Turns>(ByteSpan(pairs), together.data(), earlier);
     const std::uint8_t* end_one_by_one =
-        turn_short_run_one_by_one<Turns>(pairs.data(), count, one_by_one.data(), between_one_by_one);
+        turn_short_run_one_by_one<Turns>(ByteSpan(pairs), one_by_one.data(), earlier_one_by_one);
     const auto written = static_cast<std::size_t>(end - together.data());
     ASSERT_EQ(written, static_cast<std::size_t>(end_one_by_one - one_by_one.data()));
     EXPECT_EQ(together, one_by_one) << ::testing::PrintToString(pairs);
-    EXPECT_EQ(between[0], between_one_by_one[0]);
-    EXPECT_EQ(between[1], between_one_by_one[1]);
+    EXPECT_EQ(earlier.first, earlier_one_by_one.first);
+    EXPECT_EQ(earlier.second, earlier_one_by_one.second);
 
     const ByteSpan records(together.data(), written);
     std::size_t pos = 0;
@@ -72,12 +92,12 @@ void check_turned_runs() {
       const int y = short_form_value(pairs[2 * i + 1]);
       const int expected_x = Turns == 1 ? -y : Turns == 2 ? -x : y;
       const int expected_y = Turns == 1 ? x : Turns == 2 ? -y : -x;
-      const auto stitch = decode_pec_stitch(records, pos);
+      const auto stitch = decode_pec_stitch(PecBytes(records).window(pos));
       ASSERT_TRUE(stitch.has_value());
       EXPECT_EQ(stitch->x, expected_x);
       EXPECT_EQ(stitch->y, expected_y);
-      EXPECT_EQ(stitch->flags, expected_x == 64 ? 0x80 : 0);  // 64 takes the long form, no flag
-      pos = stitch->next;
+      EXPECT_EQ(stitch->flags(), expected_x == 64 ? 0x80 : 0);  // 64 takes the long form, no flag
+      pos += stitch->length;
     }
     EXPECT_EQ(pos, written);
   }

@@ -7,6 +7,7 @@
 
 #include "pes/thread_palette.h"
 #include "tests/support/pec_builder.h"
+#include "tests/support/test_memory.h"
 
 namespace naldrix {
 namespace {
@@ -20,7 +21,7 @@ DistinctColors distinct(const std::vector<std::uint8_t>& color_list) {
 }
 
 Bytes thread_list_bytes(const DistinctColors& colors) {
-  OutputBuffer buffer(0);
+  OutputBuffer buffer(testing::heap(), 0);
   write_thread_list(colors, buffer);
   return Bytes(buffer.bytes().begin(), buffer.bytes().end());
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tests/support/pec_builder.h"
+#include "tests/support/test_memory.h"
 
 namespace naldrix {
 namespace {
@@ -170,12 +171,14 @@ TEST(ThumbnailRenderer, OnePassDrawsWhatEachPictureDrawnAloneShows) {
     // Ask for more per-block pictures than there are blocks at times.
     const std::size_t pictures = static_cast<std::size_t>(blocks) + random() % 3;
     std::vector<std::uint8_t> all((pictures + 1) * kThumbnailBytes);
-    PecStreamEnd end{0, 0};
-    ASSERT_EQ(render_thumbnails(all.data(), kThumbnailFrameTemplate, *view, pictures, end), kResultOk);
-    const auto found = find_stream_end(ByteSpan(pec));
+    ThumbnailPass pass;
+    ASSERT_EQ(render_thumbnails(all.data(), kThumbnailFrameTemplate, *view, pictures, testing::heap(), pass),
+              Refusal::none);
+    const auto found = find_stream_end(PecBytes(ByteSpan(pec)));
     ASSERT_TRUE(found);
-    EXPECT_EQ(end.offset, found->offset);
-    EXPECT_EQ(end.length, found->length);
+    EXPECT_EQ(pass.stream_end.offset, found->offset);
+    EXPECT_EQ(pass.stream_end.length, found->length);
+    EXPECT_EQ(pass.stitches, count_pec_stitches(PecBytes(ByteSpan(pec))));
     for (std::size_t p = 0; p <= pictures; ++p) {
       const Thumbnail alone = render(pec, p == 0 ? kWholeDesign : static_cast<int>(p - 1));
       ASSERT_TRUE(std::equal(alone.begin(), alone.end(), all.begin() + static_cast<long>(p * kThumbnailBytes)))

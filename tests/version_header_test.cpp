@@ -5,7 +5,10 @@
 #include <string>
 
 #include "tests/support/pec_builder.h"
+#include "pes/path_names.h"
+#include "pes/pes_version.h"
 #include "tests/support/pes_reader.h"
+#include "tests/support/test_memory.h"
 
 namespace naldrix {
 namespace {
@@ -22,10 +25,14 @@ struct Header {
 Header header_of(PesVersion version, const Bytes& pec, const std::string& path = "C:\\designs\\rose.pec") {
   const auto image = PecView::of(ByteSpan(pec));
   EXPECT_TRUE(image.has_value());
-  OutputBuffer buffer(0);
+  OutputBuffer buffer(testing::heap(), 0);
   Header header;
-  header.rotate_flag = write_version_header(version, image->width_01mm(), image->height_01mm(), path,
-                                            *image, header.distinct_colors, buffer);
+  const std::uint16_t w = image->width_01mm();
+  const std::uint16_t h = image->height_01mm();
+  header.rotate_flag = needs_quarter_turn(version, w, h);
+  header.distinct_colors = collect_distinct_colors(*image);
+  write_version_header({version, hoop_of(version, w, h), header.rotate_flag, design_name_of(path), header.distinct_colors},
+                       buffer);
   header.bytes.assign(buffer.bytes().begin(), buffer.bytes().end());
   return header;
 }

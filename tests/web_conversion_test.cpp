@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "pes/embedded_pec_section.h"
 #include "tests/support/pec_builder.h"
 #include "thumbnail/frame_template.h"
 
@@ -24,7 +23,7 @@ using Positions = std::vector<std::pair<int, int>>;
 
 Positions positions_of(const WebConversion& conversion) {
   Positions positions;
-  for (const SewnStitch& stitch : conversion.sewn_stitches) positions.emplace_back(stitch.x, stitch.y);
+  for (const DesignStitch& stitch : conversion.sewn_stitches) positions.emplace_back(stitch.x, stitch.y);
   return positions;
 }
 
@@ -43,6 +42,7 @@ TEST(WebConversion, NamesTheOutputAsTheProgramDoesAndRefusesWhatItRefuses) {
       {"x.tar.pec", design, kResultOk, "x.tar.pes"},
       {"rose", design, kResultOk, "rose.pes"},
       {"rose.Pes", design, kResultFileError, "rose.pes"},  // would replace the input
+      {"x.pes", {}, kResultFileError, "x.pes"},             // refused before it is converted
       {"rose.pec", no_magic, kResultNotConvertible, ""},
   };
   for (const Case& c : cases) {
@@ -86,8 +86,8 @@ TEST(WebConversion, ReadsTheSewnDesignAndItsThumbnailsFromThePesFile) {
     EXPECT_EQ(conversion.sewn_color_indices, (std::vector<int>{5, 7}));
 
     // Three thumbnails, then the trailer; each begins with the frame.
-    const ByteSpan pes = conversion.pes.bytes();
-    ASSERT_EQ(conversion.thumbnails_offset + 3 * kThumbnailBytes + kTrailerLength, pes.size());
+    const ByteSpan pes(conversion.pes);
+    ASSERT_EQ(conversion.thumbnails_offset + 3 * kThumbnailBytes + PesFile::kTrailerLength, pes.size());
     for (std::size_t picture = 0; picture < 3; ++picture) {
       const std::size_t start = conversion.thumbnails_offset + picture * kThumbnailBytes;
       EXPECT_TRUE(std::equal(kThumbnailFrameTemplate.begin(),
@@ -97,13 +97,14 @@ TEST(WebConversion, ReadsTheSewnDesignAndItsThumbnailsFromThePesFile) {
 }
 
 TEST(WebConversion, LooksUpThreadsByPecColorIndex) {
-  ASSERT_NE(thread_of(0), nullptr);
-  EXPECT_EQ(thread_of(0)->red, 32);  // index 0 is palette slot 1
-  ASSERT_NE(thread_of(2), nullptr);
-  EXPECT_EQ(thread_of(2)->code, 405u);
-  ASSERT_NE(thread_of(66), nullptr);  // the last slot
-  EXPECT_EQ(thread_of(67), nullptr);
-  EXPECT_EQ(thread_of(-1), nullptr);
+  ASSERT_TRUE(thread_color_of(0).has_value());
+  EXPECT_EQ(thread_color_of(0)->red, 32);  // index 0 is palette slot 1
+  ASSERT_TRUE(thread_color_of(2).has_value());
+  EXPECT_EQ(thread_color_of(2)->code, 405u);
+  EXPECT_EQ(thread_color_of(2)->name, "Blue");
+  EXPECT_TRUE(thread_color_of(66).has_value());  // the last slot
+  EXPECT_FALSE(thread_color_of(67).has_value());
+  EXPECT_FALSE(thread_color_of(-1).has_value());
 }
 
 }  // namespace

@@ -9,15 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "pec/pec_image.h"
 #include "pec/pec_stitch.h"
 #include "pec/stitch_walk.h"
 #include "pes/cembone_section.h"
-#include "pes/convert.h"
 #include "pes/csewseg_body.h"
-#include "pes/embedded_pec_section.h"
 #include "pes/version_header.h"
+#include "system/heap_memory.h"
 #include "thumbnail/frame_template.h"
 #include "thumbnail/thumbnail_renderer.h"
 
@@ -189,12 +189,12 @@ const char* embedded_section_fault(ByteSpan pec, ByteSpan pes, const ConversionF
   }
   const ByteSpan image_view = pes.subspan(section_offset - kPecSectionStart);
   const std::size_t thumbnail_start = kThumbnailOffsetBase + field_at(image_view, kThumbnailOffsetField, 3);
-  const std::size_t tail = (facts.color_blocks + 1) * kThumbnailBytes + kTrailerLength;
+  const std::size_t tail = (facts.color_blocks + 1) * kThumbnailBytes + PesFile::kTrailerLength;
   if (thumbnail_start > image_view.size() || image_view.size() - thumbnail_start != tail) {
     return "the file's length does not match its section, thumbnails and trailer";
   }
   const ByteSpan sewn_image = image_view.first(thumbnail_start);
-  const auto end = find_stream_end(sewn_image);
+  const auto end = find_stream_end(PecBytes(sewn_image));
   if (!end || end->offset + end->length > thumbnail_start) {
     return "the embedded stream does not end before its thumbnails";
   }
@@ -209,7 +209,7 @@ const char* embedded_section_fault(ByteSpan pec, ByteSpan pes, const ConversionF
                          thumbnail_start - kPecSectionStart) != 0) {
     return "the embedded section is not the input's PEC section";
   }
-  if (pes[pes.size() - kTrailerLength] != pec[kColorCountField]) return "the trailer does not begin with c";
+  if (pes[pes.size() - PesFile::kTrailerLength] != pec[kColorCountField]) return "the trailer does not begin with c";
   return thumbnails_fault(sewn_image, image_view.subspan(thumbnail_start), facts.color_blocks);
 }
 
@@ -222,27 +222,41 @@ const char* written_file_fault(ByteSpan pec, ByteSpan pes, const ConversionFacts
   return sewing_sections_fault(pes, facts, section_offset);
 }
 
+// The reasons that a conversion in memory can give, with their codes.
+const char* refusal_fault(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::too_short:
+    case Refusal::not_pec:
+    case Refusal::larger_than_every_hoop:
+    case Refusal::no_end_mark:
+    case Refusal::thumbnails_inside_stream:
+    case Refusal::thumbnails_past_end:
+    case Refusal::more_color_changes_than_announced:
+    case Refusal::end_mark_inside_color_change:
+    case Refusal::count_too_large:
+      return result_code_of(refusal) == kResultNotConvertible ? nullptr : "a refusal of the input is not -6";
+    case Refusal::out_of_memory:
+      return result_code_of(refusal) == kResultFileError ? nullptr : "running out of memory is not -3";
+    default:
+      return "a reason that a conversion in memory cannot have";
+  }
+}
+
 }  // namespace
 
-const char* conversion_fault(const std::uint8_t* data, std::size_t size) {
+CheckedConversion check_conversion(const std::uint8_t* data, std::size_t size) {
   const ByteSpan pec(data, size);
-  OutputBuffer pes(initial_output_capacity(size));
-  ConversionFacts facts;
-  const ResultCode result = convert_pec_bytes(pec, kInputPath, pes, &facts);
-  switch (result) {
-    case kResultOk:
-      return written_file_fault(pec, pes.bytes(), facts);
-    case kResultFileError:
-    case kResultNotConvertible:
-      return nullptr;
-  }
-  return "unknown result code";
+  const Conversion conversion = convert_pec_bytes(pec, kInputPath, system::heap_memory());
+  if (conversion.refusal != Refusal::none) return {conversion.refusal, refusal_fault(conversion.refusal)};
+  std::vector<std::uint8_t> pes;
+  for (const ByteSpan part : conversion.file.parts()) pes.insert(pes.end(), part.begin(), part.end());
+  return {Refusal::none, written_file_fault(pec, pes, conversion.facts)};
 }
 
 }  // namespace naldrix::fuzzing
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (const char* fault = naldrix::fuzzing::conversion_fault(data, size)) {
+  if (const char* fault = naldrix::fuzzing::check_conversion(data, size).fault) {
     std::fprintf(stderr, "conversion fault: %s\n", fault);
     std::abort();
   }

@@ -1,6 +1,8 @@
 // The fuzzer's property, replayed as ordinary tests over its seed designs,
 // the real designs beside the project and every input that once made it
-// fail (tests/fuzz/regressions/, one file per fault, named after it).
+// fail (tests/fuzz/regressions/, one file per fault, named after it and the
+// answer it must get: WHAT.REASON.pec, REASON a refusal's name or
+// "converts").
 
 #include <gtest/gtest.h>
 
@@ -20,13 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Bytes;
 
-void expect_no_fault(const Bytes& bytes, const std::string& what) {
-  if (const char* fault = conversion_fault(bytes.data(), bytes.size())) ADD_FAILURE() << what << ": " << fault;
+Refusal expect_no_fault(const Bytes& bytes, const std::string& what) {
+  const CheckedConversion checked = check_conversion(bytes.data(), bytes.size());
+  if (checked.fault != nullptr) ADD_FAILURE() << what << ": " << checked.fault;
+  return checked.refusal;
 }
 
+// Every seed is a whole design: it must be written, and hold together.
 class SeedDesignReplay : public ::testing::TestWithParam<SeedDesign> {};
 
-TEST_P(SeedDesignReplay, ConvertsWithoutFault) { expect_no_fault(GetParam().bytes, GetParam().name); }
+TEST_P(SeedDesignReplay, IsWrittenAndHoldsTogether) {
+  EXPECT_EQ(refusal_name(expect_no_fault(GetParam().bytes, GetParam().name)), "none");
+}
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeedDesignReplay, ::testing::ValuesIn(seed_designs()),
                          [](const ::testing::TestParamInfo<SeedDesign>& info) { return info.param.name; });
@@ -41,28 +48,36 @@ std::vector<fs::path> past_crashers() {
 }
 
 std::string test_name_of(const fs::path& file) {
-  std::string name = file.stem().string();
+  std::string name = file.stem().stem().string();
   const auto not_alphanumeric = [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); };
   std::replace_if(name.begin(), name.end(), not_alphanumeric, '_');
   return name;
 }
 
+// The answer a past fault's file must get, from its name.
+std::string expected_answer(const fs::path& file) {
+  const std::string answer = file.stem().extension().string();
+  return answer.empty() ? "" : answer.substr(1);
+}
+
 class PastCrasherReplay : public ::testing::TestWithParam<fs::path> {};
 
-TEST_P(PastCrasherReplay, ConvertsWithoutFault) {
-  expect_no_fault(testing::read_file(GetParam()), GetParam().filename().string());
+TEST_P(PastCrasherReplay, GetsItsAnswerWithoutFault) {
+  const Refusal refusal = expect_no_fault(testing::read_file(GetParam()), GetParam().filename().string());
+  const std::string expected = expected_answer(GetParam());
+  ASSERT_FALSE(expected.empty()) << GetParam().filename() << " does not name its answer";
+  EXPECT_EQ(refusal == Refusal::none ? "converts" : std::string(refusal_name(refusal)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regressions, PastCrasherReplay, ::testing::ValuesIn(past_crashers()),
                          [](const ::testing::TestParamInfo<fs::path>& info) { return test_name_of(info.param); });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PastCrasherReplay);
 
 TEST(RealDesignReplay, ConvertWithoutFault) {
   const std::vector<fs::path> designs = testing::sample_designs();
   if (designs.empty()) GTEST_SKIP() << "no real designs beside the project";
   for (const fs::path& design : designs) {
     const Bytes bytes = testing::read_file(design);
-    expect_no_fault(bytes, design.filename().string());
+    EXPECT_EQ(refusal_name(expect_no_fault(bytes, design.filename().string())), "none");
     // Every cut of the file is a hostile input of its own.
     for (std::size_t length = 0; length < bytes.size(); length += 7) {
       expect_no_fault(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(length)),

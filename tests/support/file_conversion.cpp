@@ -7,18 +7,16 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "pes/convert.h"
-#include "pes/path_names.h"
+#include "driver/convert_file.h"
+#include "system/native_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace naldrix::testing {
 
 FileConversion convert_file(const std::filesystem::path& input) {
-  const std::string text = input.string();
-  std::vector<char> path(text.begin(), text.end());
-  path.resize(text.size() + kOutputPathGrowth + 1, '\0');
-  const ResultCode result = convert_pec_to_pes(path);
-  return {result, path.data()};
+  const std::string output = system::output_path_of(input.string());
+  const driver::FileConversion conversion = driver::convert_pec_file(input.string(), output);
+  return {conversion.result(), conversion.refusal, concerns_output(conversion.refusal) ? output : input.string()};
 }
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {

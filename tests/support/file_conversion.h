@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pec/result_code.h"
+#include "naldrix.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 
@@ -17,11 +17,11 @@ namespace naldrix::testing {
 
 struct FileConversion {
   ResultCode result;
-  std::string path_after;  // the path text as the converter left it
+  Refusal refusal;
+  std::string path_shown;  // the path that the program shows: the output's or the input's
 };
 
-// Calls convert_pec_to_pes with a writable copy of `input` that has room
-// for the output name.
+// Converts `input` into the PES file beside it, as the program does.
 FileConversion convert_file(const std::filesystem::path& input);
 
 // The names in `folder`, sorted.

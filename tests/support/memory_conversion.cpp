@@ -1,18 +1,27 @@
 #include "tests/support/memory_conversion.h"
 
+#include "system/heap_memory.h"
+
 namespace naldrix::testing {
 
+Bytes bytes_of(const PesFile& file) {
+  Bytes bytes;
+  for (const ByteSpan part : file.parts()) bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
+}
+
 MemoryConversion convert_pec_in_memory(const Bytes& pec, const std::string& input_path) {
-  OutputBuffer pes(initial_output_capacity(pec.size()));
-  MemoryConversion conversion;
-  conversion.result = convert_pec_bytes(ByteSpan(pec), input_path, pes, &conversion.facts);
-  conversion.pes.assign(pes.bytes().begin(), pes.bytes().end());
-  return conversion;
+  const Conversion conversion = convert_pec_bytes(ByteSpan(pec), input_path, system::heap_memory());
+  MemoryConversion result;
+  result.refusal = conversion.refusal;
+  result.result = conversion.result();
+  result.facts = conversion.facts;
+  if (conversion.refusal == Refusal::none) result.pes = bytes_of(conversion.file);
+  return result;
 }
 
 Bytes convert_in_memory(const Bytes& pec, const std::string& input_path) {
-  MemoryConversion conversion = convert_pec_in_memory(pec, input_path);
-  return conversion.result == kResultOk ? std::move(conversion.pes) : Bytes{};
+  return convert_pec_in_memory(pec, input_path).pes;
 }
 
 }  // namespace naldrix::testing

@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "pes/convert.h"
+#include "naldrix.h"
 #include "tests/support/pec_builder.h"
 
 namespace naldrix::testing {
 
 struct MemoryConversion {
-  ResultCode result;
-  Bytes pes;  // what the converter built; meaningless unless result is kResultOk
+  Refusal refusal = Refusal::none;
+  ResultCode result = kResultOk;
+  Bytes pes;  // the PES file's bytes; empty unless the conversion succeeded
   ConversionFacts facts;
 };
 
@@ -21,5 +22,8 @@ MemoryConversion convert_pec_in_memory(const Bytes& pec, const std::string& inpu
 // The PES bytes that the in-memory converter makes of `pec`; empty when it
 // refuses them.
 Bytes convert_in_memory(const Bytes& pec, const std::string& input_path);
+
+// The bytes of a converted file, its parts put together.
+Bytes bytes_of(const PesFile& file);
 
 }  // namespace naldrix::testing

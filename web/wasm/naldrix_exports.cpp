@@ -25,14 +25,15 @@ EMSCRIPTEN_KEEPALIVE int naldrix_convert(const std::uint8_t* pec, std::size_t si
 }
 
 // The PES file; its length is 0 after a failure.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* naldrix_pes_bytes() { return last.pes.bytes().data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t naldrix_pes_length() {
-  return last.result == naldrix::kResultOk ? last.pes.bytes().size() : 0;
-}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* naldrix_pes_bytes() { return last.pes.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t naldrix_pes_length() { return last.pes.size(); }
+// Why the conversion refused: the number of the reason, 0 for none.
+EMSCRIPTEN_KEEPALIVE int naldrix_refusal() { return static_cast<int>(last.refusal); }
 // The output name, zero-terminated; empty when none was formed.
 EMSCRIPTEN_KEEPALIVE const char* naldrix_output_name() { return last.output_name.c_str(); }
 
-// The facts of a successful conversion.
+// The facts of a successful conversion; the size also after a refusal once
+// the header was read.
 EMSCRIPTEN_KEEPALIVE int naldrix_pes_version() { return static_cast<int>(last.facts.version); }
 EMSCRIPTEN_KEEPALIVE int naldrix_turned() { return last.facts.turned ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int naldrix_width_01mm() { return last.facts.width_01mm; }
@@ -47,7 +48,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t naldrix_thumbnails_offset() { return last.thumb
 // The design as the machine sews it: naldrix_sewn_count records of four
 // 32-bit numbers each (x, y, color block, flags).
 EMSCRIPTEN_KEEPALIVE std::size_t naldrix_sewn_count() { return last.sewn_stitches.size(); }
-EMSCRIPTEN_KEEPALIVE const naldrix::web::SewnStitch* naldrix_sewn_stitches() {
+EMSCRIPTEN_KEEPALIVE const naldrix::DesignStitch* naldrix_sewn_stitches() {
   return last.sewn_stitches.data();
 }
 // The color blocks of the sewn design (at least one per thumbnail), and the
@@ -60,17 +61,18 @@ EMSCRIPTEN_KEEPALIVE int naldrix_sewn_color_index(std::size_t color_block) {
 // The thread palette: the color (0xRRGGBB, -1 when the palette does not
 // hold the index), the name and the code of a PEC color index.
 EMSCRIPTEN_KEEPALIVE int naldrix_thread_rgb(int pec_color_index) {
-  const naldrix::ThreadPaletteEntry* thread = naldrix::web::thread_of(pec_color_index);
-  if (thread == nullptr) return -1;
+  const auto thread = naldrix::thread_color_of(pec_color_index);
+  if (!thread) return -1;
   return (thread->red << 16) | (thread->green << 8) | thread->blue;
 }
+// The palette's names are zero-terminated texts.
 EMSCRIPTEN_KEEPALIVE const char* naldrix_thread_name(int pec_color_index) {
-  const naldrix::ThreadPaletteEntry* thread = naldrix::web::thread_of(pec_color_index);
-  return thread == nullptr ? "" : thread->name;
+  const auto thread = naldrix::thread_color_of(pec_color_index);
+  return thread ? thread->name.data() : "";
 }
 EMSCRIPTEN_KEEPALIVE int naldrix_thread_code(int pec_color_index) {
-  const naldrix::ThreadPaletteEntry* thread = naldrix::web::thread_of(pec_color_index);
-  return thread == nullptr ? -1 : static_cast<int>(thread->code);
+  const auto thread = naldrix::thread_color_of(pec_color_index);
+  return thread ? static_cast<int>(thread->code) : -1;
 }
 
 }  // extern "C"

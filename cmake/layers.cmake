@@ -1,0 +1,34 @@
+# The layers of the project are libraries linked in one direction. Each
+# folder's headers are included as "folder/name.h", and only a target that
+# links the folder's library finds them: the library's include root is a
+# folder of the build tree that holds nothing but a link to the source
+# folder. A wrong include (the core reaching for the system layer, a front
+# end for the core's internals) fails to build.
+#
+#   naldrix_layer(TARGET FOLDER [PUBLIC|PRIVATE] SOURCES...)
+#
+# makes the static library TARGET of FOLDER's SOURCES; PUBLIC lets the
+# libraries and programs that link it see FOLDER's headers, PRIVATE keeps
+# them to TARGET itself.
+function(naldrix_layer target folder visibility)
+  add_library(${target} STATIC ${ARGN})
+  naldrix_include_root(${target} ${folder} ${visibility})
+endfunction()
+
+# Gives TARGET the include root of FOLDER.
+function(naldrix_include_root target folder visibility)
+  set(root ${CMAKE_BINARY_DIR}/include/${folder})
+  if(NOT EXISTS ${root}/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${visibility} ${root})
+endfunction()
+
+# The converter core: no exceptions, and coverage feedback for the fuzzer.
+function(naldrix_core_options target)
+  target_compile_options(${target} PRIVATE -fno-exceptions)
+  if(NALDRIX_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()

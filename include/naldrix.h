@@ -1,0 +1,278 @@
+#pragma once
+
+// Naldrix converts one machine-embroidery design from a PEC file into a PES
+// file, in memory: PEC bytes in, the PES file's bytes and a result out. This
+// header is the library's whole interface. The library reads no file, starts
+// no thread and takes memory only through the Memory it is given.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace naldrix {
+
+using ByteSpan = std::span<const std::uint8_t>;
+
+// ---------------------------------------------------------------------------
+// Results
+
+// The outcome of a conversion as the program reports it to the user.
+enum ResultCode : int {
+  kResultOk = 0,
+  // The input cannot be read, the output cannot be written, or memory ran out.
+  kResultFileError = -3,
+  // The input is not a complete, consistent PEC design that fits a hoop.
+  kResultNotConvertible = -6,
+};
+
+// Why a conversion refused; `none` when it did not. The numbers are fixed:
+// the web page and the batch program's reports name reasons by them.
+enum class Refusal : int {
+  none = 0,
+  too_short = 1,                          // shorter than the fixed header and an end mark
+  not_pec = 2,                            // does not begin with "#PEC0001"
+  larger_than_every_hoop = 3,             // the header's size fits no hoop, upright or turned
+  no_end_mark = 4,                        // the stitch stream runs off the file or into its thumbnails
+  thumbnails_inside_stream = 5,           // the thumbnail offset points into the stitch stream
+  thumbnails_past_end = 6,                // the thumbnail offset points past the end of the file
+  more_color_changes_than_announced = 7,  // the stream changes color more often than the header says
+  end_mark_inside_color_change = 8,       // a lone 0xFE's color change covers the end mark
+  count_too_large = 9,                    // a count or offset does not fit its field in the PES file
+  file_too_large = 10,                    // larger than any PEC file can be (2 GiB)
+  read_incomplete = 11,                   // the input could not be read whole
+  output_replaces_input = 12,             // the input's extension already reads "pes"
+  input_unreadable = 13,                  // the input cannot be opened as a file
+  output_unwritable = 14,                 // the PES file cannot be created or written
+  output_protected = 15,                  // a read-only file is in the PES file's place
+  out_of_memory = 16,
+};
+
+inline constexpr int kRefusalCount = 17;
+
+// The result code that the program reports for a refusal.
+ResultCode result_code_of(Refusal refusal);
+
+// The reason's name as written above, for instance "no_end_mark".
+std::string_view refusal_name(Refusal refusal);
+
+// True when the refusal concerns the output file: the program has then
+// formed the output path and shows it, where it shows the input path for
+// every other refusal.
+bool concerns_output(Refusal refusal);
+
+// ---------------------------------------------------------------------------
+// Memory
+
+// Where the library takes memory from. resize(block, size) gives a block of
+// `size` bytes in place of `block` (null for a new one), holding the first
+// min(old, new) bytes of it; size 0 releases `block` and gives null. Null for
+// a size above 0 means no memory: `block` then stays as it was.
+class Memory {
+ public:
+  virtual void* resize(void* block, std::size_t size) = 0;
+
+ protected:
+  ~Memory() = default;
+};
+
+// A block of bytes taken from a Memory, given back when it goes.
+class OwnedBytes {
+ public:
+  OwnedBytes() = default;
+  ~OwnedBytes() { release(); }
+  OwnedBytes(OwnedBytes&& other) noexcept
+      : memory_(std::exchange(other.memory_, nullptr)),
+        data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)) {}
+  OwnedBytes& operator=(OwnedBytes&& other) noexcept {
+    if (this != &other) {
+      release();
+      memory_ = std::exchange(other.memory_, nullptr);
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  OwnedBytes(const OwnedBytes&) = delete;
+  OwnedBytes& operator=(const OwnedBytes&) = delete;
+
+  // `size` bytes of unspecified content; empty when memory cannot be had
+  // (and for size 0).
+  static OwnedBytes allocate(Memory& memory, std::size_t size) {
+    OwnedBytes block;
+    block.memory_ = &memory;
+    block.resize(size);
+    return block;
+  }
+
+  // Changes the size, keeping the first min(old, new) bytes. False, the
+  // block unchanged, when memory cannot be had.
+  bool resize(std::size_t size) {
+    if (memory_ == nullptr) return size == 0;
+    void* const moved = memory_->resize(data_, size);
+    if (moved == nullptr && size != 0) return false;
+    data_ = static_cast<std::uint8_t*>(moved);
+    size_ = size;
+    return true;
+  }
+
+  std::uint8_t* data() { return data_; }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  ByteSpan bytes() const { return {data_, size_}; }
+
+ private:
+  void release() {
+    if (memory_ != nullptr && data_ != nullptr) memory_->resize(data_, 0);
+    data_ = nullptr;
+    size_ = 0;
+  }
+
+  Memory* memory_ = nullptr;
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The conversion
+
+// The PES version, which names the hoop family.
+enum class PesVersion : int { v1 = 1, v4 = 4, v55 = 55 };
+
+// A hoop's inner size in whole millimetres, upright as the machine holds it.
+struct HoopSize {
+  std::uint16_t width_mm;
+  std::uint16_t height_mm;
+  bool operator==(const HoopSize&) const = default;
+};
+
+// What a conversion found out about the design. The size is known once the
+// header has been read, also when the conversion then refuses; the rest on
+// success only.
+struct ConversionFacts {
+  std::uint16_t width_01mm = 0;   // the design's size as the PEC header gives it, unturned
+  std::uint16_t height_01mm = 0;
+  PesVersion version = PesVersion::v1;
+  bool turned = false;            // the embedded PEC section is turned a quarter turn
+  HoopSize hoop = {100, 100};     // the hoop the design is placed in, upright
+  std::size_t color_blocks = 0;   // color-table entries: one thumbnail each
+  std::size_t stitch_count = 0;   // stitch records, jumps and trims included
+
+  // The design's size as it is sewn: after the turn.
+  std::uint16_t sewn_width_01mm() const { return turned ? height_01mm : width_01mm; }
+  std::uint16_t sewn_height_01mm() const { return turned ? width_01mm : height_01mm; }
+};
+
+// The PES file, in four parts that follow one another: the head (version
+// header, CEmbOne and CSewSeg sections), the embedded PEC image, the
+// thumbnails and the trailer. The embedded image lies in the input or in a
+// turned copy that the file holds, so the input must outlive the file.
+class PesFile {
+ public:
+  static constexpr std::size_t kTrailerLength = 128;
+
+  std::array<ByteSpan, 4> parts() const {
+    return {head_.bytes(), embedded_image_, thumbnails_, ByteSpan(trailer_)};
+  }
+  std::size_t size() const {
+    std::size_t total = 0;
+    for (const ByteSpan part : parts()) total += part.size();
+    return total;
+  }
+  // The PEC image that the file embeds, whole: the input, or its turned
+  // copy. The embedded section is its bytes from offset 8 on.
+  ByteSpan embedded_pec_image() const { return embedded_pec_image_; }
+
+ private:
+  friend class PesFileAssembly;
+
+  OwnedBytes head_;
+  OwnedBytes turned_image_;  // empty for an upright design
+  OwnedBytes pictures_;      // thumbnails: the whole design's, then one per color block
+  ByteSpan embedded_pec_image_;
+  ByteSpan embedded_image_;
+  ByteSpan thumbnails_;
+  std::array<std::uint8_t, kTrailerLength> trailer_{};
+};
+
+struct Conversion {
+  Refusal refusal = Refusal::none;
+  ConversionFacts facts;
+  PesFile file;  // the PES file when refusal is none; else no file
+
+  ResultCode result() const { return result_code_of(refusal); }
+};
+
+// Sizes and offsets of a PEC file are signed 32-bit values on the machines
+// that read them: no larger file is taken in.
+inline constexpr std::size_t kMaxPecFileSize = 0x7FFFFFFF;
+
+// Converts the PEC file `pec` into a PES file. `design_path`, the input's
+// path or name as single-byte text, gives the design name that a version 4
+// header carries (its file name up to the last '.'). All memory comes from
+// `memory`; `pec` must outlive the result's file.
+Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_path, Memory& memory);
+
+// ---------------------------------------------------------------------------
+// A design's stitches and threads, for drawing it
+
+// A stitch record as a machine sews it: where it ends, from (0, 0) at the
+// start of the stream, in 0.1 mm.
+struct DesignStitch {
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t color_block;  // 0 for the first, one more after each color change
+  std::int32_t flags;        // x's first byte's upper nibble when x is a long form, else 0
+};
+// Bits of DesignStitch::flags: a record with any of kDesignMoveFlags moves
+// without sewing (a jump, a trim).
+inline constexpr std::int32_t kDesignLongForm = 0x80;
+inline constexpr std::int32_t kDesignJump = 0x10;
+inline constexpr std::int32_t kDesignTrim = 0x20;
+inline constexpr std::int32_t kDesignMoveFlags = 0x70;
+
+// Writes the stitches of the PEC image `pec` (as the machine reads its
+// stream) into `out`, as many as fit, and returns how many there are. A
+// stream without an end mark gives the stitches up to where it stops.
+std::size_t list_design_stitches(ByteSpan pec, std::span<DesignStitch> out);
+
+// The color blocks that the PEC image's header announces (0 for bytes too
+// short to hold one), and the PEC color index of one; -1 for a block it
+// does not announce.
+std::size_t design_color_blocks(ByteSpan pec);
+int design_color_index(ByteSpan pec, std::size_t color_block);
+
+// A thread of the built-in palette, by the PEC color index that names it.
+struct ThreadColor {
+  unsigned code;          // the thread's code, as the version 55 thread list writes it
+  std::string_view name;  // the color's English name
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+};
+// Nothing for an index that the palette does not hold (above 66).
+std::optional<ThreadColor> thread_color_of(int pec_color_index);
+
+// ---------------------------------------------------------------------------
+// The output's name
+
+// The PES file's path is the input path up to this length followed by
+// ".pes": the text from the file name's last '.' on is replaced, and a file
+// name without '.' keeps all of it. Both '\' and '/' separate folders; only
+// those and '.' are looked at, so the path may be single-byte or UTF-8 text,
+// or wide text as Windows gives it.
+std::size_t output_path_stem(std::string_view input_path);
+std::size_t output_path_stem(std::wstring_view input_path);
+inline constexpr std::string_view kOutputExtension = ".pes";
+
+// True when the output path would name the input itself: the input's
+// extension already reads "pes", in any letter case.
+bool names_pes_file(std::string_view input_path);
+bool names_pes_file(std::wstring_view input_path);
+
+}  // namespace naldrix
