@@ -1,9 +1,11 @@
 #include "app/front_end.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/platform.h"
 #include "driver/convert_file.h"
+#include "system/command_line.h"
 
 namespace naldrix {
 
@@ -48,8 +50,11 @@ int run_naldrix(int argc, char** argv) {
   std::fputs(kBanner, stdout);
   std::fflush(stdout);
 
-  if (const auto input = platform::first_argument(argc, argv)) {
-    report_failure(driver::convert_pec_file(*input, system::output_path_of(*input)).result());
+  // Only the first argument is used.
+  const std::vector<system::NativePath> arguments = system::command_line_arguments(argc, argv);
+  if (!arguments.empty()) {
+    const system::NativePath& input = arguments.front();
+    report_failure(driver::convert_pec_file(input, system::output_path_of(input)).result());
     return 0;
   }
 

@@ -16,9 +16,6 @@ inline constexpr std::size_t kDialogPathCapacity = 1024;
 
 inline constexpr char kDialogTitle[] = "Selecteer PEC bestand";
 
-// The first command-line argument, the PEC file's path; nothing without one.
-std::optional<system::NativePath> first_argument(int argc, char** argv);
-
 // Lets the user choose one PEC file: its full path, or nothing when the
 // user cancelled.
 std::optional<system::NativePath> choose_pec_file();

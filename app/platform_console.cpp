@@ -32,11 +32,6 @@ std::optional<std::string> read_line(std::size_t limit, bool& too_long) {
 
 }  // namespace
 
-std::optional<system::NativePath> first_argument(int argc, char** argv) {
-  if (argc < 2) return std::nullopt;
-  return system::NativePath(argv[1]);
-}
-
 std::optional<system::NativePath> choose_pec_file() {
   std::printf("%s: ", kDialogTitle);
   std::fflush(stdout);

@@ -46,11 +46,6 @@ std::string ansi_of(const system::NativePath& path) {
 
 }  // namespace
 
-std::optional<system::NativePath> first_argument(int argc, char** argv) {
-  if (argc < 2) return std::nullopt;
-  return wide_of(argv[1]);
-}
-
 std::optional<system::NativePath> choose_pec_file() {
   char path[kDialogPathCapacity] = {};
   std::memcpy(path, kFilterPattern, sizeof kFilterPattern);

@@ -1,0 +1,23 @@
+#pragma once
+
+// The console the program writes to.
+
+#include <string>
+#include <string_view>
+
+#include "system/native_path.h"
+
+namespace naldrix::system {
+
+// True when the console is the program's own: Windows made it for this
+// process alone (started from Explorer or by a drop on the exe), so that it
+// closes when the program ends. Never on POSIX systems.
+bool console_is_own();
+
+// Writes `line` and waits until the user presses Enter (or input ends).
+void wait_for_enter(std::string_view line);
+
+// A path as UTF-8 text, for what the program prints.
+std::string display_text(NativePathView path);
+
+}  // namespace naldrix::system

@@ -1,0 +1,19 @@
+#include <cstdio>
+
+#include "system/console.h"
+
+namespace naldrix::system {
+
+bool console_is_own() { return false; }
+
+void wait_for_enter(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+  }
+}
+
+std::string display_text(NativePathView path) { return std::string(path); }
+
+}  // namespace naldrix::system
