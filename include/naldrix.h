@@ -218,6 +218,34 @@ inline constexpr std::size_t kMaxPecFileSize = 0x7FFFFFFF;
 // `memory`; `pec` must outlive the result's file.
 Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_path, Memory& memory);
 
+// The same conversion in two halves that depend only on the input, for a
+// caller that makes them at the same time on two threads, where a design is
+// large enough to pay for a thread: the embedded PEC section (the turned
+// image and the thumbnails) and the head (version header, CEmbOne and
+// CSewSeg). Make both, in either order or at once, then finish. `memory`
+// must then give blocks to both at once; `pec` and `design_path` must
+// outlive the halves. convert_pec_bytes makes the halves one after the
+// other: the result is the same.
+class HalvedConversion {
+ public:
+  HalvedConversion(ByteSpan pec, std::string_view design_path, Memory& memory);
+  ~HalvedConversion();
+  HalvedConversion(const HalvedConversion&) = delete;
+  HalvedConversion& operator=(const HalvedConversion&) = delete;
+
+  void make_embedded_section();
+  void make_head();
+  // The conversion, once both halves are made; once only.
+  Conversion finish();
+
+ private:
+  struct State;
+  Refusal put_together();
+
+  Memory& memory_;
+  State* state_;  // in a block of `memory`; null when none could be had
+};
+
 // ---------------------------------------------------------------------------
 // A design's stitches and threads, for drawing it
 

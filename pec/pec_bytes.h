@@ -5,10 +5,8 @@
 // nothing. A loop that takes many bytes at once asks it for them as a span,
 // checked once, and reads only inside that span.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "naldrix.h"
@@ -16,11 +14,23 @@
 namespace naldrix {
 
 // The bytes at a record start: as many of the next four as lie inside, the
-// rest zero. A stitch record is at most four bytes long.
-struct RecordWindow {
+// rest zero, held in one word so that a reader keeps them in a register. A
+// stitch record is at most four bytes long.
+class RecordWindow {
+ public:
   static constexpr std::size_t kSize = 4;
-  std::array<std::uint8_t, kSize> bytes{};
-  std::size_t available = 0;
+
+  RecordWindow() = default;
+  RecordWindow(std::uint32_t word, std::size_t available)
+      : word_(word), available_(static_cast<std::uint8_t>(available)) {}
+
+  // Byte `i` (below kSize) from the record start; 0 beyond the bytes.
+  std::uint8_t byte(std::size_t i) const { return static_cast<std::uint8_t>(word_ >> (8 * i)); }
+  std::size_t available() const { return available_; }
+
+ private:
+  std::uint32_t word_ = 0;  // byte i in bits 8i to 8i + 7
+  std::uint8_t available_ = 0;
 };
 
 class PecBytes {
@@ -58,16 +68,15 @@ class PecBytes {
   ByteSpan from(std::size_t pos) const { return pos < bytes_.size() ? bytes_.subspan(pos) : ByteSpan(); }
 
   RecordWindow window(std::size_t pos) const {
-    RecordWindow window;
     if (holds(pos, RecordWindow::kSize)) {
-      std::memcpy(window.bytes.data(), bytes_.data() + pos, RecordWindow::kSize);
-      window.available = RecordWindow::kSize;
-      return window;
+      const std::uint8_t* const at = bytes_.data() + pos;
+      return RecordWindow(at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24,
+                          RecordWindow::kSize);
     }
     const ByteSpan rest = from(pos);
-    window.available = rest.size();
-    for (std::size_t i = 0; i < rest.size(); ++i) window.bytes[i] = rest[i];
-    return window;
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < rest.size(); ++i) word |= std::uint32_t{rest[i]} << (8 * i);
+    return RecordWindow(word, rest.size());
   }
 
  private:

@@ -71,17 +71,19 @@ inline constexpr bool is_long_form_byte(std::uint8_t b) { return b >= kLongFormB
 // values 0xFE and 0xFF. Nothing when the record runs past the window's
 // bytes.
 inline std::optional<PecStitch> decode_pec_stitch(const RecordWindow& window) {
-  const std::array<std::uint8_t, RecordWindow::kSize>& b = window.bytes;
-  const bool x_long = is_long_form_byte(b[0]);
+  const std::uint8_t x_first = window.byte(0);
+  const bool x_long = is_long_form_byte(x_first);
   const std::size_t y_at = x_long ? 2 : 1;
-  const bool y_long = is_long_form_byte(b[y_at]);
+  const std::uint8_t y_first = window.byte(y_at);
+  const bool y_long = is_long_form_byte(y_first);
   const std::size_t length = y_at + (y_long ? 2 : 1);
-  if (length > window.available) return std::nullopt;
-  const auto value_at = [&b](std::size_t at, bool long_form) {
-    if (long_form) return (((b[at] & 0x0F) << 8 | b[at + 1]) ^ 0x800) - 0x800;
-    return b[at] < kLongFormBit ? short_form_value(b[at]) : int{b[at]};
+  if (length > window.available()) return std::nullopt;
+  const auto value_at = [&window](std::size_t at, bool long_form) {
+    const std::uint8_t b = window.byte(at);
+    if (long_form) return (((b & 0x0F) << 8 | window.byte(at + 1)) ^ 0x800) - 0x800;
+    return b < kLongFormBit ? short_form_value(b) : int{b};
   };
-  return PecStitch{value_at(0, x_long), value_at(y_at, y_long), b[0], b[y_at], x_long, y_long, length};
+  return PecStitch{value_at(0, x_long), value_at(y_at, y_long), x_first, y_first, x_long, y_long, length};
 }
 
 // A coordinate is written in the short form when there are no flag bits
@@ -130,21 +132,19 @@ enum class ColorChangeRule {
 // stream at 0xFF and at 0x00 directly followed by 0xFF; a 0x00 0xFF is
 // never a valid stitch.
 inline PecRecord pec_record_of(const RecordWindow& window, ColorChangeRule rule) {
-  if (window.available == 0) return PecRecord::past_end;
-  const std::uint8_t b = window.bytes[0];
-  const bool has_next = window.available >= 2;
+  if (window.available() == 0) return PecRecord::past_end;
+  const std::uint8_t b = window.byte(0);
+  const bool has_next = window.available() >= 2;
   if (b == kEndMarkByte) return PecRecord::end_mark;
-  if (b == 0x00 && has_next && window.bytes[1] == kEndMarkByte) return PecRecord::end_mark;
+  if (b == 0x00 && has_next && window.byte(1) == kEndMarkByte) return PecRecord::end_mark;
   if (b == kColorChangeByte &&
-      (rule == ColorChangeRule::lead_byte || (has_next && window.bytes[1] == kColorChangeSecondByte))) {
+      (rule == ColorChangeRule::lead_byte || (has_next && window.byte(1) == kColorChangeSecondByte))) {
     return PecRecord::color_change;
   }
   return PecRecord::stitch;
 }
 
 // Length of the end mark whose window is given: 1 for 0xFF, 2 for 0x00 0xFF.
-inline std::size_t end_mark_length(const RecordWindow& window) {
-  return window.bytes[0] == kEndMarkByte ? 1 : 2;
-}
+inline std::size_t end_mark_length(const RecordWindow& window) { return window.byte(0) == kEndMarkByte ? 1 : 2; }
 
 }  // namespace naldrix

@@ -96,7 +96,13 @@ class TurnChain {
       const std::size_t run = count_short_pec_stitches(from, kRunLength);
       if (run == 0) return taken;
       std::uint8_t* const room = writer_.claim(run * kMaxStitchRecordLength);
-      if (room == nullptr) return taken;
+      if (room == nullptr) {
+        // Memory ran out: nothing more is written, and the walk goes on
+        // only to find where the stream ends.
+        taken += 2 * run;
+        if (run < kRunLength) return taken;
+        continue;
+      }
       EarlierTurnLengths earlier;
       std::uint8_t* const end = turn_short_run<Turns>(from.first(2 * run), room, earlier);
       states_[0].stream_end += earlier.first;

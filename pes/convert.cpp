@@ -3,6 +3,10 @@
 // find where the stream ends), then the head, then the parts are checked
 // against each other and put together.
 
+#include <algorithm>
+#include <new>
+#include <optional>
+
 #include "naldrix.h"
 #include "pec/pec_image.h"
 #include "pes/cembone_section.h"
@@ -32,10 +36,6 @@ class PesFileAssembly {
 
 namespace {
 
-// Room of the head's buffer before it must grow: the CSewSeg body takes
-// four bytes for a stitch record of two or more.
-std::size_t initial_head_capacity(std::size_t input_size) { return 4 * input_size; }
-
 // The largest file offset that the embedded section's offset field holds.
 constexpr std::size_t kMaxSectionOffset = 0xFFFFFFFF;
 
@@ -61,70 +61,144 @@ Refusal check_thumbnail_start(const PecView& image, const PecStreamEnd& stream_e
   return Refusal::none;
 }
 
-Refusal convert(ByteSpan pec, std::string_view design_path, Memory& memory, Conversion& conversion) {
-  ConversionFacts& facts = conversion.facts;
-  if (pec.size() >= kPecMagicLength && !has_pec_magic(PecBytes(pec))) return Refusal::not_pec;
-  const auto header = PecView::of(pec);
-  if (!header) return Refusal::too_short;
-  const PecView& image = *header;
-  if (const Refusal refusal = decide_version(image, facts); refusal != Refusal::none) return refusal;
+// Room of the head's buffer before it must grow: the CSewSeg body takes
+// four bytes for each stitch record of two bytes or more, and a few for
+// each block.
+std::size_t initial_head_capacity(const PecView& image) {
+  const std::size_t stream_end = std::min(image.thumbnail_start(), image.size());
+  const std::size_t stream = stream_end > kStitchStreamStart ? stream_end - kStitchStreamStart : 0;
+  return 2 * stream + stream / 8 + 4096;
+}
 
-  // The thumbnails (and for a turned design the turned image) take one walk
-  // over the stream, which finds where it ends.
+}  // namespace
+
+struct HalvedConversion::State {
+  State(ByteSpan pec, std::string_view design_path, Memory& memory)
+      : pec(pec), design_path(design_path), memory(memory) {
+    if (pec.size() >= kPecMagicLength && !has_pec_magic(PecBytes(pec))) {
+      conversion.refusal = Refusal::not_pec;
+      return;
+    }
+    image = PecView::of(pec);
+    if (!image) {
+      conversion.refusal = Refusal::too_short;
+      return;
+    }
+    conversion.refusal = decide_version(*image, conversion.facts);
+  }
+
+  bool refused() const { return conversion.refusal != Refusal::none || !image; }
+
+  ByteSpan pec;
+  std::string_view design_path;
+  Memory& memory;
+  Conversion conversion;  // the header's refusal and facts, then the whole
+  std::optional<PecView> image;
+
+  Refusal embedded_refusal = Refusal::none;
   EmbeddedSection section;
-  if (const Refusal refusal = make_embedded_section(image, facts.version, facts.turned, memory, section);
+
+  Refusal head_refusal = Refusal::none;
+  std::optional<OutputBuffer> head;
+  CSewSegWalk body;
+};
+
+HalvedConversion::HalvedConversion(ByteSpan pec, std::string_view design_path, Memory& memory)
+    : memory_(memory), state_(static_cast<State*>(memory.resize(nullptr, sizeof(State)))) {
+  if (state_ != nullptr) new (state_) State(pec, design_path, memory);
+}
+
+HalvedConversion::~HalvedConversion() {
+  if (state_ == nullptr) return;
+  state_->~State();
+  memory_.resize(state_, 0);
+}
+
+// The thumbnails (and for a turned design the turned image) take one walk
+// over the stream, which finds where it ends.
+void HalvedConversion::make_embedded_section() {
+  if (state_ == nullptr || state_->refused()) return;
+  const ConversionFacts& facts = state_->conversion.facts;
+  state_->embedded_refusal =
+      naldrix::make_embedded_section(*state_->image, facts.version, facts.turned, state_->memory, state_->section);
+}
+
+// The version header, CEmbOne and the CSewSeg body, whose walk reads no
+// further than where the file's thumbnails begin. The embedded section will
+// follow the head.
+void HalvedConversion::make_head() {
+  if (state_ == nullptr || state_->refused()) return;
+  const PecView& image = *state_->image;
+  const ConversionFacts& facts = state_->conversion.facts;
+  OutputBuffer& head = state_->head.emplace(state_->memory, initial_head_capacity(image));
+  const DistinctColors distinct_colors =
+      facts.version == PesVersion::v55 ? collect_distinct_colors(image) : DistinctColors{};
+  write_version_header(
+      {facts.version, facts.hoop, facts.turned, design_name_of(state_->design_path), distinct_colors}, head);
+  const std::size_t block_count_position =
+      write_cembone_section(facts.version, facts.turned, facts.width_01mm, facts.height_01mm, head);
+  const PecBytes stream_bytes(state_->pec.first(std::min(image.thumbnail_start(), image.size())));
+  state_->head_refusal = write_csewseg_body(image, stream_bytes, facts.version, distinct_colors,
+                                            block_count_position, head, state_->body);
+  if (state_->head_refusal != Refusal::none) return;
+  if (head.offset() > kMaxSectionOffset) {
+    state_->head_refusal = Refusal::count_too_large;
+    return;
+  }
+  patch_u32(head, kPecSectionOffsetField, static_cast<std::uint32_t>(head.offset()));
+}
+
+// The checks that need both halves, in the order of one walk after the
+// other, and the parts put together.
+Refusal HalvedConversion::put_together() {
+  State& state = *state_;
+  if (state.refused()) return state.conversion.refusal;
+  if (state.embedded_refusal != Refusal::none) return state.embedded_refusal;
+  const EmbeddedSection& section = state.section;
+  if (const Refusal refusal = check_thumbnail_start(*state.image, section.input_stream_end);
       refusal != Refusal::none) {
     return refusal;
   }
-  if (const Refusal refusal = check_thumbnail_start(image, section.input_stream_end); refusal != Refusal::none) {
-    return refusal;
-  }
-
-  // The head: version header, CEmbOne and the CSewSeg body, whose walk reads
-  // no further than where the file's thumbnails begin.
-  OutputBuffer head(memory, initial_head_capacity(pec.size()));
-  const DistinctColors distinct_colors =
-      facts.version == PesVersion::v55 ? collect_distinct_colors(image) : DistinctColors{};
-  write_version_header({facts.version, facts.hoop, facts.turned, design_name_of(design_path), distinct_colors}, head);
-  const std::size_t block_count_position =
-      write_cembone_section(facts.version, facts.turned, facts.width_01mm, facts.height_01mm, head);
-  const PecBytes stream_bytes(pec.first(image.thumbnail_start()));
   // The CSewSeg walk takes a lone 0xFE for a color change and skips the two
   // bytes after it, where the quarter turn and the thumbnails read a stitch:
   // only so can it step over the end mark at which they stop, and then run
   // off the bytes or read what lies behind the end mark as stitches. Its
   // body holds the stream up to that end mark and no further.
-  CSewSegWalk body;
-  if (const Refusal refusal = write_csewseg_body(image, stream_bytes, facts.version, distinct_colors,
-                                                 block_count_position, head, body);
-      refusal != Refusal::none) {
-    return refusal == Refusal::no_end_mark ? Refusal::end_mark_inside_color_change : refusal;
+  if (state.head_refusal == Refusal::no_end_mark) return Refusal::end_mark_inside_color_change;
+  if (state.head_refusal != Refusal::none) return state.head_refusal;
+  if (state.body.stream_end.after() > section.input_stream_end.after()) {
+    return Refusal::end_mark_inside_color_change;
   }
-  if (body.stream_end.after() > section.input_stream_end.after()) return Refusal::end_mark_inside_color_change;
-
   EmbeddedSectionParts parts;
-  if (const Refusal refusal = embedded_section_parts(section, body.color_table_count, parts);
+  if (const Refusal refusal = embedded_section_parts(section, state.body.color_table_count, parts);
       refusal != Refusal::none) {
     return refusal;
   }
-  // The embedded section follows the head.
-  if (head.offset() > kMaxSectionOffset) return Refusal::count_too_large;
-  patch_u32(head, kPecSectionOffsetField, static_cast<std::uint32_t>(head.offset()));
-  OwnedBytes head_bytes = head.take_bytes();
+  OwnedBytes head_bytes = state.head->take_bytes();
   if (head_bytes.empty()) return Refusal::out_of_memory;
 
-  facts.color_blocks = body.color_table_count;
+  ConversionFacts& facts = state.conversion.facts;
+  facts.color_blocks = state.body.color_table_count;
   facts.stitch_count = section.input_stitches;
-  PesFileAssembly::assemble(std::move(head_bytes), section, parts, conversion.file);
+  PesFileAssembly::assemble(std::move(head_bytes), state.section, parts, state.conversion.file);
   return Refusal::none;
 }
 
-}  // namespace
+Conversion HalvedConversion::finish() {
+  if (state_ == nullptr) {
+    Conversion conversion;
+    conversion.refusal = Refusal::out_of_memory;
+    return conversion;
+  }
+  state_->conversion.refusal = put_together();
+  return std::move(state_->conversion);
+}
 
 Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_path, Memory& memory) {
-  Conversion conversion;
-  conversion.refusal = convert(pec, design_path, memory, conversion);
-  return conversion;
+  HalvedConversion conversion(pec, design_path, memory);
+  conversion.make_embedded_section();
+  conversion.make_head();
+  return conversion.finish();
 }
 
 }  // namespace naldrix

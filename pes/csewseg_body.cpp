@@ -74,8 +74,8 @@ class SewingWalk {
   }
   RecordWindow window_here() const { return bytes_.window(pos_); }
   static bool is_flagged_long_form(const RecordWindow& window) {
-    const std::uint8_t b = window.bytes[0];
-    return window.available != 0 && is_long_form_byte(b) && (b & (kJumpFlag | kTrimFlag)) != 0;
+    const std::uint8_t b = window.byte(0);
+    return window.available() != 0 && is_long_form_byte(b) && (b & (kJumpFlag | kTrimFlag)) != 0;
   }
 
   const PecView& image_;
@@ -226,7 +226,12 @@ std::size_t SewingWalk::take_short_stitches(std::size_t count) {
   const ByteSpan rest = bytes_.from(pos_);
   const std::size_t run = count_short_pec_stitches(rest, kMaxStitchBlockPoints - count);
   std::uint8_t* const points = buffer_.claim(run * kPointBytes);
-  if (points == nullptr) return count;  // the buffer has failed: the walk goes on without it
+  if (points == nullptr) {
+    // The buffer has failed: the walk goes on without it, to refuse what
+    // it would refuse.
+    pos_ += 2 * run;
+    return count + run;
+  }
   const PackedPoint last = write_short_run_points(rest.first(2 * run), point_bits(x_, y_), points);
   buffer_.commit(run * kPointBytes);
   pos_ += 2 * run;

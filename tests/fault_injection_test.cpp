@@ -18,6 +18,7 @@
 #include "tests/support/pec_builder.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_memory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NALDRIX_UNDER_ASAN 1
@@ -150,18 +151,25 @@ TEST(FaultInjection, AFullFileSystemLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_EQ(testing::read_file(dir / "tiny" / "flower.pes"), testing::convert_in_memory(design, input.string()));
 }
 
-// A large design that needs the quarter turn: a small stream and 32 MiB of
-// bytes behind it that the conversion carries but does not read. Under a
-// limit on the address space the program cannot have the block for the
-// input, for the output buffer (4 x the input) or for the turned image
-// (3 x the input) in turn; with room for all three it converts.
+// A large design that needs the quarter turn: a stream of 12 MiB of short
+// stitches and 32 MiB of bytes behind it that the conversion carries but
+// does not read, 44 MiB in all. Under a limit on the address space the
+// program cannot have the block for the input, for the turned image (an
+// eighth more than the input) or for the head (two and an eighth times the
+// stream) in turn; with room for all three it converts.
 TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
 #ifdef NALDRIX_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
   constexpr long kMiB = 1024 * 1024;
+  constexpr long kStream = 12 * kMiB;
   constexpr long kTail = 32 * kMiB;
-  Bytes design = testing::PecBuilder().size(1800, 1300).jump(10, 20).stitch(1, 2).thumbnail_count(0).build();
+  Bytes stream(kStream);
+  for (long i = 0; i < kStream; i += 4) {
+    stream[i] = 0x01;  // (1, 0), then (-1, 0)
+    stream[i + 2] = 0x7F;
+  }
+  Bytes design = testing::PecBuilder().size(1800, 1300).raw(stream).thumbnail_count(0).build();
   design.resize(design.size() + kTail, 0xA5);
   TempDir dir;
   const fs::path input = dir / "large.pec";
@@ -172,9 +180,9 @@ TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
     long bytes;
   };
   const Limit limits[] = {
-      {"no room for the input", kTail / 2},
-      {"no room for the output buffer", 3 * kTail},
-      {"no room for the turned image", 5 * kTail + kTail / 2},
+      {"no room for the input", 22 * kMiB},
+      {"no room for the turned image", 70 * kMiB},
+      {"no room for the head", 100 * kMiB},
   };
   for (const Limit& limit : limits) {
     for (const bool with_old_pes : {false, true}) {
@@ -186,12 +194,42 @@ TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
     }
   }
   testing::ProcessOptions options;
-  options.address_space_limit = 9 * kTail;
+  options.address_space_limit = 400 * kMiB;
   options.timeout_seconds = 60;
   const testing::ProcessResult run = testing::run_naldrix({input.string()}, options);
   EXPECT_EQ(run.output.find("naldrix afgebroken"), std::string::npos) << run.output;
   EXPECT_TRUE(fs::exists(dir / "large.pes"));
 #endif
+}
+
+// In memory, the conversion's memory may run out at any block: it then
+// refuses with out_of_memory, gives every block back, and with enough
+// memory writes the same bytes as with all of it.
+TEST(FaultInjection, RunningOutOfMemoryAtAnyBlockRefusesAndGivesItAllBack) {
+  const Bytes designs[] = {
+      testing::flower_design(),
+      testing::PecBuilder().size(2000, 3000).colors({1, 2, 3}).jump(10, 10).stitch(1, 1).color_change().stitch(2, 2)
+          .color_change().stitch(-70, 3).build(),
+  };
+  for (const Bytes& design : designs) {
+    const Bytes whole = testing::convert_in_memory(design, "d.pec");
+    ASSERT_FALSE(whole.empty());
+    bool converted = false;
+    for (std::size_t limit = 0; !converted; limit += 64) {
+      ASSERT_LT(limit, 64 * design.size() + 1'000'000) << "never converted";
+      testing::LimitedMemory memory(limit);
+      {
+        const Conversion conversion = convert_pec_bytes(ByteSpan(design), "d.pec", memory);
+        converted = conversion.refusal == Refusal::none;
+        if (converted) {
+          EXPECT_EQ(testing::bytes_of(conversion.file), whole) << "limit " << limit;
+        } else {
+          ASSERT_EQ(refusal_name(conversion.refusal), "out_of_memory") << "limit " << limit;
+        }
+      }
+      EXPECT_EQ(memory.held(), 0u) << "limit " << limit;
+    }
+  }
 }
 
 }  // namespace

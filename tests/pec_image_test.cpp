@@ -74,8 +74,8 @@ TEST(PecBytes, ReadsNothingBeyondTheEnd) {
   };
   for (const auto& [pos, expected] : windows) {
     const RecordWindow window = reader.window(pos);
-    EXPECT_EQ(Bytes(window.bytes.begin(), window.bytes.end()), expected) << pos;
-    EXPECT_EQ(window.available, pos >= 5 ? 0 : std::min<std::size_t>(4, 5 - pos)) << pos;
+    EXPECT_EQ(Bytes({window.byte(0), window.byte(1), window.byte(2), window.byte(3)}), expected) << pos;
+    EXPECT_EQ(window.available(), pos >= 5 ? 0 : std::min<std::size_t>(4, 5 - pos)) << pos;
   }
 }
 
