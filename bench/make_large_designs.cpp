@@ -1,10 +1,12 @@
 // Writes the large generated designs into the folder given, one PEC file per
-// shape of large_design_matrix(), named by large_design_name(); with names
-// after the folder, only the designs of those names.
+// shape of large_design_matrix() and real_sized_design_matrix(), named by
+// large_design_name(); with names after the folder, only the designs of
+// those names.
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/large_design.h"
 
@@ -16,7 +18,9 @@ int main(int argc, char** argv) {
   const auto wanted = [&](const std::string& name) {
     return argc == 2 || std::find(argv + 2, argv + argc, name) != argv + argc;
   };
-  for (const auto& shape : naldrix::testing::large_design_matrix()) {
+  std::vector<naldrix::testing::LargeDesignShape> shapes = naldrix::testing::large_design_matrix();
+  for (const auto& shape : naldrix::testing::real_sized_design_matrix()) shapes.push_back(shape);
+  for (const auto& shape : shapes) {
     const std::string name = naldrix::testing::large_design_name(shape);
     if (!wanted(name)) continue;
     const std::string path = std::string(argv[1]) + "/" + name;

@@ -248,4 +248,13 @@ std::vector<LargeDesignShape> large_design_matrix() {
   return shapes;
 }
 
+std::vector<LargeDesignShape> real_sized_design_matrix() {
+  std::vector<LargeDesignShape> shapes;
+  for (const std::size_t stitches : {2'000, 10'000, 30'000, 60'000, 100'000}) {
+    shapes.push_back({PesVersion::v1, false, stitches, 12, 3});
+    shapes.push_back({PesVersion::v55, true, stitches, 12, 3});
+  }
+  return shapes;
+}
+
 }  // namespace naldrix::testing

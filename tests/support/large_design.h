@@ -51,4 +51,8 @@ Bytes rare_records_design(std::uint16_t width_01mm, std::uint16_t height_01mm, c
 // color blocks, upright and turned, for each version.
 std::vector<LargeDesignShape> large_design_matrix();
 
+// Designs of the sizes that users have, 7 to 210 KB: 2,000 to 100,000
+// stitches in 12 colors, upright (version 1) and turned (version 55).
+std::vector<LargeDesignShape> real_sized_design_matrix();
+
 }  // namespace naldrix::testing
