@@ -13,28 +13,13 @@ Refusal rotate_quarter_turn(const PecView& image, Memory& memory, TurnedImage& t
   int toggle = -1;  // none yet; then 1 and 0 in turn
   std::size_t stitches = 0;
   std::size_t pos = kStitchStreamStart;
-  for (;;) {
-    const RecordWindow window = in.window(pos);
-    const PecRecord record = pec_record_of(window, ColorChangeRule::lead_and_marker);
-    if (record == PecRecord::end_mark) {
-      turned.input_end = {pos, end_mark_length(window)};
-      break;
-    }
-    if (record == PecRecord::past_end) return Refusal::no_end_mark;
-    if (record == PecRecord::color_change) {
-      pos += kColorChangeLength;
-      color_start_pending = true;
-      continue;
-    }
-    const auto stitch = decode_pec_stitch(window);
-    if (!stitch) return Refusal::no_end_mark;
-    pos += stitch->length;
+  std::optional<PecStreamEnd> end;
+  const auto turn_stitch = [&](const PecStitch& stitch) {
     ++stitches;
-
-    const int new_x = first_stitch ? height - stitch->y : -stitch->y;
-    const int new_y = stitch->x;
+    const int new_x = first_stitch ? height - stitch.y : -stitch.y;
+    const int new_y = stitch.x;
     first_stitch = false;
-    std::uint8_t flag_bits = is_marked(*stitch) ? kTrimFlag : 0;
+    std::uint8_t flag_bits = is_marked(stitch) ? kTrimFlag : 0;
     if (color_start_pending) {
       if (toggle < 0) {
         toggle = 1;
@@ -46,7 +31,11 @@ Refusal rotate_quarter_turn(const PecView& image, Memory& memory, TurnedImage& t
       color_start_pending = false;
     }
     write_turned_move(new_x, new_y, [&](int x, int y) { writer.put_record(x, y, flag_bits); });
+  };
+  while (take_pec_record(in, pos, end, turn_stitch, [&] { color_start_pending = true; })) {
   }
+  if (!end) return Refusal::no_end_mark;
+  turned.input_end = *end;
   turned.input_stitches = stitches;
   return writer.finish(image, turned.input_end, turned.bytes);
 }

@@ -180,28 +180,18 @@ Refusal rotate_quarter_turns(const PecView& image, int turns, Memory& memory, Tu
   TurnChain chain(image, turns, writer);
   std::size_t stitches = 0;
   std::size_t pos = kStitchStreamStart;
-  for (;;) {
+  std::optional<PecStreamEnd> end;
+  const auto turn_stitch = [&](const PecStitch& stitch) {
+    ++stitches;
+    chain.turn_stitch(stitch);
+  };
+  do {
     const std::size_t taken = chain.turn_short_stitches(in.from(pos));
     stitches += taken / 2;
     pos += taken;
-    const RecordWindow window = in.window(pos);
-    const PecRecord record = pec_record_of(window, ColorChangeRule::lead_and_marker);
-    if (record == PecRecord::end_mark) {
-      turned.input_end = {pos, end_mark_length(window)};
-      break;
-    }
-    if (record == PecRecord::past_end) return Refusal::no_end_mark;
-    if (record == PecRecord::color_change) {
-      pos += kColorChangeLength;
-      chain.enter_color_block();
-      continue;
-    }
-    const auto stitch = decode_pec_stitch(window);
-    if (!stitch) return Refusal::no_end_mark;
-    pos += stitch->length;
-    ++stitches;
-    chain.turn_stitch(*stitch);
-  }
+  } while (take_pec_record(in, pos, end, turn_stitch, [&] { chain.enter_color_block(); }));
+  if (!end) return Refusal::no_end_mark;
+  turned.input_end = *end;
   turned.input_stitches = stitches;
   if (const Refusal refusal = writer.finish(image, turned.input_end, turned.bytes); refusal != Refusal::none) {
     return refusal;

@@ -32,13 +32,14 @@ struct PecStreamEnd {
   std::size_t after() const { return offset + length; }
 };
 
-// One record of the walk, at `pos`: a stitch moves the position and is
-// visited, a color change enters the next block. Returns false when the
-// walk is over, with `end` set at an end mark and left empty when the
-// stream runs past the end of `bytes`.
-template <typename Visit, typename EnterBlock>
-bool walk_one_record(const PecBytes& bytes, std::size_t& pos, std::size_t& color_block, std::int64_t& x,
-                     std::int64_t& y, std::optional<PecStreamEnd>& end, Visit& visit, EnterBlock& enter_block) {
+// Takes the record at `pos` as the quarter turn and the thumbnails read the
+// stream (a color change is 0xFE followed by 0xB0) and moves `pos` past it:
+// a stitch record goes to on_stitch(const PecStitch&), a color change to
+// on_color_change(). Returns false when the stream is over, with `end` set
+// at its end mark and left empty when it runs past the end of `bytes`.
+template <typename OnStitch, typename OnColorChange>
+bool take_pec_record(const PecBytes& bytes, std::size_t& pos, std::optional<PecStreamEnd>& end,
+                     OnStitch&& on_stitch, OnColorChange&& on_color_change) {
   const RecordWindow window = bytes.window(pos);
   switch (pec_record_of(window, ColorChangeRule::lead_and_marker)) {
     case PecRecord::end_mark:
@@ -48,7 +49,7 @@ bool walk_one_record(const PecBytes& bytes, std::size_t& pos, std::size_t& color
       return false;
     case PecRecord::color_change:
       pos += kColorChangeLength;
-      enter_block(++color_block);
+      on_color_change();
       return true;
     case PecRecord::stitch:
       break;
@@ -56,10 +57,23 @@ bool walk_one_record(const PecBytes& bytes, std::size_t& pos, std::size_t& color
   const auto stitch = decode_pec_stitch(window);
   if (!stitch) return false;
   pos += stitch->length;
-  x += stitch->x;
-  y += stitch->y;
-  visit(WalkedStitch{color_block, x, y, stitch->flags()});
+  on_stitch(*stitch);
   return true;
+}
+
+// One record of the walk: a stitch moves the position (x, y) and is
+// visited, a color change enters the next block.
+template <typename Visit, typename EnterBlock>
+bool walk_one_record(const PecBytes& bytes, std::size_t& pos, std::size_t& color_block, std::int64_t& x,
+                     std::int64_t& y, std::optional<PecStreamEnd>& end, Visit& visit, EnterBlock& enter_block) {
+  return take_pec_record(
+      bytes, pos, end,
+      [&](const PecStitch& stitch) {
+        x += stitch.x;
+        y += stitch.y;
+        visit(WalkedStitch{color_block, x, y, stitch.flags()});
+      },
+      [&] { enter_block(++color_block); });
 }
 
 // Calls visit(const WalkedStitch&) for every stitch record of the stream
