@@ -90,7 +90,9 @@ Bytes expected_body(const std::vector<Block>& blocks, const std::vector<testing:
 constexpr std::uint16_t kJump = kJumpBlockType;
 constexpr std::uint16_t kStitch = kStitchBlockType;
 
-TEST(CSewSegBody, WritesTheWorkedExampleByteForByte) {
+// A jump by (10, 20), then three stitches: one jump block, one stitch block,
+// the color table and the closing field, each byte as a reader takes it.
+TEST(CSewSegBody, WritesAJumpAndThreeStitchesAsTwoBlocksInAbsoluteCoordinates) {
   const Bytes pec = PecBuilder().size(1000, 300).colors({5}).raw({0x90, 0x0A, 0x90, 0x14, 0x01, 0x02, 0x03, 0x04, 0x7F, 0x7E}).build();
   const Body body = body_of(pec);
   ASSERT_EQ(body.result, Refusal::none);
