@@ -153,15 +153,16 @@ TEST(ConvertFile, KeepsAProtectedPesFile) {
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"}));
 }
 
-// The file is written from its parts where they lie (the sections built in
-// the buffer, the embedded image and the thumbnails): it is the file that
-// the conversion in memory builds, upright and turned, small and large.
+// The file is written from its parts where they lie (the head, the
+// embedded image and the thumbnails): it is the file that the conversion in
+// memory builds, upright and turned, small and large; the large ones (from
+// 128 KiB on) have their halves made on two threads.
 TEST(ConvertFile, WritesTheBytesOfTheConversionInMemory) {
   const Bytes designs[] = {
       small_design(),
       PecBuilder().size(1500, 1100).jump(10, 20).stitch(1, 2).colors({3, 4}).color_change().stitch(5, 6).build(),
-      testing::large_design({PesVersion::v4, false, 60'000, 16, 3}),
-      testing::large_design({PesVersion::v55, true, 60'000, 16, 3}),
+      testing::large_design({PesVersion::v4, false, 100'000, 16, 3}),
+      testing::large_design({PesVersion::v55, true, 100'000, 16, 3}),
   };
   for (const Bytes& design : designs) {
     TempDir dir;
