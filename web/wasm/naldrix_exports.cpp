@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "web/wasm/refusal.h"
 #include "web/wasm/web_conversion.h"
 
 namespace {
@@ -21,8 +22,12 @@ extern "C" {
 // zero-terminated UTF-8 text `file_name`. Returns the result code.
 EMSCRIPTEN_KEEPALIVE int naldrix_convert(const std::uint8_t* pec, std::size_t size, const char* file_name) {
   naldrix::web::convert_for_web({pec, size}, file_name, last);
+  naldrix::web::classify_refusal({pec, size}, file_name, last);
   return last.result;
 }
+
+// Why the last file was refused (naldrix::web::Refusal); 0 after a success.
+EMSCRIPTEN_KEEPALIVE int naldrix_refusal() { return static_cast<int>(last.refusal); }
 
 // The PES file; its length is 0 after a failure.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* naldrix_pes_bytes() { return last.pes.bytes().data(); }
@@ -32,7 +37,8 @@ EMSCRIPTEN_KEEPALIVE std::size_t naldrix_pes_length() {
 // The output name, zero-terminated; empty when none was formed.
 EMSCRIPTEN_KEEPALIVE const char* naldrix_output_name() { return last.output_name.c_str(); }
 
-// The facts of a successful conversion.
+// The facts of a successful conversion; the width and height also of a
+// design refused as larger than every hoop.
 EMSCRIPTEN_KEEPALIVE int naldrix_pes_version() { return static_cast<int>(last.facts.version); }
 EMSCRIPTEN_KEEPALIVE int naldrix_turned() { return last.facts.turned ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int naldrix_width_01mm() { return last.facts.width_01mm; }

@@ -17,6 +17,7 @@
 #include "pes/convert.h"
 #include "pes/output_buffer.h"
 #include "pes/thread_palette.h"
+#include "web/wasm/refusal.h"
 
 namespace naldrix::web {
 
@@ -31,10 +32,12 @@ struct SewnStitch {
 
 struct WebConversion {
   ResultCode result = kResultOk;
+  Refusal refusal = Refusal::none;  // why the file was refused
   // The output file name; empty when the conversion failed before the
   // program would have named its output.
   std::string output_name;
   OutputBuffer pes{0};
+  // Filled on success; for a design larger than every hoop, its size.
   ConversionFacts facts;
   std::vector<SewnStitch> sewn_stitches;
   // The PEC color index of each color block of the sewn design, -1 for a

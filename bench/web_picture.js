@@ -1,0 +1,179 @@
+// The web page's time from drop to painted picture, in headless Chromium
+// with software rendering: each design of 1,000,000 stitches is handed to
+// the page's file input RUNS times (5 by default), and the time from the
+// input's change event to the frame after its picture is on screen is
+// taken, with the longest main-thread task meanwhile. Each picture is also
+// compared with the picture of the same design that Canvas 2D strokes draw
+// at the same size (one path per color block, a shadow pass under a thread
+// pass, as the page drew them before its own drawing), as the mean
+// difference of a color channel, in 0 to 255.
+//
+//   node bench/web_picture.js DESIGNS_FOLDER [RUNS]
+//
+// bench/web_picture.sh sets up and builds what this needs and runs it.
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+
+const ROOT = path.resolve(__dirname, "..");
+const PAGE = path.join(ROOT, "build", "wasm", "page", "index.html");
+const { chromium } = require(path.join(ROOT, "build", "web-test", "node_modules", "playwright-core"));
+
+const DESIGNS = [
+  "v1-upright-1000000st-1c.pec",
+  "v1-upright-1000000st-64c.pec",
+  "v55-turned-1000000st-256c.pec",
+];
+const TARGET_MS = 1500;
+const LONG_TASK_TARGET_MS = 50;
+
+const CHROMIUM_ARGS = [
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+  "--disable-quic",
+];
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// Hands the file to the page and resolves to the time from the input's
+// change event to the frame after the new picture is on screen, and the
+// longest main-thread task meanwhile.
+async function timeDrop(page, file) {
+  await page.evaluate(() => {
+    window.benchRun = { longest: 0, painted: Number(document.body.dataset.painted || 0) };
+    window.benchObserver = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.benchRun.longest = Math.max(window.benchRun.longest, entry.duration);
+    });
+    window.benchObserver.observe({ type: "longtask" });
+    document.getElementById("file-input").addEventListener("change", (event) => {
+      window.benchRun.start = event.timeStamp;
+    }, { once: true, capture: true });
+  });
+  await page.setInputFiles("#file-input", file);
+  return page.evaluate(() => new Promise((resolve) => {
+    (function waitForPicture() {
+      if (Number(document.body.dataset.painted || 0) <= window.benchRun.painted) {
+        requestAnimationFrame(waitForPicture);
+        return;
+      }
+      requestAnimationFrame((shownAt) => {
+        window.benchObserver.disconnect();
+        resolve({ ms: shownAt - window.benchRun.start, longestTask: window.benchRun.longest });
+      });
+    })();
+  }));
+}
+
+// The mean difference between the page's picture of a design and the
+// picture that Canvas 2D strokes draw over the same hoop at the same size.
+function differenceFromStrokes(page, file) {
+  const bytes = fs.readFileSync(file).toString("base64");
+  return page.evaluate(async (base64) => {
+    const binary = atob(base64);
+    const pec = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) pec[i] = binary.charCodeAt(i);
+    const conversions = new Naldrix.WorkerCalls("conversion");
+    const { outcome } = await conversions.call({ file: new Blob([pec]), name: "design.pec" });
+    conversions.worker.terminate();
+    const design = structuredClone(outcome.design);
+    const facts = outcome.facts;
+    const layout = Naldrix.pictureLayout(facts.hoopWidthMm, facts.hoopHeightMm, 340, 340);
+    const pictures = new Naldrix.PictureService();
+    pictures.keep(1, outcome.design);
+    const request = {
+      boxWidth: 340, boxHeight: 340, pixelRatio: 1, zoom: 1,
+      centerX: layout.width / 2, centerY: layout.height / 2, hidden: null, limit: design.sews.length,
+    };
+    const drawn = await pictures.draw(1, request);
+    const hoop = await pictures.draw(1, Object.assign({}, request, { limit: 0 }));
+    pictures.worker.worker.terminate();
+
+    const reference = new OffscreenCanvas(layout.width, layout.height).getContext("2d");
+    reference.drawImage(hoop, 0, 0);
+    const bounds = design.bounds;
+    const scale = layout.scale;
+    const shiftX = layout.area.x + layout.area.width / 2 - ((bounds.left + bounds.right) / 2) * scale;
+    const shiftY = layout.area.y + layout.area.height / 2 - ((bounds.top + bounds.bottom) / 2) * scale;
+    reference.lineCap = "round";
+    reference.lineJoin = "round";
+    const width = Math.max(1, 4 * scale);
+    function strokePass(lineWidth, style) {
+      reference.lineWidth = lineWidth;
+      for (let block = 0; block + 1 < design.blockStarts.length; block++) {
+        reference.strokeStyle = style(block);
+        reference.beginPath();
+        for (let i = design.blockStarts[block]; i < design.blockStarts[block + 1]; i++) {
+          const x = shiftX + design.points[2 * i] * scale;
+          const y = shiftY + design.points[2 * i + 1] * scale;
+          if (design.sews[i]) reference.lineTo(x, y);
+          else reference.moveTo(x, y);
+        }
+        reference.stroke();
+      }
+    }
+    strokePass(width + 1, () => "rgba(40, 30, 20, 0.35)");
+    strokePass(width, (block) => {
+      const rgb = design.colors[block] < 0 ? 0x8a8a8a : design.colors[block];
+      return "#" + (rgb | 0x1000000).toString(16).slice(1);
+    });
+    const expected = reference.getImageData(0, 0, layout.width, layout.height).data;
+    const page = new OffscreenCanvas(layout.width, layout.height).getContext("2d");
+    page.drawImage(drawn, 0, 0);
+    const actual = page.getImageData(0, 0, layout.width, layout.height).data;
+    let sum = 0;
+    for (let p = 0; p < expected.length; p += 4) {
+      for (let c = 0; c < 3; c++) sum += Math.abs(expected[p + c] - actual[p + c]);
+    }
+    return { difference: sum / (expected.length / 4 * 3), sameSize: drawn.width === layout.width && drawn.height === layout.height };
+  }, bytes);
+}
+
+async function main() {
+  const folder = process.argv[2];
+  const runs = Number(process.argv[3] || 5);
+  if (!folder) {
+    console.error("usage: node bench/web_picture.js DESIGNS_FOLDER [RUNS]");
+    process.exit(2);
+  }
+  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args: CHROMIUM_ARGS });
+  const page = await browser.newPage({ viewport: { width: 1100, height: 900 }, locale: "nl-NL" });
+  await page.goto("file://" + PAGE);
+  await page.waitForSelector("body[data-converter=ready]");
+  let missed = false;
+  console.log("design                                   drop to picture (median, worst)  longest task   difference");
+  for (const name of DESIGNS) {
+    const file = path.join(folder, name);
+    const times = [];
+    let longest = 0;
+    for (let run = 0; run < runs; run++) {
+      await page.click("#clear").catch(() => {});
+      const timing = await timeDrop(page, file);
+      times.push(timing.ms);
+      longest = Math.max(longest, timing.longestTask);
+    }
+    const compared = await differenceFromStrokes(page, file);
+    const worst = Math.max(...times);
+    console.log(`${name.padEnd(40)} ${median(times).toFixed(0).padStart(6)} ms, ${worst.toFixed(0).padStart(6)} ms` +
+      `          ${longest.toFixed(0).padStart(4)} ms     ${compared.difference.toFixed(2)} of 255` +
+      (compared.sameSize ? "" : " (sizes differ)"));
+    if (median(times) > TARGET_MS || longest > LONG_TASK_TARGET_MS) missed = true;
+  }
+  console.log(`\ntargets: drop to picture at most ${TARGET_MS} ms (median), no main-thread task over ${LONG_TASK_TARGET_MS} ms`);
+  await browser.close();
+  if (missed) {
+    console.log("a target was missed");
+    process.exit(1);
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
