@@ -4,9 +4,8 @@
 // input's change event to the frame after its picture is on screen is
 // taken, with the longest main-thread task meanwhile. Each picture is also
 // compared with the picture of the same design that Canvas 2D strokes draw
-// at the same size (one path per color block, a shadow pass under a thread
-// pass, as the page drew them before its own drawing), as the mean
-// difference of a color channel, in 0 to 255.
+// at the same size (web/test/stroked_picture.js), as the mean difference of
+// a color channel, in 0 to 255.
 //
 //   node bench/web_picture.js DESIGNS_FOLDER [RUNS]
 //
@@ -19,6 +18,7 @@ const path = require("node:path");
 const ROOT = path.resolve(__dirname, "..");
 const PAGE = path.join(ROOT, "build", "wasm", "page", "index.html");
 const { chromium } = require(path.join(ROOT, "build", "web-test", "node_modules", "playwright-core"));
+const { pictureDifference } = require(path.join(ROOT, "web", "test", "stroked_picture.js"));
 
 const DESIGNS = [
   "v1-upright-1000000st-1c.pec",
@@ -71,70 +71,6 @@ async function timeDrop(page, file) {
   }));
 }
 
-// The mean difference between the page's picture of a design and the
-// picture that Canvas 2D strokes draw over the same hoop at the same size.
-function differenceFromStrokes(page, file) {
-  const bytes = fs.readFileSync(file).toString("base64");
-  return page.evaluate(async (base64) => {
-    const binary = atob(base64);
-    const pec = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i++) pec[i] = binary.charCodeAt(i);
-    const conversions = new Naldrix.WorkerCalls("conversion");
-    const { outcome } = await conversions.call({ file: new Blob([pec]), name: "design.pec" });
-    conversions.worker.terminate();
-    const design = structuredClone(outcome.design);
-    const facts = outcome.facts;
-    const layout = Naldrix.pictureLayout(facts.hoopWidthMm, facts.hoopHeightMm, 340, 340);
-    const pictures = new Naldrix.PictureService();
-    pictures.keep(1, outcome.design);
-    const request = {
-      boxWidth: 340, boxHeight: 340, pixelRatio: 1, zoom: 1,
-      centerX: layout.width / 2, centerY: layout.height / 2, hidden: null, limit: design.sews.length,
-    };
-    const drawn = await pictures.draw(1, request);
-    const hoop = await pictures.draw(1, Object.assign({}, request, { limit: 0 }));
-    pictures.worker.worker.terminate();
-
-    const reference = new OffscreenCanvas(layout.width, layout.height).getContext("2d");
-    reference.drawImage(hoop, 0, 0);
-    const bounds = design.bounds;
-    const scale = layout.scale;
-    const shiftX = layout.area.x + layout.area.width / 2 - ((bounds.left + bounds.right) / 2) * scale;
-    const shiftY = layout.area.y + layout.area.height / 2 - ((bounds.top + bounds.bottom) / 2) * scale;
-    reference.lineCap = "round";
-    reference.lineJoin = "round";
-    const width = Math.max(1, 4 * scale);
-    function strokePass(lineWidth, style) {
-      reference.lineWidth = lineWidth;
-      for (let block = 0; block + 1 < design.blockStarts.length; block++) {
-        reference.strokeStyle = style(block);
-        reference.beginPath();
-        for (let i = design.blockStarts[block]; i < design.blockStarts[block + 1]; i++) {
-          const x = shiftX + design.points[2 * i] * scale;
-          const y = shiftY + design.points[2 * i + 1] * scale;
-          if (design.sews[i]) reference.lineTo(x, y);
-          else reference.moveTo(x, y);
-        }
-        reference.stroke();
-      }
-    }
-    strokePass(width + 1, () => "rgba(40, 30, 20, 0.35)");
-    strokePass(width, (block) => {
-      const rgb = design.colors[block] < 0 ? 0x8a8a8a : design.colors[block];
-      return "#" + (rgb | 0x1000000).toString(16).slice(1);
-    });
-    const expected = reference.getImageData(0, 0, layout.width, layout.height).data;
-    const page = new OffscreenCanvas(layout.width, layout.height).getContext("2d");
-    page.drawImage(drawn, 0, 0);
-    const actual = page.getImageData(0, 0, layout.width, layout.height).data;
-    let sum = 0;
-    for (let p = 0; p < expected.length; p += 4) {
-      for (let c = 0; c < 3; c++) sum += Math.abs(expected[p + c] - actual[p + c]);
-    }
-    return { difference: sum / (expected.length / 4 * 3), sameSize: drawn.width === layout.width && drawn.height === layout.height };
-  }, bytes);
-}
-
 async function main() {
   const folder = process.argv[2];
   const runs = Number(process.argv[3] || 5);
@@ -158,7 +94,7 @@ async function main() {
       times.push(timing.ms);
       longest = Math.max(longest, timing.longestTask);
     }
-    const compared = await differenceFromStrokes(page, file);
+    const compared = await pictureDifference(page, fs.readFileSync(file));
     const worst = Math.max(...times);
     console.log(`${name.padEnd(40)} ${median(times).toFixed(0).padStart(6)} ms, ${worst.toFixed(0).padStart(6)} ms` +
       `          ${longest.toFixed(0).padStart(4)} ms     ${compared.difference.toFixed(2)} of 255` +

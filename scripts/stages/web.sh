@@ -32,6 +32,6 @@ build/default/bench/make_large_designs build/web-test/designs \
   v1-upright-200000st-16c.pec v1-turned-200000st-16c.pec \
   v4-upright-200000st-16c.pec v4-turned-200000st-16c.pec \
   v55-upright-200000st-16c.pec v55-turned-200000st-16c.pec \
-  v1-upright-200000st-1c.pec v1-upright-1000000st-1c.pec >/dev/null
+  v1-upright-200000st-1c.pec v1-upright-200000st-256c.pec v1-upright-1000000st-1c.pec >/dev/null
 
 timeout 900 node --test --test-timeout=600000 web/test/*.test.js

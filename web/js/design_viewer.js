@@ -13,7 +13,11 @@ window.Naldrix = Naldrix;
   var MAX_ZOOM = 64;
   var ZOOM_STEP = 1.5;     // one button press or key
   var PAN_STEP = 0.1;      // an arrow key moves the view by this part of it
-  var PLAY_SECONDS = 10;   // the whole design sewn in this time
+  // The whole design is sewn in 2 to 10 seconds, at 2,000 stitches a
+  // second where that fits.
+  var PLAY_SECONDS_LEAST = 2;
+  var PLAY_SECONDS_MOST = 10;
+  var PLAY_STITCHES_PER_SECOND = 2000;
   var WHEEL_ZOOM = 1 / 400;  // per pixel of wheel movement
 
   var bind = function (node, key, params, attribute) { return Naldrix.texts.bind(node, key, params, attribute); };
@@ -271,7 +275,8 @@ window.Naldrix = Naldrix;
     if (this.limit >= this.stitches) this.setLimit(0);
     this.playing = true;
     bind(this.playButton, "pause");
-    var perSecond = Math.max(1, this.stitches / PLAY_SECONDS);
+    var seconds = clamp(this.stitches / PLAY_STITCHES_PER_SECOND, PLAY_SECONDS_LEAST, PLAY_SECONDS_MOST);
+    var perSecond = Math.max(1, this.stitches / seconds);
     var before = performance.now();
     function step(now) {
       if (!viewer.playing) return;
@@ -308,7 +313,8 @@ window.Naldrix = Naldrix;
   };
 
   // One picture is drawn at a time; asked again meanwhile, the newest view
-  // is drawn next.
+  // is drawn next. The canvas's data-state tells "drawing" until the
+  // picture of the newest view is "shown".
   DesignViewer.prototype.requestPicture = function () {
     this.wanted = true;
     if (!this.drawing && !this.destroyed) this.drawNext();
@@ -319,11 +325,13 @@ window.Naldrix = Naldrix;
     var view = this.view();
     this.wanted = false;
     this.drawing = true;
+    this.canvas.dataset.state = "drawing";
     this.pictures.draw(this.options.id, view).then(function (bitmap) {
       viewer.drawing = false;
       if (viewer.destroyed) return;
       if (bitmap) viewer.show(bitmap, view);
       if (viewer.wanted) viewer.drawNext();
+      else viewer.canvas.dataset.state = "shown";
     });
   };
 
@@ -334,6 +342,7 @@ window.Naldrix = Naldrix;
     this.canvas.style.width = view.width + "px";
     this.canvas.style.height = view.height + "px";
     this.canvas.dataset.zoom = String(view.zoom);
+    this.canvas.dataset.center = (view.centerX / view.width).toFixed(3) + " " + (view.centerY / view.height).toFixed(3);
     this.shown = view;
     this.previewView();
     if (!this.painted) {

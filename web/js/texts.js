@@ -32,8 +32,10 @@ window.Naldrix = Naldrix;
   }
   // About this many stitches a minute, the speed of a home machine.
   var STITCHES_PER_MINUTE = 600;
-  function minutes(stitches) {
-    return number(Math.max(1, Math.round(stitches / STITCHES_PER_MINUTE)));
+  function duration(stitches, hours) {
+    var minutes = Math.max(1, Math.round(stitches / STITCHES_PER_MINUTE));
+    if (minutes < 60) return minutes + " min";
+    return Math.floor(minutes / 60) + " " + hours + " " + (minutes % 60) + " min";
   }
 
   var TEXTS = {
@@ -73,7 +75,7 @@ window.Naldrix = Naldrix;
       "fact-jumps": "Sprongen",
       "fact-trims": "Knippen",
       "fact-sewing-time": "Naaitijd",
-      "sewing-time": function (p) { return "ongeveer " + minutes(p.stitches) + " min bij " + STITCHES_PER_MINUTE + " steken per minuut"; },
+      "sewing-time": function (p) { return "ongeveer " + duration(p.stitches, "u") + " bij " + STITCHES_PER_MINUTE + " steken per minuut"; },
       "size": size,
       "hoop": hoop,
       "number": function (p) { return number(p.value); },
@@ -157,7 +159,7 @@ window.Naldrix = Naldrix;
       "fact-jumps": "Jumps",
       "fact-trims": "Trims",
       "fact-sewing-time": "Sewing time",
-      "sewing-time": function (p) { return "about " + minutes(p.stitches) + " min at " + STITCHES_PER_MINUTE + " stitches a minute"; },
+      "sewing-time": function (p) { return "about " + duration(p.stitches, "h") + " at " + STITCHES_PER_MINUTE + " stitches a minute"; },
       "size": size,
       "hoop": hoop,
       "number": function (p) { return number(p.value); },

@@ -65,9 +65,11 @@ self.Naldrix = Naldrix;
   };
 
   // Adds the line from (x0, y0) to (x1, y1), `radius` pixels thick on each
-  // side, with round ends, to the block being drawn. A pixel's coverage
-  // falls from full to none over the pixel's width at the line's edge.
-  ThreadRaster.prototype.addLine = function (x0, y0, x1, y1, radius) {
+  // side, with round ends, to the block being drawn; without its round
+  // start when `joined` (the line before it ends there and covers it). A
+  // pixel's coverage falls from full to none over the pixel's width at the
+  // line's edge.
+  ThreadRaster.prototype.addLine = function (x0, y0, x1, y1, radius, joined) {
     var width = this.width;
     var reach = radius + 0.5;
     var minX = Math.floor((x0 < x1 ? x0 : x1) - reach);
@@ -116,7 +118,12 @@ self.Naldrix = Naldrix;
         if (old >= FULL_COVERAGE || transmittance[index] < SETTLED_TRANSMITTANCE) continue;
         var cx = px + 0.5 - x0;
         var t = (cx * dx + cy * dy) * inverse;
-        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        if (t < 0) {
+          if (joined) continue;
+          t = 0;
+        } else if (t > 1) {
+          t = 1;
+        }
         var ex = cx - t * dx;
         var ey = cy - t * dy;
         var distance2 = ex * ex + ey * ey;
@@ -138,7 +145,7 @@ self.Naldrix = Naldrix;
   // i - 1 to stitch i.
   ThreadRaster.prototype.addStitches = function (xs, ys, sews, from, to, radius) {
     for (var i = from + 1; i < to; i++) {
-      if (sews[i] !== 0) this.addLine(xs[i - 1], ys[i - 1], xs[i], ys[i], radius);
+      if (sews[i] !== 0) this.addLine(xs[i - 1], ys[i - 1], xs[i], ys[i], radius, sews[i - 1] !== 0 && i - 1 > from);
     }
   };
 

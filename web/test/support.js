@@ -160,6 +160,7 @@ async function openPage(options = {}) {
     acceptDownloads: true,
     viewport: options.viewport || { width: 1100, height: 900 },
     locale: options.locale || "nl-NL",
+    hasTouch: options.hasTouch || false,
   });
   context.setDefaultTimeout(STEP_TIMEOUT_MS);
   const page = await context.newPage();
