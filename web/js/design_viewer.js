@@ -142,15 +142,18 @@ window.Naldrix = Naldrix;
     return Naldrix.pictureLayout(facts.hoopWidthMm, facts.hoopHeightMm, width, height);
   };
 
+  // A picture is asked for when the room it has changes.
   DesignViewer.prototype.fitToRoom = function () {
     var room = Math.min(PICTURE_SIZE, Math.floor(this.element.clientWidth));
     if (room <= 0) return;
-    var changed = room !== this.box || this.fullWindow;
     this.box = room;
     var layout = this.layout();
+    var size = layout.width + " " + layout.height;
+    if (size === this.size) return;
+    this.size = size;
     this.canvas.style.width = layout.width + "px";
     this.canvas.style.height = layout.height + "px";
-    if (changed || !this.shown) this.requestPicture();
+    this.requestPicture();
   };
 
   DesignViewer.prototype.act = function (action) {
@@ -246,7 +249,6 @@ window.Naldrix = Naldrix;
     document.body.classList.toggle("viewing-full-window", full);
     (full ? this.leaveButton : this.fullWindowButton).focus();
     this.fitToRoom();
-    this.requestPicture();
   };
 
   DesignViewer.prototype.setHidden = function (block, hidden) {

@@ -12,9 +12,10 @@ var Naldrix = self.Naldrix || {};
 self.Naldrix = Naldrix;
 
 (function () {
-  // A pixel that lets less than this through is settled: nothing under it
-  // can change its 8-bit color any more.
-  var SETTLED_TRANSMITTANCE = 1 / 255;
+  // A pixel that lets no more than this through is settled: nothing under
+  // it can change its 8-bit color by more than one step. A block that
+  // covers a pixel fully leaves it settled.
+  var SETTLED_TRANSMITTANCE = 1 / 255 + 1e-6;
   // A block's coverage of a pixel, 0 to 255, that counts as full.
   var FULL_COVERAGE = 254;
   // Pixels are grouped in tiles of 4 × 4 for the test whether a line can

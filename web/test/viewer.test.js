@@ -126,7 +126,8 @@ test("the picture zooms and pans by buttons, keys, wheel, drag and pinch, also i
 
   // Two fingers that move apart zoom in.
   const session = await page.context().newCDPSession(page);
-  const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const now = await canvas.boundingBox();
+  const middle = { x: now.x + now.width / 2, y: now.y + now.height / 2 };
   const fingers = (apart) => [{ x: middle.x - apart, y: middle.y, id: 1 }, { x: middle.x + apart, y: middle.y, id: 2 }];
   await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(20) });
   for (const apart of [30, 45, 60]) await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(apart) });
