@@ -4,8 +4,9 @@
 // answered with { call, outcome }: the result code and the reason of a
 // refusal, or the PES file under the name the program would give it, the
 // facts of the conversion, its thumbnails, its threads and the sewn design
-// that the picture worker draws. It says { ready: true } once the converter
-// is loaded, or { failed: message }.
+// that the picture worker draws; or a null outcome when the converter
+// could not be loaded. It says { ready: true } once the converter is
+// loaded, or { failed: message }.
 "use strict";
 
 (function () {
@@ -190,6 +191,9 @@
         return { result: RESULT_FILE_ERROR, refusal: REFUSAL_INPUT_UNREADABLE, outputName: "" };
       }).then(function (outcome) {
         self.postMessage({ call: request.call, outcome: outcome }, buffersOf(outcome));
+      }, function () {
+        // The converter could not be loaded: no outcome.
+        self.postMessage({ call: request.call, outcome: null });
       });
     });
   };

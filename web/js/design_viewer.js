@@ -19,6 +19,9 @@ window.Naldrix = Naldrix;
   var PLAY_SECONDS_MOST = 10;
   var PLAY_STITCHES_PER_SECOND = 2000;
   var WHEEL_ZOOM = 1 / 400;  // per pixel of wheel movement
+  // A picture has at most this many device pixels: a full window on a
+  // screen of many pixels gets fewer of them, each a little larger.
+  var MAX_PICTURE_PIXELS = 4000000;
 
   var bind = function (node, key, params, attribute) { return Naldrix.texts.bind(node, key, params, attribute); };
 
@@ -303,7 +306,7 @@ window.Naldrix = Naldrix;
     return {
       boxWidth: this.fullWindow ? this.frame.clientWidth : this.box,
       boxHeight: this.fullWindow ? this.frame.clientHeight : this.box,
-      pixelRatio: window.devicePixelRatio || 1,
+      pixelRatio: Math.min(window.devicePixelRatio || 1, Math.sqrt(MAX_PICTURE_PIXELS / (layout.width * layout.height))),
       zoom: this.zoom,
       centerX: this.centerU * layout.width,
       centerY: this.centerV * layout.height,

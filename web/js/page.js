@@ -85,6 +85,12 @@
     if (!item) return;
     conversions.call({ file: item.file, name: item.file.name }).then(function (answer) {
       if (!answer) return;  // the list was cleared meanwhile
+      if (!answer.outcome) {
+        // No converter: the status line says so.
+        waiting = [];
+        convertNext();
+        return;
+      }
       var card = new Naldrix.ResultCard(item.file.name, item.folder, answer.outcome, pictures, cardPainted);
       item.batch.appendChild(card.element);
       cards.push(card);

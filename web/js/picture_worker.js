@@ -3,7 +3,8 @@
 // Messages: { type: "design", id, design } keeps a design (as the
 // conversion worker made it); { type: "forget", id } lets it go;
 // { type: "draw", id, call, request } answers { call, bitmap } with the
-// picture (design_picture.js), or a null bitmap when the design is gone.
+// picture (design_picture.js), or a null bitmap when the design is gone or
+// the picture cannot be made.
 "use strict";
 
 (function () {
@@ -17,7 +18,12 @@
       designs.delete(message.id);
     } else if (message.type === "draw") {
       var design = designs.get(message.id);
-      var bitmap = design ? Naldrix.drawPicture(design, message.request) : null;
+      var bitmap = null;
+      try {
+        if (design) bitmap = Naldrix.drawPicture(design, message.request);
+      } catch (error) {
+        // No room for so large a picture: the one on screen stays.
+      }
       self.postMessage({ call: message.call, bitmap: bitmap }, bitmap ? [bitmap] : []);
     }
   };
