@@ -9,7 +9,8 @@
 //
 //   node bench/web_picture.js DESIGNS_FOLDER [RUNS]
 //
-// bench/web_picture.sh sets up and builds what this needs and runs it.
+// bench/web_picture.sh sets up and builds what this needs, writes the
+// designs and runs it.
 "use strict";
 
 const fs = require("node:fs");
@@ -18,6 +19,7 @@ const path = require("node:path");
 const ROOT = path.resolve(__dirname, "..");
 const PAGE = path.join(ROOT, "build", "wasm", "page", "index.html");
 const { chromium } = require(path.join(ROOT, "build", "web-test", "node_modules", "playwright-core"));
+const { CHROMIUM_ARGS, chromiumOnPath } = require(path.join(ROOT, "web", "test", "support.js"));
 const { pictureDifference } = require(path.join(ROOT, "web", "test", "stroked_picture.js"));
 
 const DESIGNS = [
@@ -27,15 +29,6 @@ const DESIGNS = [
 ];
 const TARGET_MS = 1500;
 const LONG_TASK_TARGET_MS = 50;
-
-const CHROMIUM_ARGS = [
-  "--disable-gpu",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-  "--no-first-run",
-  "--disable-quic",
-];
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -78,7 +71,8 @@ async function main() {
     console.error("usage: node bench/web_picture.js DESIGNS_FOLDER [RUNS]");
     process.exit(2);
   }
-  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args: CHROMIUM_ARGS });
+  // Software rendering, as on a machine without a graphics processor.
+  const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: [...CHROMIUM_ARGS, "--disable-gpu"] });
   const page = await browser.newPage({ viewport: { width: 1100, height: 900 }, locale: "nl-NL" });
   await page.goto("file://" + PAGE);
   await page.waitForSelector("body[data-converter=ready]");

@@ -251,6 +251,7 @@ function artifact(name) {
 }
 
 module.exports = {
+  CHROMIUM_ARGS, chromiumOnPath,
   ARTIFACTS_DIR, DESIGNS_DIR, FLOWER, PAGE_DIR, SAMPLES_DIR, STEP_TIMEOUT_MS, TEST_TIMEOUT_MS, DOWNLOADS_PER_PAGE,
   artifact, cardOf, cardsOf, closePage, convertNatively, download, dropFiles, dropFromDisk, expectNativeDownload,
   fileFrom, freshFolder, generatedDesign, openPage, resizedFlower, sampleFiles, startBrowser, stopBrowser,
