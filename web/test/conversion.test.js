@@ -227,11 +227,12 @@ test("many files show their progress, and stop converting when asked", { timeout
   await t.closePage(page);
 });
 
-test("the page opened from disk converts", { timeout: t.TEST_TIMEOUT_MS }, async () => {
+test("the page opened from disk converts and zips", { timeout: t.TEST_TIMEOUT_MS }, async () => {
   const page = await t.openPage({ url: pathToFileURL(path.join(t.PAGE_DIR, "index.html")).href });
   await page.setInputFiles("#file-input", t.FLOWER);
   await t.waitForPictures(page, 1);
   await t.expectNativeDownload(page, t.cardsOf(page).first(), t.fileFrom(t.FLOWER));
+  await expectNativeZip(page, [t.fileFrom(t.FLOWER)]);
   await t.closePage(page);
 });
 
