@@ -212,7 +212,11 @@ window.Naldrix = Naldrix;
     this.requestPicture();
   };
 
+  // On a card the wheel scrolls the page past a picture seen whole; it
+  // zooms with Ctrl held (as a touchpad's pinch sends it), once the picture
+  // is zoomed, and always in the full window.
   DesignViewer.prototype.onWheel = function (event) {
+    if (!this.fullWindow && this.zoom === 1 && !event.ctrlKey && !event.metaKey) return;
     event.preventDefault();
     var box = this.canvas.getBoundingClientRect();
     this.zoomAt(Math.exp(-event.deltaY * WHEEL_ZOOM), event.clientX - box.left, event.clientY - box.top);

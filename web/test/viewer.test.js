@@ -108,9 +108,16 @@ test("the picture zooms and pans by buttons, keys, wheel, drag and pinch, also i
   await card.locator("button.tool-zoom-out").click();
   assert.equal(await zoomOf(card), 1);
 
+  // On a card the wheel zooms with Ctrl held; without, it scrolls the page.
+  const unzoomed = await canvas.boundingBox();
+  await page.mouse.move(unzoomed.x + unzoomed.width / 2, unzoomed.y + unzoomed.height / 2);
+  await page.mouse.wheel(0, -400);
+  assert.equal(await zoomOf(card), 1);
   const box = await canvas.boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.keyboard.down("Control");
   await page.mouse.wheel(0, -400);
+  await page.keyboard.up("Control");
   const wheeled = await zoomOf(card);
   assert.ok(wheeled > 2, `the wheel zooms in: ${wheeled}`);
   const before = await centerOf(card);
