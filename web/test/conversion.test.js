@@ -183,6 +183,9 @@ test("refused files show the program's report and why, and offer no download", {
     // The output would replace the input: the box names the output.
     { name: "al.PES", bytes: flower, refusal: 12, shown: "al.pes",
       why: "Dit is al een PES-bestand: kies het PEC-bestand waaruit het gemaakt is." },
+    // A PES file is no PEC file; its name tells what it is.
+    { name: "gemaakt.pes", bytes: t.convertNatively(t.fileFrom(t.FLOWER)).pes, refusal: 2,
+      why: "Dit is al een PES-bestand: kies het PEC-bestand waaruit het gemaakt is." },
   ];
   const page = await t.openPage();
   // Refused files among a good one: each gets its own card.
