@@ -78,6 +78,8 @@ window.Naldrix = Naldrix;
     canvas.tabIndex = 0;
     canvas.setAttribute("role", "img");
     bind(canvas, this.options.alternative[0], this.options.alternative[1], "aria-label");
+    bind(canvas, "picture-keys", null, "title");
+    canvas.setAttribute("aria-keyshortcuts", "+ - 0 ArrowLeft ArrowRight ArrowUp ArrowDown F Escape");
     frame.appendChild(canvas);
 
     var tools = element("div", "viewer-tools");
@@ -124,7 +126,9 @@ window.Naldrix = Naldrix;
     });
     canvas.addEventListener("keydown", function (event) { viewer.onKey(event); });
     root.addEventListener("keydown", function (event) {
-      if (event.key === "Escape" && viewer.fullWindow) viewer.setFullWindow(false);
+      if (!viewer.fullWindow) return;
+      if (event.key === "Escape") viewer.setFullWindow(false);
+      else if (event.key === "Tab") viewer.keepFocusInside(event);
     });
     canvas.addEventListener("wheel", function (event) { viewer.onWheel(event); }, { passive: false });
     canvas.addEventListener("pointerdown", function (event) { viewer.onPointerDown(event); });
@@ -256,6 +260,22 @@ window.Naldrix = Naldrix;
     document.body.classList.toggle("viewing-full-window", full);
     (full ? this.leaveButton : this.fullWindowButton).focus();
     this.fitToRoom();
+  };
+
+  // In the full window, Tab goes round its own controls.
+  DesignViewer.prototype.keepFocusInside = function (event) {
+    var controls = Array.prototype.filter.call(this.root.querySelectorAll("canvas, button, input"), function (node) {
+      return node.offsetParent !== null;
+    });
+    var first = controls[0];
+    var last = controls[controls.length - 1];
+    if (event.shiftKey && document.activeElement === first) {
+      last.focus();
+      event.preventDefault();
+    } else if (!event.shiftKey && document.activeElement === last) {
+      first.focus();
+      event.preventDefault();
+    }
   };
 
   DesignViewer.prototype.setHidden = function (block, hidden) {

@@ -91,6 +91,7 @@ window.Naldrix = Naldrix;
           ", " + plural(p.stitches, "steek", "steken");
       },
       "viewer-tools": "Ontwerp bekijken",
+      "picture-keys": "+ en \u2212 zoomen, de pijltjes schuiven, 0 toont het geheel, F opent het volledige venster",
       "zoom-in": "Inzoomen",
       "zoom-out": "Uitzoomen",
       "zoom-fit": "Passend",
@@ -175,6 +176,7 @@ window.Naldrix = Naldrix;
           ", " + plural(p.stitches, "stitch", "stitches");
       },
       "viewer-tools": "View the design",
+      "picture-keys": "+ and \u2212 zoom, the arrows move, 0 shows it whole, F opens the full window",
       "zoom-in": "Zoom in",
       "zoom-out": "Zoom out",
       "zoom-fit": "Fit",

@@ -148,6 +148,14 @@ test("the picture zooms and pans by buttons, keys, wheel, drag and pinch, also i
   const full = await canvas.boundingBox();
   assert.ok(full.height > 700, `the full window's picture is ${full.height} px high`);
   await page.screenshot({ path: t.artifact("web-viewer-full-window.png") });
+  // Tab goes round the full window's own controls.
+  for (const shift of [false, true]) {
+    for (let presses = 0; presses < 10; presses++) {
+      await page.keyboard.press(shift ? "Shift+Tab" : "Tab");
+      assert.ok(await page.evaluate(() => document.activeElement.closest(".viewer.full-window") !== null),
+        "the focus stays in the full window");
+    }
+  }
   await page.keyboard.press("Escape");
   await settled(card);
   assert.ok((await canvas.boundingBox()).height <= 340);
