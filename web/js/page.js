@@ -144,8 +144,11 @@
     fileInput.focus();
   });
 
+  // The switch names the other language in that language.
+  languageSwitch.lang = texts.otherLanguage();
   languageSwitch.addEventListener("click", function () {
     texts.setLanguage(texts.otherLanguage());
+    languageSwitch.lang = texts.otherLanguage();
   });
 
   [fileInput, folderInput].forEach(function (input) {
