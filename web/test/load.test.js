@@ -45,16 +45,19 @@ test("no main-thread task over 50 ms while a design of 1,000,000 stitches conver
   await t.closePage(page);
 });
 
-// The proportional memory of the browser process (which holds the files
-// the page made) and of the page's renderer (the page and its workers).
-async function memoryOfPage(browserSession, pageSession) {
+// The memory of its own of the browser process (which holds the files the
+// page made) and of the renderers (the page and its workers): what they
+// share with other processes, such as the browser's code, does not count.
+async function memoryOfBrowser(browserSession, pageSession) {
   await pageSession.send("HeapProfiler.collectGarbage");
   const { processInfo } = await browserSession.send("SystemInfo.getProcessInfo");
   let bytes = 0;
   for (const process of processInfo.filter((p) => p.type === "browser" || p.type === "renderer")) {
     try {
       const rollup = fs.readFileSync(`/proc/${process.id}/smaps_rollup`, "utf8");
-      bytes += Number(rollup.match(/^Pss:\s+(\d+) kB/m)[1]) * 1024;
+      for (const field of ["Private_Clean", "Private_Dirty"]) {
+        bytes += Number(rollup.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"))[1]) * 1024;
+      }
     } catch {
       // the process has ended meanwhile
     }
@@ -62,6 +65,9 @@ async function memoryOfPage(browserSession, pageSession) {
   return bytes;
 }
 
+// In a browser of its own, so that nothing else it did counts. The empty
+// page is measured once it has converted a small design and been cleared:
+// then the browser has made all it keeps for any page that converts.
 test("clearing a list of 100 large designs gives the memory back and revokes their downloads", {
   timeout: CONVERTING_MANY_MS + t.TEST_TIMEOUT_MS,
 }, async () => {
@@ -70,22 +76,27 @@ test("clearing a list of 100 large designs gives the memory back and revokes the
   const design = fs.readFileSync(t.generatedDesign("v1-upright-200000st-1c.pec"));
   for (let i = 0; i < MANY_DESIGNS; i++) fs.writeFileSync(path.join(folder, `ontwerp-${String(i).padStart(3, "0")}.pec`), design);
 
-  const page = await t.openPage();
-  const browserSession = await t.browser().newBrowserCDPSession();
+  const browser = await t.launchBrowser();
+  const page = await t.openPage({ browser });
+  const browserSession = await browser.newBrowserCDPSession();
   const pageSession = await page.context().newCDPSession(page);
-  const empty = await memoryOfPage(browserSession, pageSession);
+  await page.setInputFiles("#file-input", t.FLOWER);
+  await t.waitForPictures(page, 1);
+  await page.click("#clear");
+  const empty = await memoryOfBrowser(browserSession, pageSession);
+
   await page.setInputFiles("#folder-input", folder);
-  await page.waitForFunction((count) => Number(document.body.dataset.painted || 0) >= count, MANY_DESIGNS,
+  await page.waitForFunction((count) => Number(document.body.dataset.painted || 0) >= count, 1 + MANY_DESIGNS,
     { timeout: CONVERTING_MANY_MS });
-  const full = await memoryOfPage(browserSession, pageSession);
+  const full = await memoryOfBrowser(browserSession, pageSession);
   const downloads = await page.locator("a.download").evaluateAll((links) => links.map((link) => link.href));
   assert.equal(downloads.length, MANY_DESIGNS);
 
   await page.click("#clear");
-  let cleared = await memoryOfPage(browserSession, pageSession);
+  let cleared = await memoryOfBrowser(browserSession, pageSession);
   for (let tries = 0; tries < 20 && cleared > 1.5 * empty; tries++) {
     await page.waitForTimeout(500);
-    cleared = await memoryOfPage(browserSession, pageSession);
+    cleared = await memoryOfBrowser(browserSession, pageSession);
   }
   const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
   assert.ok(cleared <= 1.5 * empty,
@@ -95,6 +106,6 @@ test("clearing a list of 100 large designs gives the memory back and revokes the
   assert.deepEqual(revoked, [true, true, true, true, true], "the downloads' addresses are revoked");
   // The browser reports each of those failed loads.
   page.errors = page.errors.filter((error) => !/ERR_FILE_NOT_FOUND/.test(error));
-  await browserSession.detach();
   await t.closePage(page);
+  await browser.close();
 });

@@ -143,8 +143,13 @@ async function startBrowser() {
   assert.ok(fs.existsSync(path.join(PAGE_DIR, "index.html")), "build the page first (preset wasm)");
   assert.ok(fs.existsSync(NATIVE_PROGRAM), "build the native program first (preset default)");
   server = await startStaticServer(PAGE_DIR);
-  browser = await chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS, timeout: STEP_TIMEOUT_MS });
+  browser = await launchBrowser();
   return { server, browser };
+}
+
+// A Chromium of its own, besides the one the tests share.
+function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumOnPath(), args: CHROMIUM_ARGS, timeout: STEP_TIMEOUT_MS });
 }
 
 async function stopBrowser() {
@@ -152,11 +157,11 @@ async function stopBrowser() {
   if (server) await server.stop();
 }
 
-// A page of its own, opened at `url` (the local server's by default), with
-// the converter ready. The page's errors are collected; closePage() fails
-// on any.
+// A page of its own, opened at `url` (the local server's by default) in
+// `browser` (the shared one by default), with the converter ready. The
+// page's errors are collected; closePage() fails on any.
 async function openPage(options = {}) {
-  const context = await browser.newContext({
+  const context = await (options.browser || browser).newContext({
     acceptDownloads: true,
     viewport: options.viewport || { width: 1100, height: 900 },
     locale: options.locale || "nl-NL",
@@ -254,7 +259,7 @@ module.exports = {
   CHROMIUM_ARGS, chromiumOnPath,
   ARTIFACTS_DIR, DESIGNS_DIR, FLOWER, PAGE_DIR, SAMPLES_DIR, STEP_TIMEOUT_MS, TEST_TIMEOUT_MS, DOWNLOADS_PER_PAGE,
   artifact, cardOf, cardsOf, closePage, convertNatively, download, dropFiles, dropFromDisk, expectNativeDownload,
-  fileFrom, freshFolder, generatedDesign, openPage, resizedFlower, sampleFiles, startBrowser, stopBrowser,
+  fileFrom, freshFolder, generatedDesign, launchBrowser, openPage, resizedFlower, sampleFiles, startBrowser, stopBrowser,
   storedZipEntries, waitForCards, waitForPictures,
   server: () => server,
   browser: () => browser,
