@@ -77,35 +77,38 @@ test("clearing a list of 100 large designs gives the memory back and revokes the
   for (let i = 0; i < MANY_DESIGNS; i++) fs.writeFileSync(path.join(folder, `ontwerp-${String(i).padStart(3, "0")}.pec`), design);
 
   const browser = await t.launchBrowser();
-  const page = await t.openPage({ browser });
-  const browserSession = await browser.newBrowserCDPSession();
-  const pageSession = await page.context().newCDPSession(page);
-  await page.setInputFiles("#file-input", t.FLOWER);
-  await t.waitForPictures(page, 1);
-  await page.click("#clear");
-  const empty = await memoryOfBrowser(browserSession, pageSession);
+  try {
+    const page = await t.openPage({ browser });
+    const browserSession = await browser.newBrowserCDPSession();
+    const pageSession = await page.context().newCDPSession(page);
+    await page.setInputFiles("#file-input", t.FLOWER);
+    await t.waitForPictures(page, 1);
+    await page.click("#clear");
+    const empty = await memoryOfBrowser(browserSession, pageSession);
 
-  await page.setInputFiles("#folder-input", folder);
-  await page.waitForFunction((count) => Number(document.body.dataset.painted || 0) >= count, 1 + MANY_DESIGNS,
-    { timeout: CONVERTING_MANY_MS });
-  const full = await memoryOfBrowser(browserSession, pageSession);
-  const downloads = await page.locator("a.download").evaluateAll((links) => links.map((link) => link.href));
-  assert.equal(downloads.length, MANY_DESIGNS);
+    await page.setInputFiles("#folder-input", folder);
+    await page.waitForFunction((count) => Number(document.body.dataset.painted || 0) >= count, 1 + MANY_DESIGNS,
+      { timeout: CONVERTING_MANY_MS });
+    const full = await memoryOfBrowser(browserSession, pageSession);
+    const downloads = await page.locator("a.download").evaluateAll((links) => links.map((link) => link.href));
+    assert.equal(downloads.length, MANY_DESIGNS);
 
-  await page.click("#clear");
-  let cleared = await memoryOfBrowser(browserSession, pageSession);
-  for (let tries = 0; tries < 20 && cleared > 1.5 * empty; tries++) {
-    await page.waitForTimeout(500);
-    cleared = await memoryOfBrowser(browserSession, pageSession);
+    await page.click("#clear");
+    let cleared = await memoryOfBrowser(browserSession, pageSession);
+    for (let tries = 0; tries < 20 && cleared > 1.5 * empty; tries++) {
+      await page.waitForTimeout(500);
+      cleared = await memoryOfBrowser(browserSession, pageSession);
+    }
+    const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
+    assert.ok(cleared <= 1.5 * empty,
+      `empty page ${mib(empty)}, with the designs ${mib(full)}, cleared ${mib(cleared)}`);
+    const revoked = await page.evaluate((urls) => Promise.all(urls.slice(0, 5).map((url) => fetch(url).then(
+      () => false, () => true))), downloads);
+    assert.deepEqual(revoked, [true, true, true, true, true], "the downloads' addresses are revoked");
+    // The browser reports each of those failed loads.
+    page.errors = page.errors.filter((error) => !/ERR_FILE_NOT_FOUND/.test(error));
+    await t.closePage(page);
+  } finally {
+    await browser.close();
   }
-  const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
-  assert.ok(cleared <= 1.5 * empty,
-    `empty page ${mib(empty)}, with the designs ${mib(full)}, cleared ${mib(cleared)}`);
-  const revoked = await page.evaluate((urls) => Promise.all(urls.slice(0, 5).map((url) => fetch(url).then(
-    () => false, () => true))), downloads);
-  assert.deepEqual(revoked, [true, true, true, true, true], "the downloads' addresses are revoked");
-  // The browser reports each of those failed loads.
-  page.errors = page.errors.filter((error) => !/ERR_FILE_NOT_FOUND/.test(error));
-  await t.closePage(page);
-  await browser.close();
 });
