@@ -158,6 +158,16 @@ function pngPicture() {
     chunk("IDAT", zlib.deflateSync(rows, { level: 0 })), chunk("IEND", Buffer.alloc(0))]);
 }
 
+// A PEC file of the flower's header (with `colors` color blocks announced)
+// and the stitch stream given, its thumbnails right after it.
+function pecWithStream(stream, colors) {
+  const flower = fs.readFileSync(t.FLOWER);
+  const header = Buffer.from(flower.subarray(0, 536));
+  header[56] = colors - 1;
+  header.writeUIntLE(536 + stream.length - 520, 522, 3);
+  return Buffer.concat([header, stream, Buffer.alloc(228 * (colors + 1))]);
+}
+
 test("refused files show the program's report and why, and offer no download", {
   timeout: t.TEST_TIMEOUT_MS,
 }, async () => {
@@ -178,8 +188,19 @@ test("refused files show the program's report and why, and offer no download", {
       why: "Het ontwerp is afgebroken: de steken lopen door tot het einde van het bestand, zonder eindmarkering." },
     { name: "plaatjes-in-steken.pec", bytes: changed((b) => b.writeUIntLE(600 - 520, 522, 3)), refusal: 5,
       why: "Het bestand spreekt zichzelf tegen: de voorbeeldplaatjes beginnen midden in de steken." },
+    { name: "plaatjes-voorbij-het-einde.pec", bytes: changed((b) => b.writeUIntLE(b.length - 520 + 100, 522, 3)),
+      refusal: 6, why: "Het bestand is onvolledig: de voorbeeldplaatjes zouden na het einde van het bestand beginnen." },
     { name: "meer-kleuren.pec", bytes: changed((b) => { b[56] = 0; }), refusal: 7,
       why: "Het ontwerp wisselt vaker van kleur dan de kop van het bestand aankondigt." },
+    // A lone 0xFE, read as a color change, skips the 0xFF after it.
+    { name: "kleurwissel-over-het-einde.pec", bytes: pecWithStream(Buffer.from([0x10, 0x10, 0xfe, 0x00, 0xff]), 2),
+      refusal: 8,
+      why: "Een kleurwissel loopt over de eindmarkering heen, zodat het einde van de steken niet vast te stellen is." },
+    // 70,000 jumps in a row: more points than one block's count can hold.
+    { name: "te-veel-sprongen.pec", refusal: 9,
+      bytes: pecWithStream(Buffer.concat([Buffer.alloc(70000 * 4).fill(Buffer.from([0x90, 0x01, 0x90, 0x00])),
+        Buffer.from([0xff])]), 1),
+      why: "Het ontwerp heeft meer steken of blokken achter elkaar dan een PES-bestand kan bevatten." },
     // The output would replace the input: the box names the output.
     { name: "al.PES", bytes: flower, refusal: 12, shown: "al.pes",
       why: "Dit is al een PES-bestand: kies het PEC-bestand waaruit het gemaakt is." },
