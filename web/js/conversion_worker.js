@@ -1,7 +1,8 @@
 // The conversion worker: the program's converter, compiled to WebAssembly
-// (naldrix.js, which the build puts before this file), loaded here and not
-// on the page. Each message { call, file, name } converts one file and is
-// answered with { call, outcome }: the result code and the reason of a
+// (naldrix.js; the build puts it and result_codes.js before this file),
+// loaded here and not on the page. Each message { call, file, name }
+// converts one file and is answered with { call, outcome }: the result
+// code and the reason of a
 // refusal, or the PES file under the name the program would give it, the
 // facts of the conversion, its thumbnails, its threads and the sewn design
 // that the picture worker draws; or a null outcome when the converter
@@ -10,10 +11,8 @@
 "use strict";
 
 (function () {
-  var RESULT_OK = 0;
-  var RESULT_FILE_ERROR = -3;
-  var REFUSAL_INPUT_UNREADABLE = 13;
-  var REFUSAL_OUT_OF_MEMORY = 16;
+  var RESULT = Naldrix.RESULT;
+  var REFUSAL = Naldrix.REFUSAL;
   // A stitch record with any of these flag bits moves without sewing (a jump
   // or a trim): no thread is drawn up to it.
   var MOVE_FLAG_BITS = 0x70;
@@ -133,7 +132,7 @@
     if (!pecPointer || !namePointer) {
       module._free(pecPointer);
       module._free(namePointer);
-      return { result: RESULT_FILE_ERROR, refusal: REFUSAL_OUT_OF_MEMORY, outputName: "" };
+      return { result: RESULT.FILE_ERROR, refusal: REFUSAL.OUT_OF_MEMORY, outputName: "" };
     }
     module.HEAPU8.set(bytes, pecPointer);
     module.HEAPU8.set(name, namePointer);
@@ -146,7 +145,7 @@
       refusal: module._naldrix_refusal(),
       outputName: textAt(module, module._naldrix_output_name()),
     };
-    if (result === RESULT_OK) return convertedOutcome(module, outcome);
+    if (result === RESULT.OK) return convertedOutcome(module, outcome);
     outcome.size = { width01mm: module._naldrix_width_01mm(), height01mm: module._naldrix_height_01mm() };
     return outcome;
   }
@@ -183,12 +182,12 @@
             // The module ran out of memory and stopped: the next file gets
             // a fresh one.
             loading = null;
-            return { result: RESULT_FILE_ERROR, refusal: REFUSAL_OUT_OF_MEMORY, outputName: "" };
+            return { result: RESULT.FILE_ERROR, refusal: REFUSAL.OUT_OF_MEMORY, outputName: "" };
           }
         });
       }, function () {
         // Like an input the program cannot open.
-        return { result: RESULT_FILE_ERROR, refusal: REFUSAL_INPUT_UNREADABLE, outputName: "" };
+        return { result: RESULT.FILE_ERROR, refusal: REFUSAL.INPUT_UNREADABLE, outputName: "" };
       }).then(function (outcome) {
         self.postMessage({ call: request.call, outcome: outcome }, buffersOf(outcome));
       }, function () {

@@ -13,10 +13,7 @@ window.Naldrix = Naldrix;
   var CAPTION_NOT_WRITTEN = "Naldrix schreef NIET:";
   function errorLine(result) { return "naldrix afgebroken met fout #" + result; }
 
-  var RESULT_OK = 0;
-  var REFUSAL_NOT_PEC = 2;
-  var REFUSAL_LARGER_THAN_EVERY_HOOP = 3;
-  var REFUSAL_OUTPUT_REPLACES_INPUT = 12;
+  var REFUSAL = Naldrix.REFUSAL;
   // Lists up to this long are shown open; longer ones are folded.
   var OPEN_THREAD_LIST = 12;
   var OPEN_THUMBNAILS = 17;
@@ -45,8 +42,8 @@ window.Naldrix = Naldrix;
   // A refused file named .pes is most likely a PES file already.
   function refusalExplanation(fileName, outcome) {
     var reason = outcome.refusal;
-    if (reason === REFUSAL_NOT_PEC && /\.pes$/i.test(fileName)) reason = REFUSAL_OUTPUT_REPLACES_INPUT;
-    if (reason === REFUSAL_LARGER_THAN_EVERY_HOOP) return ["refusal-3", outcome.size];
+    if (reason === REFUSAL.NOT_PEC && /\.pes$/i.test(fileName)) reason = REFUSAL.OUTPUT_REPLACES_INPUT;
+    if (reason === REFUSAL.LARGER_THAN_EVERY_HOOP) return ["refusal-" + reason, outcome.size];
     return ["refusal-" + reason];
   }
 
@@ -225,7 +222,7 @@ window.Naldrix = Naldrix;
     if (folder) title.appendChild(element("span", "folder", folder));
     title.appendChild(document.createTextNode(fileName));
     this.element = article;
-    this.converted = outcome.result === RESULT_OK;
+    this.converted = outcome.result === Naldrix.RESULT.OK;
     if (this.converted) {
       this.pes = outcome.pes;
       this.zipPath = folder + outcome.outputName;
