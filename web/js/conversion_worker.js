@@ -2,12 +2,11 @@
 // (naldrix.js; the build puts it and result_codes.js before this file),
 // loaded here and not on the page. Each message { call, file, name }
 // converts one file and is answered with { call, outcome }: the result
-// code and the reason of a
-// refusal, or the PES file under the name the program would give it, the
-// facts of the conversion, its thumbnails, its threads and the sewn design
-// that the picture worker draws; or a null outcome when the converter
-// could not be loaded. It says { ready: true } once the converter is
-// loaded, or { failed: message }.
+// code and the reason of a refusal, or the PES file under the name the
+// program would give it, the facts of the conversion, its thumbnails, its
+// threads and the sewn design that the picture worker draws; or a null
+// outcome when the converter could not be loaded. It says { ready: true }
+// once the converter is loaded, or { failed: message }.
 "use strict";
 
 (function () {
