@@ -222,8 +222,15 @@ window.Naldrix = Naldrix;
   DesignViewer.prototype.onWheel = function (event) {
     if (!this.fullWindow && this.zoom === 1 && !event.ctrlKey && !event.metaKey) return;
     event.preventDefault();
-    var box = this.canvas.getBoundingClientRect();
-    this.zoomAt(Math.exp(-event.deltaY * WHEEL_ZOOM), event.clientX - box.left, event.clientY - box.top);
+    var at = this.pointOnPicture(event.clientX, event.clientY);
+    this.zoomAt(Math.exp(-event.deltaY * WHEEL_ZOOM), at.x, at.y);
+  };
+
+  // A point of the window in CSS pixels from the picture's corner, as it
+  // lies when not moved on screen.
+  DesignViewer.prototype.pointOnPicture = function (clientX, clientY) {
+    var frame = this.frame.getBoundingClientRect();
+    return { x: clientX - frame.left - this.canvas.offsetLeft, y: clientY - frame.top - this.canvas.offsetTop };
   };
 
   DesignViewer.prototype.onPointerDown = function (event) {
@@ -244,10 +251,8 @@ window.Naldrix = Naldrix;
       this.pointers.forEach(function (point, id) { if (id !== event.pointerId) other = point; });
       var before = Math.hypot(last.x - other.x, last.y - other.y);
       var after = Math.hypot(now.x - other.x, now.y - other.y);
-      var box = this.canvas.getBoundingClientRect();
-      if (before > 0) {
-        this.zoomAt(after / before, (now.x + other.x) / 2 - box.left, (now.y + other.y) / 2 - box.top);
-      }
+      var at = this.pointOnPicture((now.x + other.x) / 2, (now.y + other.y) / 2);
+      if (before > 0) this.zoomAt(after / before, at.x, at.y);
       this.panBy((now.x - last.x) / 2, (now.y - last.y) / 2);
     }
     this.pointers.set(event.pointerId, now);

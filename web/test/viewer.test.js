@@ -113,13 +113,17 @@ test("the picture zooms and pans by buttons, keys, wheel, drag and pinch, also i
   await page.mouse.move(unzoomed.x + unzoomed.width / 2, unzoomed.y + unzoomed.height / 2);
   await page.mouse.wheel(0, -400);
   assert.equal(await zoomOf(card), 1);
+  // It zooms in on the point under the pointer, here left of the middle.
   const box = await canvas.boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.move(box.x + box.width / 4, box.y + box.height / 2);
   await page.keyboard.down("Control");
   await page.mouse.wheel(0, -400);
   await page.keyboard.up("Control");
   const wheeled = await zoomOf(card);
   assert.ok(wheeled > 2, `the wheel zooms in: ${wheeled}`);
+  const [wheeledU, wheeledV] = await centerOf(card);
+  assert.ok(wheeledU < 0.45 && Math.abs(wheeledV - 0.5) < 0.01, `zoomed in left of the middle: ${wheeledU} ${wheeledV}`);
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   const before = await centerOf(card);
   await page.mouse.down();
   await page.mouse.move(box.x + box.width / 2 - 60, box.y + box.height / 2 - 40, { steps: 4 });
