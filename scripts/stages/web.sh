@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page in headless Chromium: built with the wasm preset, loaded from
 # a local server and from disk, its downloads compared with the native
-# program's output (built by the native stage; built here when missing).
+# program's output (built by the native stage; built here when missing),
+# with generated designs written by the native make_large_designs.
 # The screenshots land in build/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -11,11 +12,11 @@ command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 scripts/setup.sh "${packages[@]}"
 scripts/build-web.sh >/dev/null
-if [ ! -x build/default/naldrix ]; then
+if [ ! -x build/default/naldrix ] || [ ! -x build/default/bench/make_large_designs ]; then
   scripts/setup.sh g++ cmake ninja-build libgtest-dev
   . scripts/quietly.sh
   quietly cmake --preset default
-  quietly cmake --build --preset default --target naldrix
+  quietly cmake --build --preset default --target naldrix make_large_designs
 fi
 
 # playwright-core, as locked in web/test, drives the machine's Chromium.
@@ -23,4 +24,14 @@ mkdir -p build/web-test
 cp web/test/package.json web/test/package-lock.json build/web-test/
 (cd build/web-test && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 
-timeout 600 node --test --test-timeout=300000 web/test/page.test.js
+# The generated designs the tests use: one of every version and orientation,
+# and one of 1,000,000 stitches.
+rm -rf build/web-test/designs
+mkdir -p build/web-test/designs
+build/default/bench/make_large_designs build/web-test/designs \
+  v1-upright-200000st-16c.pec v1-turned-200000st-16c.pec \
+  v4-upright-200000st-16c.pec v4-turned-200000st-16c.pec \
+  v55-upright-200000st-16c.pec v55-turned-200000st-16c.pec \
+  v1-upright-200000st-1c.pec v1-upright-200000st-256c.pec v1-upright-1000000st-1c.pec >/dev/null
+
+timeout 900 node --test --test-timeout=600000 web/test/*.test.js

@@ -32,23 +32,29 @@ Naldrix.thumbnailPixel = function thumbnailPixel(picture, column, row) {
   return (byte >> (column & 7)) & 1;
 };
 
-// A canvas showing one picture, each pixel `scale` screen pixels wide, in
-// the colors of the machine's display.
+// A canvas showing one picture, each pixel `scale` CSS pixels wide, in the
+// colors of the machine's display.
+var THUMBNAIL_PAPER = [0xd9, 0xe4, 0xcf];
+var THUMBNAIL_INK = [0x1f, 0x2a, 0x1c];
 Naldrix.drawThumbnail = function drawThumbnail(picture, scale) {
   var canvas = document.createElement("canvas");
-  canvas.width = Naldrix.THUMBNAIL_WIDTH * scale;
-  canvas.height = Naldrix.THUMBNAIL_HEIGHT * scale;
+  canvas.width = Naldrix.THUMBNAIL_WIDTH;
+  canvas.height = Naldrix.THUMBNAIL_HEIGHT;
+  canvas.style.width = Naldrix.THUMBNAIL_WIDTH * scale + "px";
+  canvas.style.height = Naldrix.THUMBNAIL_HEIGHT * scale + "px";
   canvas.className = "thumbnail";
   var context = canvas.getContext("2d");
-  context.fillStyle = "#d9e4cf";
-  context.fillRect(0, 0, canvas.width, canvas.height);
-  context.fillStyle = "#1f2a1c";
+  var image = context.createImageData(canvas.width, canvas.height);
   for (var row = 0; row < Naldrix.THUMBNAIL_HEIGHT; row++) {
     for (var column = 0; column < Naldrix.THUMBNAIL_WIDTH; column++) {
-      if (Naldrix.thumbnailPixel(picture, column, row)) {
-        context.fillRect(column * scale, row * scale, scale, scale);
-      }
+      var color = Naldrix.thumbnailPixel(picture, column, row) ? THUMBNAIL_INK : THUMBNAIL_PAPER;
+      var p = (row * Naldrix.THUMBNAIL_WIDTH + column) * 4;
+      image.data[p] = color[0];
+      image.data[p + 1] = color[1];
+      image.data[p + 2] = color[2];
+      image.data[p + 3] = 255;
     }
   }
+  context.putImageData(image, 0, 0);
   return canvas;
 };

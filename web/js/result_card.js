@@ -1,156 +1,243 @@
-// The card that shows what became of one file: the design, its facts, the
-// machine's thumbnails and the download; or, for a refused file, what the
-// program reports and why.
+// The card that shows what became of one file: the design in its viewer,
+// its facts, its threads (each shown or hidden in the picture), the
+// machine's thumbnails, the download and a printable color sheet; or, for a
+// refused file, what the program reports and why.
 "use strict";
 
 var Naldrix = window.Naldrix || {};
 window.Naldrix = Naldrix;
 
-// The program's own texts.
-var CAPTION_WRITTEN = "Naldrix schreef:";
-var CAPTION_NOT_WRITTEN = "Naldrix schreef NIET:";
-function errorLine(result) { return "naldrix afgebroken met fout #" + result; }
+(function () {
+  // The program's own texts, the same in every language.
+  var CAPTION_WRITTEN = "Naldrix schreef:";
+  var CAPTION_NOT_WRITTEN = "Naldrix schreef NIET:";
+  function errorLine(result) { return "naldrix afgebroken met fout #" + result; }
 
-var DESIGN_PICTURE_SIZE = 340;
+  var REFUSAL = Naldrix.REFUSAL;
+  // Lists up to this long are shown open; longer ones are folded.
+  var OPEN_THREAD_LIST = 12;
+  var OPEN_THUMBNAILS = 17;
 
-function element(tag, className, text) {
-  var node = document.createElement(tag);
-  if (className) node.className = className;
-  if (text !== undefined) node.textContent = text;
-  return node;
-}
+  var UNKNOWN_THREAD_COLOR = "#8a8a8a";
 
-function millimetres(value01mm) {
-  return (value01mm / 10).toLocaleString("nl-NL", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
-}
+  var bind = function (node, key, params, attribute) { return Naldrix.texts.bind(node, key, params, attribute); };
 
-function kilobytes(bytes) {
-  return (bytes / 1024).toLocaleString("nl-NL", { maximumFractionDigits: 1 }) + " kB";
-}
-
-// Why a file was refused, in a few words for the user.
-function refusalExplanation(outcome) {
-  if (outcome.result === Naldrix.RESULT_NOT_CONVERTIBLE) {
-    return "Dit is geen PEC-ontwerp dat Naldrix kan omzetten: het bestand begint niet met " +
-      "\u201c#PEC0001\u201d, het ontwerp is groter dan elke ring (de grootste is 300 \u00d7 200 mm), " +
-      "of de bytes zijn onvolledig of tegenstrijdig.";
+  function element(tag, className, text) {
+    var node = document.createElement(tag);
+    if (className) node.className = className;
+    if (text !== undefined) node.textContent = text;
+    return node;
   }
-  if (outcome.result === Naldrix.RESULT_FILE_ERROR && outcome.outputName) {
-    return "De naam eindigt al op .pes: het PES-bestand zou het invoerbestand zelf vervangen. " +
-      "Geef het bestand de extensie .pec en probeer het opnieuw.";
+
+  function cssColor(rgb) {
+    if (rgb < 0) return UNKNOWN_THREAD_COLOR;
+    return "#" + (rgb | 0x1000000).toString(16).slice(1);
   }
-  if (outcome.result === Naldrix.RESULT_FILE_ERROR) {
-    return "Het bestand kon niet worden gelezen, of er was niet genoeg geheugen om het om te zetten.";
+
+  function textElement(tag, className, key, params) {
+    return bind(element(tag, className), key, params);
   }
-  return "De omzetting is mislukt.";
-}
 
-function refusedCard(card, fileName, outcome) {
-  card.classList.add("refused");
-  var box = element("div", "message-box");
-  box.appendChild(element("p", "caption", CAPTION_NOT_WRITTEN));
-  // As in the program's box: the input's name, or the output's name when
-  // the output is what could not be written.
-  box.appendChild(element("p", "path", outcome.outputName || fileName));
-  card.appendChild(box);
-  card.appendChild(element("p", "error-line", errorLine(outcome.result)));
-  card.appendChild(element("p", "explanation", refusalExplanation(outcome)));
-}
+  // Why a file was refused, in one sentence: the text key and its values.
+  function refusalExplanation(outcome) {
+    var reason = outcome.refusal;
+    if (reason === REFUSAL.LARGER_THAN_EVERY_HOOP) return ["refusal-" + reason, outcome.size];
+    return ["refusal-" + reason];
+  }
 
-function factRow(list, label, value) {
-  list.appendChild(element("dt", "", label));
-  var description = element("dd", "", value);
-  list.appendChild(description);
-  return description;
-}
+  function refusedCard(card, fileName, outcome) {
+    card.classList.add("refused");
+    card.dataset.refusal = String(outcome.refusal);
+    var box = element("div", "message-box");
+    box.appendChild(element("p", "caption", CAPTION_NOT_WRITTEN));
+    // As in the program's box: the input's name, or the output's name when
+    // the output is what could not be written.
+    box.appendChild(element("p", "path", outcome.outputName || fileName));
+    card.appendChild(box);
+    card.appendChild(element("p", "error-line", errorLine(outcome.result)));
+    var explanation = refusalExplanation(outcome);
+    card.appendChild(textElement("p", "explanation", explanation[0], explanation[1]));
+  }
 
-// The file's magic, "#PES0001", "#PES0040" or "#PES0055".
-function pesMagic(pes) {
-  return String.fromCharCode.apply(null, pes.subarray(0, 8));
-}
+  function factRow(list, labelKey, valueKey, params, fact) {
+    list.appendChild(textElement("dt", "", labelKey));
+    var value = list.appendChild(textElement("dd", "", valueKey, params));
+    if (fact) value.dataset.fact = fact;
+  }
 
-function factsList(pes, facts) {
-  var list = element("dl", "facts");
-  factRow(list, "PES-versie", pesMagic(pes)).dataset.fact = "version";
-  factRow(list, "Ring", facts.hoopWidthMm + " \u00d7 " + facts.hoopHeightMm + " mm").dataset.fact = "hoop";
-  factRow(list, "Gedraaid", facts.turned
-    ? "ja, een kwartslag: zo past het ontwerp in de ring"
-    : "nee").dataset.fact = "turned";
-  factRow(list, "Afmeting", millimetres(facts.width01mm) + " \u00d7 " + millimetres(facts.height01mm) + " mm");
-  factRow(list, "Kleurblokken", String(facts.colorBlocks)).dataset.fact = "color-blocks";
-  factRow(list, "Steken", facts.stitchCount.toLocaleString("nl-NL")).dataset.fact = "stitches";
-  return list;
-}
+  // The size as sewn: a turned design's width and height trade places.
+  function sewnSize(facts) {
+    return facts.turned
+      ? { width01mm: facts.height01mm, height01mm: facts.width01mm }
+      : { width01mm: facts.width01mm, height01mm: facts.height01mm };
+  }
 
-function threadList(threads) {
-  var list = element("ol", "threads");
-  threads.forEach(function (thread) {
-    var item = element("li");
-    var swatch = element("span", "swatch");
-    swatch.style.background = Naldrix.cssColor(thread.rgb);
-    item.appendChild(swatch);
-    var label = thread.rgb < 0
-      ? "PEC-kleur " + thread.pecColorIndex
-      : thread.name + (thread.code > 0 ? " (" + String(thread.code).padStart(3, "0") + ")" : "");
-    item.appendChild(element("span", "", label));
-    list.appendChild(item);
-  });
-  return list;
-}
+  function factsList(outcome) {
+    var facts = outcome.facts;
+    var list = element("dl", "facts");
+    var count = function (value) { return { value: value }; };
+    list.appendChild(textElement("dt", "", "fact-version"));
+    list.appendChild(element("dd", "", facts.magic)).dataset.fact = "version";
+    factRow(list, "fact-hoop", "hoop", facts, "hoop");
+    factRow(list, "fact-turned", facts.turned ? "turned-yes" : "turned-no", null, "turned");
+    factRow(list, "fact-size", "size", sewnSize(facts), "size");
+    factRow(list, "fact-color-blocks", "number", count(facts.colorBlocks), "color-blocks");
+    factRow(list, "fact-stitches", "number", count(facts.stitchCount), "stitches");
+    factRow(list, "fact-jumps", "number", count(facts.jumps), "jumps");
+    factRow(list, "fact-trims", "number", count(facts.trims), "trims");
+    factRow(list, "fact-sewing-time", "sewing-time", { stitches: facts.stitchCount }, "sewing-time");
+    return list;
+  }
 
-function thumbnailsFigure(outcome) {
-  var pictures = Naldrix.readThumbnails(outcome.pes, outcome.facts.thumbnailsOffset, outcome.facts.colorBlocks);
-  var figure = element("figure", "thumbnails");
-  figure.appendChild(element("figcaption", "", "Zo toont de machine het"));
-  if (!pictures) return figure;
-  var strip = element("div", "thumbnail-strip");
-  pictures.forEach(function (picture, index) {
-    var canvas = Naldrix.drawThumbnail(picture, index === 0 ? 3 : 2);
-    canvas.title = index === 0 ? "Het hele ontwerp" : "Kleur " + index;
-    strip.appendChild(canvas);
-  });
-  figure.appendChild(strip);
-  return figure;
-}
+  function threadLabel(thread) {
+    if (thread.rgb < 0) return textElement("span", "thread-name", "pec-color", { index: thread.pecColorIndex });
+    var code = thread.code > 0 ? " (" + String(thread.code).padStart(3, "0") + ")" : "";
+    return element("span", "thread-name", thread.name + code);
+  }
 
-function downloadLink(outcome) {
-  var blob = new Blob([outcome.pes], { type: "application/octet-stream" });
-  var link = element("a", "download", "Download " + outcome.outputName + " (" + kilobytes(outcome.pes.length) + ")");
-  link.href = URL.createObjectURL(blob);
-  link.download = outcome.outputName;
-  return link;
-}
+  // The colors in sewing order, each with a box that shows or hides it in
+  // the picture.
+  function threadList(threads, viewer) {
+    var details = element("details", "thread-list");
+    details.open = threads.length <= OPEN_THREAD_LIST;
+    details.appendChild(textElement("summary", "", "threads", { count: threads.length }));
+    details.appendChild(textElement("p", "hint", "threads-hint"));
+    var list = element("ol", "threads");
+    threads.forEach(function (thread, block) {
+      var item = element("li");
+      var label = element("label");
+      var shown = element("input", "show-color");
+      shown.type = "checkbox";
+      shown.checked = true;
+      shown.addEventListener("change", function () { viewer.setHidden(block, !shown.checked); });
+      label.appendChild(shown);
+      var swatch = element("span", "swatch");
+      swatch.style.background = cssColor(thread.rgb);
+      label.appendChild(swatch);
+      label.appendChild(threadLabel(thread));
+      item.appendChild(label);
+      list.appendChild(item);
+    });
+    details.appendChild(list);
+    return details;
+  }
 
-function convertedCard(card, outcome) {
-  card.classList.add("converted");
-  var heading = element("p", "written");
-  heading.appendChild(element("span", "caption", CAPTION_WRITTEN + " "));
-  heading.appendChild(element("span", "path", outcome.outputName));
-  card.appendChild(heading);
+  function thumbnailsPart(outcome) {
+    var pictures = Naldrix.readThumbnails(outcome.thumbnailBytes, 0, outcome.facts.colorBlocks);
+    var details = element("details", "thumbnails");
+    details.open = !pictures || pictures.length <= OPEN_THUMBNAILS;
+    details.appendChild(textElement("summary", "", "thumbnails", { count: pictures ? pictures.length : 0 }));
+    if (!pictures) return details;
+    var strip = element("div", "thumbnail-strip");
+    pictures.forEach(function (picture, index) {
+      var canvas = Naldrix.drawThumbnail(picture, index === 0 ? 3 : 2);
+      if (index === 0) bind(canvas, "thumbnail-whole", null, "title");
+      else bind(canvas, "thumbnail-color", { index: index }, "title");
+      strip.appendChild(canvas);
+    });
+    details.appendChild(strip);
+    return details;
+  }
 
-  var body = element("div", "card-body");
-  var picture = element("figure", "design-figure");
-  picture.appendChild(Naldrix.drawDesign(outcome.sewn, outcome.facts, DESIGN_PICTURE_SIZE));
-  picture.appendChild(element("figcaption", "",
-    outcome.facts.turned ? "Zoals de machine het naait: een kwartslag gedraaid" : "Zoals de machine het naait"));
-  body.appendChild(picture);
+  function downloadLink(card, outcome) {
+    var link = textElement("a", "download", "download", { name: outcome.outputName, bytes: outcome.pesLength });
+    card.objectUrl = URL.createObjectURL(outcome.pes);
+    link.href = card.objectUrl;
+    link.download = outcome.outputName;
+    return link;
+  }
 
-  var details = element("div", "details");
-  details.appendChild(factsList(outcome.pes, outcome.facts));
-  details.appendChild(threadList(outcome.sewn.threads.slice(0, outcome.facts.colorBlocks)));
-  details.appendChild(downloadLink(outcome));
-  body.appendChild(details);
-  card.appendChild(body);
-  card.appendChild(thumbnailsFigure(outcome));
-}
+  // Prints this card alone, as a color sheet.
+  function printButton(article) {
+    var print = textElement("button", "print", "print");
+    print.type = "button";
+    print.addEventListener("click", function () {
+      article.classList.add("printing");
+      document.body.classList.add("printing-one");
+      window.addEventListener("afterprint", function done() {
+        window.removeEventListener("afterprint", done);
+        article.classList.remove("printing");
+        document.body.classList.remove("printing-one");
+      });
+      window.print();
+    });
+    return print;
+  }
 
-// A card for the file `fileName` and the outcome of its conversion.
-Naldrix.resultCard = function resultCard(fileName, outcome) {
-  var card = element("article", "result");
-  card.dataset.file = fileName;
-  card.dataset.result = String(outcome.result);
-  card.appendChild(element("h2", "file-name", fileName));
-  if (outcome.result === Naldrix.RESULT_OK) convertedCard(card, outcome);
-  else refusedCard(card, fileName, outcome);
-  return card;
-};
+  function convertedCard(card, outcome, pictures, onPainted) {
+    var article = card.element;
+    var facts = outcome.facts;
+    article.classList.add("converted");
+    var heading = element("p", "written");
+    heading.appendChild(element("span", "caption", CAPTION_WRITTEN + " "));
+    heading.appendChild(element("span", "path", outcome.outputName));
+    article.appendChild(heading);
+
+    var size = sewnSize(facts);
+    card.viewer = new Naldrix.DesignViewer({
+      id: card.id,
+      facts: facts,
+      stitches: outcome.design.sews.length,
+      colorBlocks: outcome.threads.length,
+      pictures: pictures,
+      alternative: ["picture-alternative", {
+        width01mm: size.width01mm, height01mm: size.height01mm, hoopWidthMm: facts.hoopWidthMm,
+        hoopHeightMm: facts.hoopHeightMm, colors: facts.colorBlocks, stitches: facts.stitchCount,
+      }],
+      caption: facts.turned ? "picture-caption-turned" : "picture-caption",
+      onPainted: onPainted,
+    });
+    pictures.keep(card.id, outcome.design);
+
+    var body = element("div", "card-body");
+    body.appendChild(card.viewer.element);
+    var details = element("div", "details");
+    details.appendChild(factsList(outcome));
+    details.appendChild(threadList(outcome.threads.slice(0, facts.colorBlocks), card.viewer));
+    var actions = element("p", "card-actions");
+    actions.appendChild(downloadLink(card, outcome));
+    actions.appendChild(printButton(article));
+    details.appendChild(actions);
+    body.appendChild(details);
+    article.appendChild(body);
+    article.appendChild(thumbnailsPart(outcome));
+  }
+
+  var nextCardId = 1;
+
+  // A card for the file `fileName` (found in `folder`, "" or a path ending
+  // in "/") and the outcome of its conversion; a converted design is handed
+  // to `pictures` (the PictureService), and `onPainted` is called once its
+  // first picture is on screen. The card keeps the PES file (`pes`) and the
+  // name it has in a zip of all (`zipPath`); destroy() lets all of it go.
+  function ResultCard(fileName, folder, outcome, pictures, onPainted) {
+    this.id = nextCardId++;
+    this.pictures = pictures;
+    var article = element("article", "result");
+    article.dataset.file = fileName;
+    article.dataset.result = String(outcome.result);
+    var title = article.appendChild(element("h2", "file-name"));
+    if (folder) title.appendChild(element("span", "folder", folder));
+    title.appendChild(document.createTextNode(fileName));
+    this.element = article;
+    this.converted = outcome.result === Naldrix.RESULT.OK;
+    if (this.converted) {
+      this.pes = outcome.pes;
+      this.zipPath = folder + outcome.outputName;
+      convertedCard(this, outcome, pictures, onPainted);
+    } else {
+      refusedCard(article, fileName, outcome);
+    }
+  }
+
+  ResultCard.prototype.destroy = function () {
+    if (this.objectUrl) URL.revokeObjectURL(this.objectUrl);
+    if (this.viewer) {
+      this.viewer.destroy();
+      this.pictures.forget(this.id);
+    }
+    this.element.remove();
+  };
+
+  Naldrix.ResultCard = ResultCard;
+})();

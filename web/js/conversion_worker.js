@@ -1,0 +1,198 @@
+// The conversion worker: the program's converter, compiled to WebAssembly
+// (naldrix.js; the build puts it and result_codes.js before this file),
+// loaded here and not on the page. Each message { call, file, name }
+// converts one file and is answered with { call, outcome }: the result
+// code and the reason of a refusal, or the PES file under the name the
+// program would give it, the facts of the conversion, its thumbnails, its
+// threads and the sewn design that the picture worker draws; or a null
+// outcome when the converter could not be loaded. It says { ready: true }
+// once the converter is loaded, or { failed: message }.
+"use strict";
+
+(function () {
+  var RESULT = Naldrix.RESULT;
+  var REFUSAL = Naldrix.REFUSAL;
+  // A stitch record with any of these flag bits moves without sewing (a jump
+  // or a trim): no thread is drawn up to it.
+  var MOVE_FLAG_BITS = 0x70;
+  var JUMP_FLAG = 0x10;
+  var TRIM_FLAG = 0x20;
+  var PES_MAGIC_LENGTH = 8;
+
+  function zeroTerminatedUtf8(text) {
+    var encoded = new TextEncoder().encode(text);
+    var bytes = new Uint8Array(encoded.length + 1);
+    bytes.set(encoded);
+    return bytes;
+  }
+
+  function textAt(module, pointer) {
+    var heap = module.HEAPU8;
+    var end = pointer;
+    while (heap[end] !== 0) end++;
+    return new TextDecoder().decode(heap.subarray(pointer, end));
+  }
+
+  // The thread that a PEC color index names, from the program's palette.
+  function threadOf(module, pecColorIndex) {
+    var rgb = module._naldrix_thread_rgb(pecColorIndex);
+    return {
+      pecColorIndex: pecColorIndex,
+      rgb: rgb,
+      name: rgb < 0 ? "" : textAt(module, module._naldrix_thread_name(pecColorIndex)),
+      code: module._naldrix_thread_code(pecColorIndex),
+    };
+  }
+
+  // The design as the machine sews it, in the form the picture worker
+  // draws it: the stitch positions (x, y pairs, 0.1 mm), whether thread
+  // runs up to each stitch, the first stitch of each color block and the
+  // smallest box around the positions; and the jumps and trims counted.
+  function sewnDesignOf(module, blocks) {
+    var count = module._naldrix_sewn_count() >>> 0;
+    var records = new Int32Array(module.HEAPU8.buffer, module._naldrix_sewn_stitches(), count * 4);
+    var bounds = { left: 0, top: 0, right: 0, bottom: 0 };
+    if (count > 0) bounds = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    for (var i = 0; i < count; i++) {
+      var x = records[i * 4];
+      var y = records[i * 4 + 1];
+      if (x < bounds.left) bounds.left = x;
+      if (x > bounds.right) bounds.right = x;
+      if (y < bounds.top) bounds.top = y;
+      if (y > bounds.bottom) bounds.bottom = y;
+    }
+    var small = bounds.left >= -32768 && bounds.top >= -32768 && bounds.right <= 32767 && bounds.bottom <= 32767;
+    var points = small ? new Int16Array(count * 2) : new Int32Array(count * 2);
+    var sews = new Uint8Array(count);
+    var blockStarts = new Uint32Array(blocks + 1);
+    var nextBlock = 0;
+    var jumps = 0;
+    var trims = 0;
+    for (i = 0; i < count; i++) {
+      var block = records[i * 4 + 2];
+      var flags = records[i * 4 + 3];
+      var startsBlock = nextBlock <= block;
+      while (nextBlock <= block && nextBlock <= blocks) blockStarts[nextBlock++] = i;
+      points[i * 2] = records[i * 4];
+      points[i * 2 + 1] = records[i * 4 + 1];
+      sews[i] = !startsBlock && (flags & MOVE_FLAG_BITS) === 0 ? 1 : 0;
+      if (flags & TRIM_FLAG) trims++;
+      else if (flags & JUMP_FLAG) jumps++;
+    }
+    while (nextBlock <= blocks) blockStarts[nextBlock++] = count;
+    return {
+      design: { points: points, sews: sews, blockStarts: blockStarts, bounds: bounds },
+      jumps: jumps,
+      trims: trims,
+    };
+  }
+
+  function factsOf(module, pes) {
+    return {
+      magic: String.fromCharCode.apply(null, pes.subarray(0, PES_MAGIC_LENGTH)),
+      version: module._naldrix_pes_version(),
+      turned: module._naldrix_turned() !== 0,
+      width01mm: module._naldrix_width_01mm(),
+      height01mm: module._naldrix_height_01mm(),
+      hoopWidthMm: module._naldrix_hoop_width_mm(),
+      hoopHeightMm: module._naldrix_hoop_height_mm(),
+      colorBlocks: module._naldrix_color_blocks() >>> 0,
+      stitchCount: module._naldrix_stitch_count() >>> 0,
+    };
+  }
+
+  function convertedOutcome(module, outcome) {
+    var start = module._naldrix_pes_bytes();
+    var pes = module.HEAPU8.subarray(start, start + (module._naldrix_pes_length() >>> 0));
+    outcome.pes = new Blob([pes], { type: "application/octet-stream" });
+    outcome.pesLength = pes.length;
+    outcome.facts = factsOf(module, pes);
+    // The thumbnails and the trailer after them.
+    outcome.thumbnailBytes = pes.slice(module._naldrix_thumbnails_offset() >>> 0);
+    var blocks = module._naldrix_sewn_color_blocks() >>> 0;
+    outcome.threads = [];
+    for (var block = 0; block < blocks; block++) {
+      outcome.threads.push(threadOf(module, module._naldrix_sewn_color_index(block)));
+    }
+    var sewn = sewnDesignOf(module, blocks);
+    outcome.facts.jumps = sewn.jumps;
+    outcome.facts.trims = sewn.trims;
+    outcome.design = sewn.design;
+    outcome.design.colors = outcome.threads.map(function (thread) { return thread.rgb; });
+    outcome.design.hoopWidthMm = outcome.facts.hoopWidthMm;
+    outcome.design.hoopHeightMm = outcome.facts.hoopHeightMm;
+    return outcome;
+  }
+
+  function convertWith(module, bytes, fileName) {
+    var name = zeroTerminatedUtf8(fileName);
+    var pecPointer = module._malloc(Math.max(bytes.length, 1));
+    var namePointer = module._malloc(name.length);
+    if (!pecPointer || !namePointer) {
+      module._free(pecPointer);
+      module._free(namePointer);
+      return { result: RESULT.FILE_ERROR, refusal: REFUSAL.OUT_OF_MEMORY, outputName: "" };
+    }
+    module.HEAPU8.set(bytes, pecPointer);
+    module.HEAPU8.set(name, namePointer);
+    var result = module._naldrix_convert(pecPointer, bytes.length, namePointer);
+    module._free(pecPointer);
+    module._free(namePointer);
+
+    var outcome = {
+      result: result,
+      refusal: module._naldrix_refusal(),
+      outputName: textAt(module, module._naldrix_output_name()),
+    };
+    if (result === RESULT.OK) return convertedOutcome(module, outcome);
+    outcome.size = { width01mm: module._naldrix_width_01mm(), height01mm: module._naldrix_height_01mm() };
+    return outcome;
+  }
+
+  // The transferable buffers of an outcome: handed over, not copied.
+  function buffersOf(outcome) {
+    if (!outcome.design) return [];
+    return [outcome.thumbnailBytes.buffer, outcome.design.points.buffer, outcome.design.sews.buffer,
+      outcome.design.blockStarts.buffer];
+  }
+
+  var loading = null;
+  function converter() {
+    if (!loading) loading = createNaldrixModule();
+    return loading;
+  }
+
+  converter().then(function () {
+    self.postMessage({ ready: true });
+  }, function (error) {
+    self.postMessage({ failed: String(error) });
+  });
+
+  // One file after the other: a message waits for the one before it.
+  var previous = Promise.resolve();
+  self.onmessage = function (event) {
+    var request = event.data;
+    previous = previous.then(function () {
+      return request.file.arrayBuffer().then(function (buffer) {
+        return converter().then(function (module) {
+          try {
+            return convertWith(module, new Uint8Array(buffer), request.name);
+          } catch (error) {
+            // The module ran out of memory and stopped: the next file gets
+            // a fresh one.
+            loading = null;
+            return { result: RESULT.FILE_ERROR, refusal: REFUSAL.OUT_OF_MEMORY, outputName: "" };
+          }
+        });
+      }, function () {
+        // Like an input the program cannot open.
+        return { result: RESULT.FILE_ERROR, refusal: REFUSAL.INPUT_UNREADABLE, outputName: "" };
+      }).then(function (outcome) {
+        self.postMessage({ call: request.call, outcome: outcome }, buffersOf(outcome));
+      }, function () {
+        // The converter could not be loaded: no outcome.
+        self.postMessage({ call: request.call, outcome: null });
+      });
+    });
+  };
+})();

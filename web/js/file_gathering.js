@@ -1,0 +1,88 @@
+// The files a person hands the page: dropped or picked files as they are,
+// and of a dropped or picked folder all PEC files in it and in the folders
+// below, in the order of their paths. Each comes as { file, folder }, the
+// folder being "" for a file handed over itself, else the path of the
+// folder it lies in, ending in "/".
+"use strict";
+
+var Naldrix = window.Naldrix || {};
+window.Naldrix = Naldrix;
+
+(function () {
+  function isPecName(name) { return /\.pec$/i.test(name); }
+
+  function byPath(a, b) {
+    var left = a.folder + a.file.name;
+    var right = b.folder + b.file.name;
+    return left < right ? -1 : left > right ? 1 : 0;
+  }
+
+  // All entries of a folder: a reader gives them in batches until one is
+  // empty.
+  function entriesOf(folder) {
+    var reader = folder.createReader();
+    var entries = [];
+    return new Promise(function (resolve, reject) {
+      (function readBatch() {
+        reader.readEntries(function (batch) {
+          if (batch.length === 0) {
+            resolve(entries);
+            return;
+          }
+          entries = entries.concat(batch);
+          readBatch();
+        }, reject);
+      })();
+    });
+  }
+
+  function fileOf(entry) {
+    return new Promise(function (resolve, reject) { entry.file(resolve, reject); });
+  }
+
+  // The PEC files in `folder` and below, in path order.
+  function pecFilesIn(folder) {
+    var path = folder.fullPath.replace(/^\//, "") + "/";
+    return entriesOf(folder).then(function (entries) {
+      return Promise.all(entries.map(function (entry) {
+        if (entry.isDirectory) return pecFilesIn(entry);
+        if (!isPecName(entry.name)) return [];
+        return fileOf(entry).then(function (file) { return [{ file: file, folder: path }]; });
+      }));
+    }).then(function (lists) {
+      return [].concat.apply([], lists).sort(byPath);
+    });
+  }
+
+  // Resolves to { files, unreadableFolders } for a drop. The drop's items
+  // can only be read while its event lasts: they are taken at once.
+  Naldrix.filesOfDrop = function filesOfDrop(dataTransfer) {
+    var unreadableFolders = [];
+    var items = Array.prototype.slice.call(dataTransfer.items || []);
+    var lists = items.filter(function (item) { return item.kind === "file"; }).map(function (item) {
+      var entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+      if (entry && entry.isDirectory) {
+        return pecFilesIn(entry).catch(function () {
+          unreadableFolders.push(entry.name);
+          return [];
+        });
+      }
+      var file = item.getAsFile();
+      return Promise.resolve(file ? [{ file: file, folder: "" }] : []);
+    });
+    return Promise.all(lists).then(function (found) {
+      return { files: [].concat.apply([], found), unreadableFolders: unreadableFolders };
+    });
+  };
+
+  // The files of a file input; of a folder input (webkitdirectory) the PEC
+  // files among them.
+  Naldrix.filesOfPick = function filesOfPick(input) {
+    var files = Array.prototype.slice.call(input.files);
+    if (!input.webkitdirectory) return files.map(function (file) { return { file: file, folder: "" }; });
+    return files.filter(function (file) { return isPecName(file.name); }).map(function (file) {
+      var path = file.webkitRelativePath || file.name;
+      return { file: file, folder: path.slice(0, path.length - file.name.length) };
+    }).sort(byPath);
+  };
+})();

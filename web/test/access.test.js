@@ -1,0 +1,172 @@
+// The page for everyone: worked by keyboard alone, with a visible focus of
+// 3:1 and more; a text for each picture; one short line announced per
+// file; long lists folded; in English when the browser prefers it, with the
+// program's own texts as they are.
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+
+const t = require("./support");
+
+before(t.startBrowser, { timeout: t.TEST_TIMEOUT_MS });
+after(t.stopBrowser, { timeout: t.TEST_TIMEOUT_MS });
+
+// The focused element's focus indicator: its outline (for a hidden file
+// input, its label's), and the contrast of the outline's color against the
+// color behind it.
+function focusIndicator(page) {
+  return page.evaluate(() => {
+    const rgb = (css) => css.match(/[\d.]+/g).map(Number);
+    const luminance = ([r, g, b]) => {
+      const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+      return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    let node = document.activeElement;
+    if (node.type === "file") node = node.closest("label");
+    const style = getComputedStyle(node);
+    let behind = node.parentElement;
+    while (behind && rgb(getComputedStyle(behind).backgroundColor)[3] === 0) behind = behind.parentElement;
+    const background = behind ? rgb(getComputedStyle(behind).backgroundColor) : [255, 255, 255];
+    const [lighter, darker] = [luminance(rgb(style.outlineColor)), luminance(background)].sort((a, b) => b - a);
+    return {
+      element: document.activeElement.tagName.toLowerCase() + "." + document.activeElement.className,
+      width: style.outlineStyle === "none" ? 0 : parseFloat(style.outlineWidth),
+      contrast: (lighter + 0.05) / (darker + 0.05),
+    };
+  });
+}
+
+// Presses Tab until the element that `selector` names has the focus, and
+// checks that its focus can be seen.
+async function tabTo(page, selector) {
+  for (let presses = 0; presses < 60; presses++) {
+    await page.keyboard.press("Tab");
+    if (await page.evaluate((wanted) => document.activeElement.matches(wanted), selector)) {
+      const indicator = await focusIndicator(page);
+      assert.ok(indicator.width >= 2, `${indicator.element}: a focus outline of ${indicator.width} px`);
+      assert.ok(indicator.contrast >= 3, `${indicator.element}: focus contrast ${indicator.contrast.toFixed(2)}:1`);
+      return;
+    }
+  }
+  assert.fail(`Tab never reached ${selector}`);
+}
+
+test("by keyboard alone: pick a file, zoom, hide a color, download and clear the list", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage();
+  await tabTo(page, "#file-input");
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Space")]);
+  await chooser.setFiles(t.FLOWER);
+  await t.waitForPictures(page, 1);
+  const card = t.cardsOf(page).first();
+  const canvas = card.locator("canvas.design");
+
+  await tabTo(page, "canvas.design");
+  await page.keyboard.press("+");
+  await card.locator("canvas.design[data-state=shown][data-zoom='1.5']").waitFor();
+  await tabTo(page, "button.tool-zoom-in");
+  await page.keyboard.press("Enter");
+  await card.locator("canvas.design[data-state=shown][data-zoom='2.25']").waitFor();
+  assert.equal(await canvas.getAttribute("data-zoom"), "2.25");
+
+  await tabTo(page, "input.show-color");
+  await page.keyboard.press("Space");
+  assert.equal(await card.locator("input.show-color").first().isChecked(), false);
+
+  await tabTo(page, "a.download");
+  const downloaded = await t.download(page, () => page.keyboard.press("Enter"));
+  assert.equal(downloaded.name, "flower.pes");
+
+  await tabTo(page, "#clear");
+  await page.keyboard.press("Enter");
+  assert.equal(await t.cardsOf(page).count(), 0);
+  await t.closePage(page);
+});
+
+test("each picture has a text, each file one short announced line, and long lists are folded", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage();
+  const many = t.fileFrom(t.generatedDesign("v1-upright-200000st-256c.pec"));
+  await t.dropFiles(page, [t.fileFrom(t.FLOWER), t.resizedFlower("wide.pec", 1800, 1300), many,
+    { name: "kapot.pec", bytes: Buffer.from("#PEC0001 kapot") }]);
+  await t.waitForPictures(page, 3);
+
+  const flower = t.cardOf(page, "flower.pec");
+  assert.equal(await flower.locator("canvas.design").getAttribute("role"), "img");
+  assert.equal(await flower.locator("canvas.design").getAttribute("aria-label"),
+    "Ontwerp van 75,0 × 93,4 mm in een ring van 100 × 100 mm, 3 kleuren, 596 steken");
+  // A turned design: its size as sewn.
+  const wide = t.cardOf(page, "wide.pec");
+  assert.equal(await wide.locator("[data-fact=size]").textContent(), "130,0 × 180,0 mm");
+  assert.equal(await wide.locator("canvas.design").getAttribute("aria-label"),
+    "Ontwerp van 130,0 × 180,0 mm in een ring van 130 × 180 mm, 3 kleuren, 596 steken");
+
+  assert.deepEqual(await page.locator("#announcements p").allTextContents(), [
+    "flower.pec: omgezet in flower.pes.",
+    "wide.pec: omgezet in wide.pes.",
+    `${many.name}: omgezet in ${many.name.replace(/pec$/, "pes")}.`,
+    "kapot.pec: niet omgezet (fout #-6).",
+  ]);
+  assert.equal(await page.locator("#results[aria-live], #results [aria-live]").count(), 0, "cards are not read out");
+
+  assert.equal(await flower.locator("details.thread-list").getAttribute("open"), "");
+  const manyCard = t.cardOf(page, many.name);
+  assert.equal(await manyCard.locator("details.thread-list").getAttribute("open"), null);
+  assert.equal(await manyCard.locator("details.thumbnails").getAttribute("open"), null);
+  const height = (await manyCard.boundingBox()).height;
+  assert.ok(height < 1000, `the 256-color card is ${height} px high`);
+  await t.closePage(page);
+});
+
+test("the page is in English when the browser prefers it, and switches language", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage({ locale: "en-GB" });
+  await t.dropFiles(page, [t.fileFrom(t.FLOWER), t.resizedFlower("too-large.pec", 3001, 100)]);
+  await t.waitForPictures(page, 1);
+  const flower = t.cardOf(page, "flower.pec");
+  const refused = t.cardOf(page, "too-large.pec");
+  const texts = async () => ({
+    language: await page.evaluate(() => document.documentElement.lang),
+    switch: await page.locator("#language-switch").textContent(),
+    hoop: await flower.locator("dt").nth(1).textContent(),
+    written: await flower.locator(".written .caption").textContent(),
+    picture: await flower.locator("canvas.design").getAttribute("aria-label"),
+    summary: await page.locator("#summary").textContent(),
+    caption: await refused.locator(".message-box .caption").textContent(),
+    error: await refused.locator(".error-line").textContent(),
+    why: await refused.locator(".explanation").textContent(),
+  });
+  assert.deepEqual(await texts(), {
+    language: "en",
+    switch: "Nederlands",
+    hoop: "Hoop",
+    written: "Naldrix schreef: ",
+    picture: "Design of 75.0 × 93.4 mm in a 100 × 100 mm hoop, 3 colors, 596 stitches",
+    summary: "1 converted, 1 refused",
+    caption: "Naldrix schreef NIET:",
+    error: "naldrix afgebroken met fout #-6",
+    why: "The design is 300.1 × 10.0 mm: larger than every hoop (the largest is 300 × 200 mm).",
+  });
+  await page.screenshot({ path: t.artifact("web-page-english.png"), fullPage: true });
+
+  await page.click("#language-switch");
+  assert.deepEqual(await texts(), {
+    language: "nl",
+    switch: "English",
+    hoop: "Ring",
+    written: "Naldrix schreef: ",
+    picture: "Ontwerp van 75,0 × 93,4 mm in een ring van 100 × 100 mm, 3 kleuren, 596 steken",
+    summary: "1 omgezet, 1 geweigerd",
+    caption: "Naldrix schreef NIET:",
+    error: "naldrix afgebroken met fout #-6",
+    why: "Het ontwerp is 300,1 × 10,0 mm: groter dan elke ring (de grootste is 300 × 200 mm).",
+  });
+  // The choice is kept.
+  await page.reload();
+  assert.equal(await page.evaluate(() => document.documentElement.lang), "nl");
+  await t.closePage(page);
+});

@@ -1,0 +1,276 @@
+// The page converts what it is given to the same bytes as the native
+// program writes, one download per card and all of them in one zip; takes
+// folders; refuses what the program refuses, saying why; shows its progress
+// and stops when asked; and works from disk and, once loaded, without its
+// host.
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { pathToFileURL } = require("node:url");
+
+const t = require("./support");
+
+before(t.startBrowser, { timeout: t.TEST_TIMEOUT_MS });
+after(t.stopBrowser, { timeout: t.TEST_TIMEOUT_MS });
+
+// Downloads the zip of all PES files and checks that it holds the native
+// program's output for each file, under its folder and the program's name.
+async function expectNativeZip(page, files) {
+  const zip = await t.download(page, () => page.click("#download-all"));
+  const entries = t.storedZipEntries(zip.bytes);
+  const expected = files.map((file) => {
+    const native = t.convertNatively(file);
+    return { path: (file.folder || "") + native.outputName, bytes: native.pes };
+  });
+  assert.deepEqual(Object.keys(entries).sort(), expected.map((entry) => entry.path).sort());
+  for (const entry of expected) {
+    assert.ok(entries[entry.path].equals(entry.bytes), `${entry.path} in the zip differs from the native output`);
+  }
+}
+
+test("the real designs dropped at once each convert to the native program's bytes, also in the zip", {
+  timeout: t.TEST_TIMEOUT_MS,
+  skip: t.sampleFiles().length === 0 && `no sample designs in ${t.SAMPLES_DIR}`,
+}, async () => {
+  const all = t.sampleFiles().map((file) => t.fileFrom(file));
+  for (let first = 0; first < all.length; first += t.DOWNLOADS_PER_PAGE) {
+    const files = all.slice(first, first + t.DOWNLOADS_PER_PAGE);
+    const page = await t.openPage();
+    await t.dropFiles(page, files);
+    await t.waitForCards(page, files.length);
+    const cards = t.cardsOf(page);
+    assert.equal(await cards.count(), files.length);
+    for (let i = 0; i < files.length; i++) {
+      assert.equal(await cards.nth(i).getAttribute("data-file"), files[i].name);
+      await t.expectNativeDownload(page, cards.nth(i), files[i]);
+    }
+    await expectNativeZip(page, files);
+    await t.closePage(page);
+  }
+});
+
+test("designs of every version and orientation convert as the native program does, also in the zip", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const cases = [
+    { file: t.fileFrom(t.FLOWER), hoop: "100 × 100 mm", turned: "nee" },
+    { file: t.resizedFlower("wide.pec", 1800, 1300), hoop: "130 × 180 mm", turned: "ja" },
+    { file: t.resizedFlower("Breed ontwerp.PEC", 2600, 1600), hoop: "160 × 260 mm", turned: "ja" },
+    { file: t.resizedFlower("groot", 3000, 2000), hoop: "300 × 200 mm", turned: "nee" },
+    { file: t.resizedFlower("hoog.pec", 2000, 3000), hoop: "300 × 200 mm", turned: "ja" },
+    { file: t.fileFrom(t.generatedDesign("v1-upright-200000st-16c.pec")), hoop: "130 × 180 mm", turned: "nee" },
+    { file: t.fileFrom(t.generatedDesign("v1-turned-200000st-16c.pec")), hoop: "130 × 180 mm", turned: "ja" },
+    { file: t.fileFrom(t.generatedDesign("v4-upright-200000st-16c.pec")), hoop: "160 × 260 mm", turned: "nee" },
+    { file: t.fileFrom(t.generatedDesign("v4-turned-200000st-16c.pec")), hoop: "160 × 260 mm", turned: "ja" },
+    { file: t.fileFrom(t.generatedDesign("v55-upright-200000st-16c.pec")), hoop: "300 × 200 mm", turned: "nee" },
+    { file: t.fileFrom(t.generatedDesign("v55-turned-200000st-16c.pec")), hoop: "300 × 200 mm", turned: "ja" },
+  ];
+  for (let first = 0; first < cases.length; first += t.DOWNLOADS_PER_PAGE - 1) {
+    const some = cases.slice(first, first + t.DOWNLOADS_PER_PAGE - 1);
+    const page = await t.openPage();
+    // The first with the file input, the others dropped together.
+    const picked = path.join(t.freshFolder("picked"), some[0].file.name);
+    fs.writeFileSync(picked, some[0].file.bytes);
+    await page.setInputFiles("#file-input", picked);
+    await t.waitForCards(page, 1);
+    await t.dropFiles(page, some.slice(1).map((c) => c.file));
+    await t.waitForCards(page, some.length);
+    for (const c of some) {
+      const card = t.cardOf(page, c.file.name);
+      assert.equal(await card.count(), 1, c.file.name);
+      assert.equal(await card.locator("[data-fact=hoop]").textContent(), c.hoop, c.file.name);
+      assert.match(await card.locator("[data-fact=turned]").textContent(), new RegExp("^" + c.turned), c.file.name);
+      await t.expectNativeDownload(page, card, c.file);
+    }
+    await expectNativeZip(page, some.map((c) => c.file));
+    if (first === 0) await page.screenshot({ path: t.artifact("web-page-hoops.png"), fullPage: true });
+    await t.closePage(page);
+  }
+});
+
+// A folder with PEC files at three depths, beside files that are not PEC
+// files.
+function designFolder() {
+  const top = path.join(t.freshFolder("folders"), "ontwerpen");
+  fs.mkdirSync(path.join(top, "bloemen", "klein"), { recursive: true });
+  fs.copyFileSync(t.FLOWER, path.join(top, "roos.pec"));
+  fs.copyFileSync(t.FLOWER, path.join(top, "bloemen", "tulp.PEC"));
+  fs.copyFileSync(t.FLOWER, path.join(top, "bloemen", "klein", "madelief.pec"));
+  fs.writeFileSync(path.join(top, "bloemen", "lees mij.txt"), "geen ontwerp");
+  fs.copyFileSync(t.FLOWER, path.join(top, "bloemen", "al.pes"));
+  return {
+    path: top,
+    files: [
+      { folder: "ontwerpen/", name: "roos.pec" },
+      { folder: "ontwerpen/bloemen/", name: "tulp.PEC" },
+      { folder: "ontwerpen/bloemen/klein/", name: "madelief.pec" },
+    ],
+  };
+}
+
+test("a dropped or picked folder converts every PEC file in it and below, into a zip with its folders", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const folder = designFolder();
+  const expected = folder.files.map((f) => ({ name: f.name, folder: f.folder, bytes: fs.readFileSync(t.FLOWER) }));
+  const byPath = (a, b) => (a.folder + a.name < b.folder + b.name ? -1 : 1);
+  for (const handOver of [
+    (page) => t.dropFromDisk(page, [folder.path]),
+    (page) => page.setInputFiles("#folder-input", folder.path),
+  ]) {
+    const page = await t.openPage();
+    await handOver(page);
+    await t.waitForCards(page, expected.length);
+    const cards = t.cardsOf(page);
+    assert.equal(await cards.count(), expected.length);
+    const sorted = [...expected].sort(byPath);
+    for (let i = 0; i < sorted.length; i++) {
+      assert.equal(await cards.nth(i).locator(".file-name").textContent(), sorted[i].folder + sorted[i].name);
+    }
+    assert.equal(await page.locator("#summary").textContent(), "3 omgezet, 0 geweigerd");
+    await expectNativeZip(page, expected);
+    await t.closePage(page);
+  }
+});
+
+// A small PNG picture, stored without compression so that it is longer
+// than the shortest PEC file.
+function pngPicture() {
+  function chunk(type, data) {
+    const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(body));
+    return Buffer.concat([length, body, crc]);
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(32, 0);
+  header.writeUInt32BE(32, 4);
+  header[8] = 8;  // bits per channel
+  header[9] = 2;  // RGB
+  const rows = Buffer.alloc(32 * (1 + 32 * 3), 0x7f);
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(rows, { level: 0 })), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// A PEC file of the flower's header (with `colors` color blocks announced)
+// and the stitch stream given, its thumbnails right after it.
+function pecWithStream(stream, colors) {
+  const flower = fs.readFileSync(t.FLOWER);
+  const header = Buffer.from(flower.subarray(0, 536));
+  header[56] = colors - 1;
+  header.writeUIntLE(536 + stream.length - 520, 522, 3);
+  return Buffer.concat([header, stream, Buffer.alloc(228 * (colors + 1))]);
+}
+
+test("refused files show the program's report and why, and offer no download", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const flower = fs.readFileSync(t.FLOWER);
+  const changed = (change) => {
+    const bytes = Buffer.from(flower);
+    change(bytes);
+    return bytes;
+  };
+  const cases = [
+    { name: "leeg.pec", bytes: Buffer.alloc(0), refusal: 1,
+      why: "Het bestand is leeg of te kort voor een PEC-bestand." },
+    { name: "foto.pec", bytes: pngPicture(), refusal: 2,
+      why: "Dit is geen PEC-bestand: het begint niet met “#PEC0001”." },
+    { name: "te-groot.pec", bytes: changed((b) => b.writeUInt16LE(3001, 528) && b.writeUInt16LE(100, 530)), refusal: 3,
+      why: "Het ontwerp is 300,1 × 10,0 mm: groter dan elke ring (de grootste is 300 × 200 mm)." },
+    { name: "afgebroken.pec", bytes: flower.subarray(0, 700), refusal: 4,
+      why: "Het ontwerp is afgebroken: de steken lopen door tot het einde van het bestand, zonder eindmarkering." },
+    { name: "plaatjes-in-steken.pec", bytes: changed((b) => b.writeUIntLE(600 - 520, 522, 3)), refusal: 5,
+      why: "Het bestand spreekt zichzelf tegen: de voorbeeldplaatjes beginnen midden in de steken." },
+    { name: "plaatjes-voorbij-het-einde.pec", bytes: changed((b) => b.writeUIntLE(b.length - 520 + 100, 522, 3)),
+      refusal: 6, why: "Het bestand is onvolledig: de voorbeeldplaatjes zouden na het einde van het bestand beginnen." },
+    { name: "meer-kleuren.pec", bytes: changed((b) => { b[56] = 0; }), refusal: 7,
+      why: "Het ontwerp wisselt vaker van kleur dan de kop van het bestand aankondigt." },
+    // A lone 0xFE, read as a color change, skips the 0xFF after it.
+    { name: "kleurwissel-over-het-einde.pec", bytes: pecWithStream(Buffer.from([0x10, 0x10, 0xfe, 0x00, 0xff]), 2),
+      refusal: 8,
+      why: "Een kleurwissel loopt over de eindmarkering heen, zodat het einde van de steken niet vast te stellen is." },
+    // 70,000 jumps in a row: more points than one block's count can hold.
+    { name: "te-veel-sprongen.pec", refusal: 9,
+      bytes: pecWithStream(Buffer.concat([Buffer.alloc(70000 * 4).fill(Buffer.from([0x90, 0x01, 0x90, 0x00])),
+        Buffer.from([0xff])]), 1),
+      why: "Het ontwerp heeft meer steken of blokken achter elkaar dan een PES-bestand kan bevatten." },
+    // The output would replace the input: the box names the output.
+    { name: "al.PES", bytes: flower, refusal: 12, shown: "al.pes",
+      why: "Dit is al een PES-bestand: kies het PEC-bestand waaruit het gemaakt is." },
+    // A PES file under its own name is refused by its name, before its
+    // bytes are looked at.
+    { name: "gemaakt.pes", bytes: t.convertNatively(t.fileFrom(t.FLOWER)).pes, refusal: 12,
+      why: "Dit is al een PES-bestand: kies het PEC-bestand waaruit het gemaakt is." },
+  ];
+  const page = await t.openPage();
+  // Refused files among a good one: each gets its own card.
+  const good = t.fileFrom(t.FLOWER);
+  await t.dropFiles(page, [cases[0], good, ...cases.slice(1)]);
+  await t.waitForCards(page, cases.length + 1);
+  for (const c of cases) {
+    const card = t.cardOf(page, c.name);
+    const native = t.convertNatively(c);
+    assert.equal(native.pes, null, c.name);
+    assert.equal(await card.locator(".message-box .caption").textContent(), "Naldrix schreef NIET:");
+    assert.equal(await card.locator(".message-box .path").textContent(), c.shown || c.name);
+    assert.equal(await card.locator(".error-line").textContent(), native.errorLine, c.name);
+    assert.equal(await card.getAttribute("data-refusal"), String(c.refusal), c.name);
+    assert.equal(await card.locator(".explanation").textContent(), c.why, c.name);
+    assert.equal(await card.locator("a.download").count(), 0, c.name);
+  }
+  assert.equal(await page.locator("#summary").textContent(), `1 omgezet, ${cases.length} geweigerd`);
+  await t.expectNativeDownload(page, t.cardOf(page, good.name), good);
+  await page.screenshot({ path: t.artifact("web-page-refused.png"), fullPage: true });
+  await t.closePage(page);
+});
+
+test("many files show their progress, and stop converting when asked", { timeout: t.TEST_TIMEOUT_MS }, async () => {
+  const folder = t.freshFolder("many");
+  const design = fs.readFileSync(t.generatedDesign("v1-upright-200000st-16c.pec"));
+  const paths = [];
+  for (let i = 0; i < 40; i++) {
+    paths.push(path.join(folder, `ontwerp-${String(i).padStart(2, "0")}.pec`));
+    fs.writeFileSync(paths[i], design);
+  }
+  const page = await t.openPage();
+  await page.setInputFiles("#file-input", paths);
+  await page.waitForFunction(() => /^Bezig: \d+ van 40$/.test(document.getElementById("progress-text").textContent));
+  await t.waitForCards(page, 1);
+  await page.click("#stop");
+  await page.waitForSelector("#progress", { state: "hidden" });
+  const converted = await t.cardsOf(page).count();
+  assert.ok(converted < 40, `${converted} of 40 converted`);
+  assert.equal(await page.locator("#notice").textContent(), `Gestopt: ${40 - converted} bestanden niet omgezet.`);
+  assert.equal(await page.locator("#summary").textContent(), `${converted} omgezet, 0 geweigerd`);
+  await t.closePage(page);
+});
+
+test("the page opened from disk converts and zips", { timeout: t.TEST_TIMEOUT_MS }, async () => {
+  const page = await t.openPage({ url: pathToFileURL(path.join(t.PAGE_DIR, "index.html")).href });
+  await page.setInputFiles("#file-input", t.FLOWER);
+  await t.waitForPictures(page, 1);
+  await t.expectNativeDownload(page, t.cardsOf(page).first(), t.fileFrom(t.FLOWER));
+  await expectNativeZip(page, [t.fileFrom(t.FLOWER)]);
+  await t.closePage(page);
+});
+
+// Last, since it stops the host: once loaded over http, the page keeps its
+// files and converts without the host.
+test("the page loaded once works without its host", { timeout: t.TEST_TIMEOUT_MS }, async () => {
+  const page = await t.openPage();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: t.STEP_TIMEOUT_MS });
+  await t.server().stop();
+  await page.reload({ timeout: t.STEP_TIMEOUT_MS });
+  await page.waitForSelector("body[data-converter=ready]", { timeout: t.STEP_TIMEOUT_MS });
+  await page.setInputFiles("#file-input", t.FLOWER);
+  await t.waitForPictures(page, 1);
+  await t.expectNativeDownload(page, t.cardsOf(page).first(), t.fileFrom(t.FLOWER));
+  await t.closePage(page);
+});

@@ -1,0 +1,114 @@
+// The page under load: it keeps handling input while a design of 1,000,000
+// stitches converts and draws (no main-thread task over 50 ms), and gives
+// its memory back when a list of 100 large designs is cleared.
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+
+const t = require("./support");
+
+before(t.startBrowser, { timeout: t.TEST_TIMEOUT_MS });
+after(t.stopBrowser, { timeout: t.TEST_TIMEOUT_MS });
+
+const LONG_TASK_MS = 50;
+const MANY_DESIGNS = 100;
+const CONVERTING_MANY_MS = 240000;
+
+// Collects the page's main-thread tasks longer than 50 ms from now on.
+function watchLongTasks(page) {
+  return page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+    }).observe({ type: "longtask" });
+  });
+}
+
+test("no main-thread task over 50 ms while a design of 1,000,000 stitches converts, draws and zooms", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage();
+  await watchLongTasks(page);
+  await page.setInputFiles("#file-input", t.generatedDesign("v1-upright-1000000st-1c.pec"));
+  await t.waitForPictures(page, 1);
+  const card = t.cardsOf(page).first();
+  assert.equal(await card.locator("[data-fact=stitches]").textContent(), "1.000.000");
+  await card.locator("button.tool-zoom-in").click();
+  await card.locator("canvas.design[data-state=shown][data-zoom='1.5']").waitFor();
+  await card.locator("input.show-color").first().uncheck();
+  await card.locator("canvas.design[data-state=shown]").waitFor();
+  const longTasks = await page.evaluate(() => window.longTasks);
+  assert.deepEqual(longTasks.filter((ms) => ms > LONG_TASK_MS), [], "main-thread tasks over 50 ms");
+  await t.closePage(page);
+});
+
+// The memory of its own of the browser process (which holds the files the
+// page made) and of the renderers (the page and its workers): what they
+// share with other processes, such as the browser's code, does not count.
+async function memoryOfBrowser(browserSession, pageSession) {
+  await pageSession.send("HeapProfiler.collectGarbage");
+  const { processInfo } = await browserSession.send("SystemInfo.getProcessInfo");
+  let bytes = 0;
+  for (const process of processInfo.filter((p) => p.type === "browser" || p.type === "renderer")) {
+    try {
+      const rollup = fs.readFileSync(`/proc/${process.id}/smaps_rollup`, "utf8");
+      for (const field of ["Private_Clean", "Private_Dirty"]) {
+        bytes += Number(rollup.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"))[1]) * 1024;
+      }
+    } catch {
+      // the process has ended meanwhile
+    }
+  }
+  return bytes;
+}
+
+// In a browser of its own, so that nothing else it did counts. The empty
+// page is measured once it has converted a small design and been cleared:
+// then the browser has made all it keeps for any page that converts.
+test("clearing a list of 100 large designs gives the memory back and revokes their downloads", {
+  timeout: CONVERTING_MANY_MS + t.TEST_TIMEOUT_MS,
+}, async () => {
+  const folder = path.join(t.freshFolder("hundred"), "ontwerpen");
+  fs.mkdirSync(folder);
+  const design = fs.readFileSync(t.generatedDesign("v1-upright-200000st-1c.pec"));
+  for (let i = 0; i < MANY_DESIGNS; i++) fs.writeFileSync(path.join(folder, `ontwerp-${String(i).padStart(3, "0")}.pec`), design);
+
+  const browser = await t.launchBrowser();
+  try {
+    const page = await t.openPage({ browser });
+    const browserSession = await browser.newBrowserCDPSession();
+    const pageSession = await page.context().newCDPSession(page);
+    await page.setInputFiles("#file-input", t.FLOWER);
+    await t.waitForPictures(page, 1);
+    await page.click("#clear");
+    const empty = await memoryOfBrowser(browserSession, pageSession);
+
+    await page.setInputFiles("#folder-input", folder);
+    await page.waitForFunction((count) => Number(document.body.dataset.painted || 0) >= count, 1 + MANY_DESIGNS,
+      { timeout: CONVERTING_MANY_MS });
+    const full = await memoryOfBrowser(browserSession, pageSession);
+    const downloads = await page.locator("a.download").evaluateAll((links) => links.map((link) => link.href));
+    assert.equal(downloads.length, MANY_DESIGNS);
+
+    await page.click("#clear");
+    let cleared = await memoryOfBrowser(browserSession, pageSession);
+    for (let tries = 0; tries < 20 && cleared > 1.5 * empty; tries++) {
+      await page.waitForTimeout(500);
+      cleared = await memoryOfBrowser(browserSession, pageSession);
+    }
+    const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
+    assert.ok(cleared <= 1.5 * empty,
+      `empty page ${mib(empty)}, with the designs ${mib(full)}, cleared ${mib(cleared)}`);
+    const revoked = await page.evaluate((urls) => Promise.all(urls.slice(0, 5).map((url) => fetch(url).then(
+      () => false, () => true))), downloads);
+    assert.deepEqual(revoked, [true, true, true, true, true], "the downloads' addresses are revoked");
+    // The browser reports each of those failed loads.
+    page.errors = page.errors.filter((error) => !/ERR_FILE_NOT_FOUND/.test(error));
+    await t.closePage(page);
+  } finally {
+    await browser.close();
+  }
+});
