@@ -66,6 +66,10 @@ DesignResult convert_design(const Design& design, const ConvertSettings& setting
     refuse(result, Refusal::output_replaces_input);
     return result;
   }
+  if (design.kind != system::PathKind::file && design.kind != system::PathKind::missing) {
+    refuse(result, Refusal::input_unreadable);
+    return result;
+  }
   if (keeps_without_reading(design, settings)) {
     result.outcome = Outcome::kept;
     return result;

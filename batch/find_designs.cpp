@@ -20,8 +20,9 @@ std::size_t name_start(NativePathView path) {
   return start;
 }
 
-Design design_at(const NativePath& folder, const NativePath& name, std::uint64_t size) {
+Design design_at(const NativePath& folder, const NativePath& name, std::uint64_t size, system::PathKind kind) {
   Design design;
+  design.kind = kind;
   design.input = system::joined_path(folder, name);
   design.output = system::output_path_of(design.input);
   design.folder = folder;
@@ -31,9 +32,9 @@ Design design_at(const NativePath& folder, const NativePath& name, std::uint64_t
 }
 
 // A design given as a path: its folder is the path up to the name.
-Design design_given(const NativePath& path, std::uint64_t size) {
+Design design_given(const NativePath& path, std::uint64_t size, system::PathKind kind) {
   const std::size_t start = name_start(path);
-  Design design = design_at(NativePath(path.substr(0, start)), path.substr(start), size);
+  Design design = design_at(NativePath(path.substr(0, start)), path.substr(start), size, kind);
   design.input = path;  // as given, not joined anew
   design.output = system::output_path_of(path);
   while (design.folder.size() > 1 && system::is_folder_separator(design.folder.back())) design.folder.pop_back();
@@ -49,10 +50,11 @@ class Search {
  public:
   void add_input(const NativePath& input) {
     std::uint64_t size = 0;
-    if (system::path_kind(input, size) == system::PathKind::folder) {
+    const system::PathKind kind = system::path_kind(input, size);
+    if (kind == system::PathKind::folder) {
       search_folder(input);
     } else {
-      add_design(design_given(input, size));
+      add_design(design_given(input, size, kind));
       given_folders_.insert(collection_.designs.back().folder);
     }
   }
@@ -87,8 +89,8 @@ class Search {
       for (const system::FolderEntry& entry : entries) {
         if (entry.kind == system::PathKind::folder) {
           pending.push_back(system::joined_path(folder, entry.name));
-        } else if (entry.kind == system::PathKind::file && has_pec_extension(entry.name)) {
-          add_design(design_at(folder, entry.name, entry.size));
+        } else if (has_pec_extension(entry.name)) {
+          add_design(design_at(folder, entry.name, entry.size, entry.kind));
         } else if (entry.kind == system::PathKind::file && is_stale_temporary_file(entry.name)) {
           collection_.stale_temporary_files.push_back(system::joined_path(folder, entry.name));
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "system/folders.h"
 #include "system/native_path.h"
 
 namespace naldrix::batch {
@@ -16,6 +17,9 @@ struct Design {
   system::NativePath folder;  // the folder the input lies in, for sorting and the overview
   system::NativePath name;    // the input's file name
   std::uint64_t size = 0;     // the input's size in bytes, as found
+  // As found: a design that is not a file (a device, a pipe, a link that
+  // leads nowhere) is unreadable without being opened.
+  system::PathKind kind = system::PathKind::file;
 };
 
 struct Collection {
@@ -33,8 +37,9 @@ struct Collection {
 bool has_pec_extension(system::NativePathView name);
 
 // A file given is a design whatever its name, also one that is missing or
-// cannot be read (its conversion then says so); in a folder only names
-// with the PEC extension are. Folders reached through a link are not searched.
+// cannot be read (its conversion then says so); in a folder every name
+// with the PEC extension that is no folder is. Folders reached through a
+// link are not searched.
 Collection find_designs(const std::vector<system::NativePath>& inputs);
 
 }  // namespace naldrix::batch

@@ -11,7 +11,7 @@ namespace naldrix::system {
 
 // A symbolic link counts as what it points to, but for a link to a folder,
 // which is `other`: a search that follows no such link cannot run in a
-// circle.
+// circle. In a folder's entries a link that leads nowhere is `missing`.
 enum class PathKind { missing, file, folder, other };
 
 struct FolderEntry {

@@ -33,14 +33,18 @@ class OpenFolder {
 };
 
 // An entry as a search sees it: a link counts as what it points to, a
-// link to a folder as `other`.
+// link to a folder as `other`, one that leads nowhere as `missing`.
 FolderEntry entry_of(int folder_fd, const char* name) {
   FolderEntry entry;
   entry.name = name;
   struct stat info {};
   if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return entry;
   if (S_ISLNK(info.st_mode)) {
-    if (fstatat(folder_fd, name, &info, 0) != 0 || S_ISDIR(info.st_mode)) return entry;
+    if (fstatat(folder_fd, name, &info, 0) != 0) {
+      if (errno == ENOENT) entry.kind = PathKind::missing;
+      return entry;
+    }
+    if (S_ISDIR(info.st_mode)) return entry;
   }
   entry.kind = kind_of(info);
   if (entry.kind == PathKind::file) entry.size = static_cast<std::uint64_t>(info.st_size);

@@ -1,0 +1,193 @@
+// naldrix-batch over a generated collection of 10,000 designs: every valid
+// design gives the single program's PES file, every malformed one is
+// reported with its reason, nothing else is written, the summary counts
+// them right and the overview page shows them all in their thread colors.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/convert_file.h"
+#include "naldrix.h"
+#include "system/native_path.h"
+#include "tests/support/design_tree.h"
+#include "tests/support/memory_conversion.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace naldrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::TempDir;
+using testing::TreeDesign;
+
+constexpr std::size_t kTreeSize = 10'000;
+
+const std::vector<TreeDesign>& tree() {
+  static const std::vector<TreeDesign> designs = testing::design_tree(kTreeSize);
+  return designs;
+}
+
+std::string output_name(const std::string& name) { return system::output_path_of(name); }
+
+// What the single program writes for each valid design, by relative path:
+// the driver's files, written in a tree of their own.
+std::map<std::string, Bytes> single_program_outputs() {
+  TempDir mirror;
+  testing::write_design_tree(mirror.path(), tree());
+  std::map<std::string, Bytes> outputs;
+  for (const TreeDesign& design : tree()) {
+    if (design.malformed) continue;
+    const std::string input = (mirror.path() / design.relative_path()).string();
+    const std::string output = system::output_path_of(input);
+    EXPECT_EQ(driver::convert_pec_file(input, output).refusal, Refusal::none) << design.relative_path();
+    outputs[system::output_path_of(design.relative_path())] = testing::read_file(output);
+  }
+  return outputs;
+}
+
+std::string unescaped(std::string text) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+  for (const auto& [entity, plain] : entities) {
+    for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+      text.replace(at, std::string(entity).size(), plain);
+    }
+  }
+  return text;
+}
+
+// The text between `open` and `close` from `at` on in `text`, or nothing.
+std::string between(const std::string& text, const std::string& open, const std::string& close, std::size_t at = 0) {
+  const std::size_t begin = text.find(open, at);
+  if (begin == std::string::npos) return {};
+  const std::size_t end = text.find(close, begin + open.size());
+  return end == std::string::npos ? std::string() : text.substr(begin + open.size(), end - begin - open.size());
+}
+
+// The overview's cards: by "folder/name" as the page shows them, the
+// stroke colors of each card's picture.
+std::map<std::string, std::set<std::string>> overview_cards(const std::string& page, const fs::path& root) {
+  std::map<std::string, std::set<std::string>> cards;
+  std::string folder;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t next_section = page.find("<section class=\"folder\">", at);
+    const std::size_t next_card = page.find("<article class=\"design", at);
+    if (next_card == std::string::npos) break;
+    if (next_section < next_card) {
+      folder = unescaped(between(page, "<h2>", "</h2>", next_section));
+      at = next_section + 1;
+      continue;
+    }
+    const std::size_t end = page.find("</article>", next_card);
+    const std::string card = page.substr(next_card, end - next_card);
+    std::string name = between(card, "<h3>", "</h3>");
+    if (name.starts_with("<a ")) name = between(name, "\">", "</a>");
+    const std::string relative_folder = fs::relative(fs::path(folder), root).string();
+    std::set<std::string>& colors = cards[(relative_folder == "." ? "" : relative_folder + "/") + unescaped(name)];
+    const std::string picture = card.substr(0, card.find("<h3>"));
+    const std::string stroke = "<path stroke=\"";
+    for (std::size_t s = picture.find(stroke); s != std::string::npos; s = picture.find(stroke, s + 1)) {
+      colors.insert(picture.substr(s + stroke.size(), 7));
+    }
+    at = end;
+  }
+  return cards;
+}
+
+std::string color_text(std::uint8_t index) {
+  const auto thread = thread_color_of(index);
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", thread->red, thread->green, thread->blue);
+  return text;
+}
+
+std::size_t count_lines_starting(const std::string& output, const std::string& start) {
+  std::size_t count = 0;
+  for (std::size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
+    if (at == 0 || output[at - 1] == '\n') ++count;
+  }
+  return count;
+}
+
+std::size_t summary_count(const std::string& output, const std::string& label) {
+  std::smatch match;
+  if (!std::regex_search(output, match, std::regex("\n  " + label + " +([0-9]+)(  |\n)"))) return SIZE_MAX;
+  return std::stoul(match[1]);
+}
+
+TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryMalformedOne) {
+  const std::map<std::string, Bytes> expected = single_program_outputs();
+  TempDir dir;
+  const fs::path root = dir / "collection";
+  testing::write_design_tree(root, tree());
+  const fs::path overview = dir / "overview.html";
+
+  testing::ProcessOptions options;
+  options.timeout_seconds = 600;
+  options.environment = {"LC_ALL=", "LC_MESSAGES=", "LANG="};
+  const testing::ProcessResult run = testing::run_naldrix_batch({root.string(), "--overview", overview.string()}, options);
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_code, 1) << "malformed designs make the run fail";
+
+  // Every valid design is the single program's file; nothing else is written.
+  std::vector<std::string> files_expected;
+  std::map<Refusal, std::size_t> refusals;
+  for (const TreeDesign& design : tree()) {
+    files_expected.push_back(design.relative_path());
+    if (design.malformed) {
+      const Refusal refusal = testing::convert_pec_in_memory(design.bytes, design.name).refusal;
+      ASSERT_NE(refusal, Refusal::none) << design.relative_path();
+      ++refusals[refusal];
+      const std::string line = "geweigerd: " + (root / design.relative_path()).string() + ": " +
+                               std::string(refusal_name(refusal)) + " (";
+      EXPECT_EQ(count_lines_starting(run.output, line), 1u) << line;
+      EXPECT_EQ(count_lines_starting(run.output, "  " + line), 1u) << "listed in the summary: " << line;
+    } else {
+      const std::string output = output_name(design.relative_path());
+      files_expected.push_back(output);
+      ASSERT_TRUE(fs::exists(root / output)) << output;
+      EXPECT_TRUE(testing::read_file(root / output) == expected.at(output)) << "differs from the single program's: " << output;
+    }
+  }
+  std::sort(files_expected.begin(), files_expected.end());
+  EXPECT_EQ(testing::files_under(root), files_expected);
+
+  const std::size_t malformed = kTreeSize / 10;
+  EXPECT_EQ(count_lines_starting(run.output, "geschreven: "), kTreeSize - malformed);
+  EXPECT_EQ(summary_count(run.output, "geschreven"), kTreeSize - malformed);
+  EXPECT_EQ(summary_count(run.output, "behouden"), 0u);
+  EXPECT_EQ(summary_count(run.output, "geweigerd"), malformed);
+  EXPECT_EQ(summary_count(run.output, "onleesbaar"), 0u);
+  EXPECT_GE(refusals.size(), 5u) << "the malformed designs have several faults";
+  for (const auto& [refusal, count] : refusals) {
+    EXPECT_EQ(summary_count(run.output, "  " + std::string(refusal_name(refusal))), count) << refusal_name(refusal);
+  }
+
+  // The overview has a card for each design, in its thread colors.
+  const std::string page = [&] {
+    const Bytes bytes = testing::read_file(overview);
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  EXPECT_EQ(page.find("http"), std::string::npos) << "the page needs nothing from outside";
+  const auto cards = overview_cards(page, root);
+  EXPECT_EQ(cards.size(), kTreeSize);
+  for (const TreeDesign& design : tree()) {
+    const auto card = cards.find(design.relative_path());
+    ASSERT_NE(card, cards.end()) << design.relative_path();
+    std::set<std::string> colors;
+    for (const std::uint8_t index : design.colors) colors.insert(color_text(index));
+    EXPECT_EQ(card->second, colors) << design.relative_path();
+  }
+}
+
+}  // namespace
+}  // namespace naldrix
