@@ -15,6 +15,7 @@
 #include "driver/convert_file.h"
 #include "naldrix.h"
 #include "system/native_path.h"
+#include "tests/support/batch_output.h"
 #include "tests/support/design_tree.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/process.h"
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::TempDir;
 using testing::TreeDesign;
+using testing::count_lines_starting;
+using testing::summary_count;
 
 constexpr std::size_t kTreeSize = 10'000;
 
@@ -110,20 +113,6 @@ std::string color_text(std::uint8_t index) {
   return text;
 }
 
-std::size_t count_lines_starting(const std::string& output, const std::string& start) {
-  std::size_t count = 0;
-  for (std::size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
-    if (at == 0 || output[at - 1] == '\n') ++count;
-  }
-  return count;
-}
-
-std::size_t summary_count(const std::string& output, const std::string& label) {
-  std::smatch match;
-  if (!std::regex_search(output, match, std::regex("\n  " + label + " +([0-9]+)(  |\n)"))) return SIZE_MAX;
-  return std::stoul(match[1]);
-}
-
 TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryMalformedOne) {
   const std::map<std::string, Bytes> expected = single_program_outputs();
   TempDir dir;
@@ -133,7 +122,7 @@ TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryM
 
   testing::ProcessOptions options;
   options.timeout_seconds = 600;
-  options.environment = {"LC_ALL=", "LC_MESSAGES=", "LANG="};
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
   const testing::ProcessResult run = testing::run_naldrix_batch({root.string(), "--overview", overview.string()}, options);
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_code, 1) << "malformed designs make the run fail";
