@@ -213,5 +213,24 @@ TEST(BatchFiles, RemovesTheTemporaryFilesOfAnEndedRunBesideTheDesignsOnly) {
   }
 }
 
+// On a terminal the progress is one line, rewritten in place, and no line per file.
+TEST(BatchFiles, ShowsOneUpdatingLineOnATerminal) {
+  const char* const kScript = "/usr/bin/script";
+  if (access(kScript, X_OK) != 0) GTEST_SKIP() << "script(1) runs the program on a terminal; it is missing";
+  TempDir dir;
+  for (int i = 0; i < 20; ++i) testing::write_file(dir / ("d" + std::to_string(i) + ".pec"), small_design());
+  testing::write_file(dir / "bad.pec", {'x'});
+  testing::ProcessOptions options;
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+  const std::string command = std::string(NALDRIX_BATCH_EXE) + " '" + dir.path().string() + "'";
+  const testing::ProcessResult run = testing::run_process(kScript, {"-qec", command, "/dev/null"}, options);
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_NE(run.output.find("\r21/21 klaar, 1 geweigerd, "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" bestanden/s"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("geschreven: "), std::string::npos) << "no line per file on a terminal";
+  EXPECT_NE(run.output.find("geweigerd: " + (dir / "bad.pec").string()), std::string::npos)
+      << "the refused file is listed in the summary";
+}
+
 }  // namespace
 }  // namespace naldrix
