@@ -153,10 +153,12 @@ constexpr Texts kEnglish = {
     .reason_text = english_reason,
 };
 
+#if !defined(_WIN32)
 bool names_english_locale(const char* value) {
   const std::string_view locale = value;
   return locale.starts_with("en") && (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
 }
+#endif
 
 }  // namespace
 
