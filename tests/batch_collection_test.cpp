@@ -7,12 +7,11 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "driver/convert_file.h"
+#include "batch/texts.h"
 #include "naldrix.h"
 #include "system/native_path.h"
 #include "tests/support/batch_output.h"
@@ -40,22 +39,6 @@ const std::vector<TreeDesign>& tree() {
 
 std::string output_name(const std::string& name) { return system::output_path_of(name); }
 
-// What the single program writes for each valid design, by relative path:
-// the driver's files, written in a tree of their own.
-std::map<std::string, Bytes> single_program_outputs() {
-  TempDir mirror;
-  testing::write_design_tree(mirror.path(), tree());
-  std::map<std::string, Bytes> outputs;
-  for (const TreeDesign& design : tree()) {
-    if (design.malformed) continue;
-    const std::string input = (mirror.path() / design.relative_path()).string();
-    const std::string output = system::output_path_of(input);
-    EXPECT_EQ(driver::convert_pec_file(input, output).refusal, Refusal::none) << design.relative_path();
-    outputs[system::output_path_of(design.relative_path())] = testing::read_file(output);
-  }
-  return outputs;
-}
-
 std::string unescaped(std::string text) {
   const std::pair<const char*, const char*> entities[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
@@ -78,30 +61,26 @@ std::string between(const std::string& text, const std::string& open, const std:
 // The overview's cards: by "folder/name" as the page shows them, the
 // stroke colors of each card's picture.
 std::map<std::string, std::set<std::string>> overview_cards(const std::string& page, const fs::path& root) {
+  const std::string root_text = root.string();
+  const std::string section = "<section class=\"folder\">";
+  const std::string stroke = "<path stroke=\"";
   std::map<std::string, std::set<std::string>> cards;
   std::string folder;
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t next_section = page.find("<section class=\"folder\">", at);
-    const std::size_t next_card = page.find("<article class=\"design", at);
-    if (next_card == std::string::npos) break;
-    if (next_section < next_card) {
+  std::size_t next_section = page.find(section);
+  for (std::size_t card = page.find("<article class=\"design"); card != std::string::npos;
+       card = page.find("<article class=\"design", card + 1)) {
+    while (next_section < card) {
       folder = unescaped(between(page, "<h2>", "</h2>", next_section));
-      at = next_section + 1;
-      continue;
+      folder = folder == root_text ? "" : folder.substr(root_text.size() + 1) + "/";
+      next_section = page.find(section, next_section + 1);
     }
-    const std::size_t end = page.find("</article>", next_card);
-    const std::string card = page.substr(next_card, end - next_card);
-    std::string name = between(card, "<h3>", "</h3>");
+    const std::size_t heading = page.find("<h3>", card);
+    std::string name = between(page, "<h3>", "</h3>", heading);
     if (name.starts_with("<a ")) name = between(name, "\">", "</a>");
-    const std::string relative_folder = fs::relative(fs::path(folder), root).string();
-    std::set<std::string>& colors = cards[(relative_folder == "." ? "" : relative_folder + "/") + unescaped(name)];
-    const std::string picture = card.substr(0, card.find("<h3>"));
-    const std::string stroke = "<path stroke=\"";
-    for (std::size_t s = picture.find(stroke); s != std::string::npos; s = picture.find(stroke, s + 1)) {
-      colors.insert(picture.substr(s + stroke.size(), 7));
+    std::set<std::string>& colors = cards[folder + unescaped(name)];
+    for (std::size_t s = page.find(stroke, card); s < heading; s = page.find(stroke, s + 1)) {
+      colors.insert(page.substr(s + stroke.size(), 7));
     }
-    at = end;
   }
   return cards;
 }
@@ -114,7 +93,7 @@ std::string color_text(std::uint8_t index) {
 }
 
 TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryMalformedOne) {
-  const std::map<std::string, Bytes> expected = single_program_outputs();
+  const std::map<std::string, Bytes> expected = testing::single_program_outputs(tree());
   TempDir dir;
   const fs::path root = dir / "collection";
   testing::write_design_tree(root, tree());
@@ -128,6 +107,8 @@ TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryM
   EXPECT_EQ(run.exit_code, 1) << "malformed designs make the run fail";
 
   // Every valid design is the single program's file; nothing else is written.
+  std::map<std::string, std::size_t> lines = testing::line_counts(run.output);
+  const batch::Texts& dutch = batch::texts_in(batch::Language::dutch);
   std::vector<std::string> files_expected;
   std::map<Refusal, std::size_t> refusals;
   for (const TreeDesign& design : tree()) {
@@ -137,9 +118,9 @@ TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryM
       ASSERT_NE(refusal, Refusal::none) << design.relative_path();
       ++refusals[refusal];
       const std::string line = "geweigerd: " + (root / design.relative_path()).string() + ": " +
-                               std::string(refusal_name(refusal)) + " (";
-      EXPECT_EQ(count_lines_starting(run.output, line), 1u) << line;
-      EXPECT_EQ(count_lines_starting(run.output, "  " + line), 1u) << "listed in the summary: " << line;
+                               std::string(refusal_name(refusal)) + " (" + std::string(dutch.reason_text(refusal)) + ")";
+      EXPECT_EQ(lines[line], 1u) << line;
+      EXPECT_EQ(lines["  " + line], 1u) << "listed in the summary: " << line;
     } else {
       const std::string output = output_name(design.relative_path());
       files_expected.push_back(output);

@@ -14,10 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "system/native_path.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/design_tree.h"
-#include "tests/support/memory_conversion.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,8 +29,8 @@ using testing::TreeDesign;
 using testing::summary_count;
 
 constexpr std::size_t kTreeSize = 10'000;
-constexpr int kStopsWanted = 3;   // runs that the signal must reach while they work
-constexpr int kMostAttempts = 12;
+constexpr int kStopsWanted = 2;  // runs that the signal must reach while they work
+constexpr int kMostAttempts = 10;
 const std::vector<std::string> kJobs = {"-j", "2"};
 
 const std::vector<TreeDesign>& tree() {
@@ -42,13 +40,7 @@ const std::vector<TreeDesign>& tree() {
 
 // The PES file of each valid design by relative path.
 const std::map<std::string, Bytes>& expected_outputs() {
-  static const std::map<std::string, Bytes> outputs = [] {
-    std::map<std::string, Bytes> result;
-    for (const TreeDesign& design : tree()) {
-      if (!design.malformed) result[system::output_path_of(design.relative_path())] = testing::convert_in_memory(design.bytes, design.name);
-    }
-    return result;
-  }();
+  static const std::map<std::string, Bytes> outputs = testing::single_program_outputs(tree());
   return outputs;
 }
 

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
 
+#include "driver/convert_file.h"
 #include "pes/pes_version.h"
+#include "system/native_path.h"
 #include "tests/support/large_design.h"
 #include "tests/support/temp_dir.h"
 
@@ -128,10 +133,39 @@ void write_design_tree(const fs::path& root, const std::vector<TreeDesign>& desi
   }
 }
 
+std::map<std::string, Bytes> single_program_outputs(const std::vector<TreeDesign>& designs) {
+  TempDir mirror;
+  write_design_tree(mirror.path(), designs);
+  std::vector<Bytes> files(designs.size());
+  std::vector<Refusal> refusals(designs.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency()); ++t) {
+    threads.emplace_back([&] {
+      for (std::size_t i = next++; i < designs.size(); i = next++) {
+        if (designs[i].malformed) continue;
+        const std::string input = (mirror.path() / designs[i].relative_path()).string();
+        const std::string output = system::output_path_of(input);
+        refusals[i] = driver::convert_pec_file(input, output).refusal;
+        if (refusals[i] == Refusal::none) files[i] = read_file(output);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::map<std::string, Bytes> outputs;
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    if (designs[i].malformed) continue;
+    if (refusals[i] != Refusal::none) throw std::runtime_error("the single program refuses " + designs[i].relative_path());
+    outputs[system::output_path_of(designs[i].relative_path())] = std::move(files[i]);
+  }
+  return outputs;
+}
+
 std::vector<std::string> files_under(const fs::path& root) {
   std::vector<std::string> files;
+  const std::size_t root_length = root.string().size() + 1;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).string());
+    if (!entry.is_directory()) files.push_back(entry.path().string().substr(root_length));
   }
   std::sort(files.begin(), files.end());
   return files;

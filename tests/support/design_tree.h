@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ std::vector<TreeDesign> design_tree(std::size_t count);
 
 // Writes the designs under `root`, making the folders.
 void write_design_tree(const std::filesystem::path& root, const std::vector<TreeDesign>& designs);
+
+// What the single program writes for each valid design, by the PES file's
+// path relative to the root: the driver's files, written in a tree of their
+// own, on every processor.
+std::map<std::string, Bytes> single_program_outputs(const std::vector<TreeDesign>& designs);
 
 // Every file under `root`, as paths relative to it, sorted.
 std::vector<std::string> files_under(const std::filesystem::path& root);
