@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "system/file_descriptor_posix.h"
 #include "system/files.h"
 #include "system/temporary_name.h"
 
@@ -38,20 +39,6 @@ bool write_parts(int fd, std::span<const ByteSpan> parts) {
   }
   return true;
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 NativePath temporary_name_of(const NativePath& target, int attempt) {
   return temporary_name(target, static_cast<std::uint64_t>(getpid()), attempt);
@@ -154,7 +141,7 @@ class TemporaryFile {
 NewFileResult write_unnamed_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing) {
   NewFileResult result;
 #if defined(O_TMPFILE)
-  const Descriptor file(open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kCreateMode));
+  const FileDescriptor file(open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kCreateMode));
   if (file.get() < 0) return result;
   result.attempted = true;
   if (!write_parts(file.get(), parts)) {

@@ -24,18 +24,14 @@ namespace naldrix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Bytes;
 using testing::TempDir;
 using testing::TreeDesign;
 using testing::count_lines_starting;
 using testing::summary_count;
 
-constexpr std::size_t kTreeSize = 10'000;
+constexpr std::size_t kTreeSize = testing::kCollectionSize;
 
-const std::vector<TreeDesign>& tree() {
-  static const std::vector<TreeDesign> designs = testing::design_tree(kTreeSize);
-  return designs;
-}
+const std::vector<TreeDesign>& tree() { return testing::collection_tree(); }
 
 std::string output_name(const std::string& name) { return system::output_path_of(name); }
 
@@ -93,7 +89,7 @@ std::string color_text(std::uint8_t index) {
 }
 
 TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryMalformedOne) {
-  const std::map<std::string, Bytes> expected = testing::single_program_outputs(tree());
+  const std::map<std::string, testing::Bytes> expected = testing::single_program_outputs(tree());
   TempDir dir;
   const fs::path root = dir / "collection";
   testing::write_design_tree(root, tree());
@@ -144,7 +140,7 @@ TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryM
 
   // The overview has a card for each design, in its thread colors.
   const std::string page = [&] {
-    const Bytes bytes = testing::read_file(overview);
+    const testing::Bytes bytes = testing::read_file(overview);
     return std::string(bytes.begin(), bytes.end());
   }();
   EXPECT_EQ(page.find("http"), std::string::npos) << "the page needs nothing from outside";

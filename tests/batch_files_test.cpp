@@ -26,15 +26,12 @@ namespace naldrix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Bytes;
-using testing::PecBuilder;
 using testing::TempDir;
 using testing::count_lines_starting;
-using testing::names_in;
 using testing::summary_count;
 
-Bytes small_design() { return PecBuilder().size(300, 200).colors({5, 9}).stitch(1, 2).color_change().stitch(3, 4).build(); }
-const Bytes kOldPes(64, 0x55);
+testing::Bytes small_design() { return testing::PecBuilder().size(300, 200).colors({5, 9}).stitch(1, 2).color_change().stitch(3, 4).build(); }
+const testing::Bytes kOldPes(64, 0x55);
 
 testing::ProcessResult run_batch(const std::vector<std::string>& arguments) {
   testing::ProcessOptions options;
@@ -142,7 +139,7 @@ TEST(BatchFiles, ReportsEveryDesignOfAReadOnlyFolderAndConvertsTheOthers) {
     EXPECT_EQ(count_lines_starting(run.output, line), 1u) << line << "\n" << run.output;
   }
   EXPECT_EQ(summary_count(run.output, "geschreven"), 1u);
-  EXPECT_EQ(names_in(dir / "locked"), (std::vector<std::string>{"a.pec", "b.pec"}));
+  EXPECT_EQ(testing::names_in(dir / "locked"), (std::vector<std::string>{"a.pec", "b.pec"}));
   EXPECT_TRUE(fs::exists(dir / "open.pes"));
 }
 
@@ -172,11 +169,11 @@ TEST(BatchFiles, DryRunSaysWhatItWouldWriteAndWritesNothing) {
   testing::write_file(dir / "kept.pec", small_design());
   testing::write_file(dir / "kept.pes", kOldPes);
   testing::write_file(dir / "bad.pec", {'x'});
-  const std::vector<std::string> names_before = names_in(dir.path());
+  const std::vector<std::string> names_before = testing::names_in(dir.path());
 
   const testing::ProcessResult run = run_batch({"--dry-run", "-k", dir.path().string()});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(names_in(dir.path()), names_before);
+  EXPECT_EQ(testing::names_in(dir.path()), names_before);
   EXPECT_EQ(testing::read_file(dir / "kept.pes"), kOldPes);
   EXPECT_EQ(count_lines_starting(run.output, "zou schrijven: " + (dir / "a.pes").string()), 1u) << run.output;
   EXPECT_EQ(count_lines_starting(run.output, "zou behouden: " + (dir / "kept.pes").string()), 1u) << run.output;
@@ -209,7 +206,7 @@ TEST(BatchFiles, RemovesTheTemporaryFilesOfAnEndedRunBesideTheDesignsOnly) {
     std::vector<std::string> expected = left_alone;
     expected.insert(expected.end(), {"a.pec", "a.pes"});
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(names_in(dir.path()), expected) << folder_given;
+    EXPECT_EQ(testing::names_in(dir.path()), expected) << folder_given;
   }
 }
 

@@ -23,24 +23,20 @@ namespace naldrix {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Bytes;
 using testing::TempDir;
 using testing::TreeDesign;
 using testing::summary_count;
 
-constexpr std::size_t kTreeSize = 10'000;
+constexpr std::size_t kTreeSize = testing::kCollectionSize;
 constexpr int kStopsWanted = 2;  // runs that the signal must reach while they work
 constexpr int kMostAttempts = 10;
 const std::vector<std::string> kJobs = {"-j", "2"};
 
-const std::vector<TreeDesign>& tree() {
-  static const std::vector<TreeDesign> designs = testing::design_tree(kTreeSize);
-  return designs;
-}
+const std::vector<TreeDesign>& tree() { return testing::collection_tree(); }
 
 // The PES file of each valid design by relative path.
-const std::map<std::string, Bytes>& expected_outputs() {
-  static const std::map<std::string, Bytes> outputs = testing::single_program_outputs(tree());
+const std::map<std::string, testing::Bytes>& expected_outputs() {
+  static const std::map<std::string, testing::Bytes> outputs = testing::single_program_outputs(tree());
   return outputs;
 }
 

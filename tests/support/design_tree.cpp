@@ -125,6 +125,11 @@ std::vector<TreeDesign> design_tree(std::size_t count) {
   return designs;
 }
 
+const std::vector<TreeDesign>& collection_tree() {
+  static const std::vector<TreeDesign> designs = design_tree(kCollectionSize);
+  return designs;
+}
+
 void write_design_tree(const fs::path& root, const std::vector<TreeDesign>& designs) {
   for (const TreeDesign& design : designs) {
     const fs::path folder = root / design.folder;

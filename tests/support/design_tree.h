@@ -26,6 +26,11 @@ struct TreeDesign {
 
 std::vector<TreeDesign> design_tree(std::size_t count);
 
+// The collection of the batch program's tests: 10,000 designs, made once
+// in each test process.
+inline constexpr std::size_t kCollectionSize = 10'000;
+const std::vector<TreeDesign>& collection_tree();
+
 // Writes the designs under `root`, making the folders.
 void write_design_tree(const std::filesystem::path& root, const std::vector<TreeDesign>& designs);
 
