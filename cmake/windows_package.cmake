@@ -1,6 +1,6 @@
-# The Windows zip package: naldrix.exe and the README.
+# The Windows zip package: naldrix.exe, naldrix-batch.exe and the README.
 # `cmake --build --preset windows-package` writes it into build/windows.
-install(TARGETS naldrix RUNTIME DESTINATION .)
+install(TARGETS naldrix naldrix-batch RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

@@ -40,23 +40,25 @@ Conversion convert_bytes(ByteSpan pec, std::string_view design_path, Memory& mem
 
 }  // namespace
 
+Refusal read_pec_file(const system::NativePath& input, OwnedBytes& pec) {
+  if (names_pes_file(input)) return Refusal::output_replaces_input;
+  return system::read_whole_file(input, kMaxPecFileSize, system::heap_memory(), pec);
+}
+
+Conversion convert_read_file(ByteSpan pec, const system::NativePath& input) {
+  return convert_bytes(pec, system::design_path_text(input), system::heap_memory());
+}
+
 FileConversion convert_pec_file(const system::NativePath& input, const system::NativePath& output) {
   FileConversion result;
-  if (names_pes_file(input)) {
-    result.refusal = Refusal::output_replaces_input;
-    return result;
-  }
-  Memory& memory = system::heap_memory();
   OwnedBytes pec;
-  result.refusal = system::read_whole_file(input, kMaxPecFileSize, memory, pec);
+  result.refusal = read_pec_file(input, pec);
   if (result.refusal != Refusal::none) return result;
-  const std::string design_path = system::design_path_text(input);
-  const Conversion conversion = convert_bytes(pec.bytes(), design_path, memory);
+  const Conversion conversion = convert_read_file(pec.bytes(), input);
   result.facts = conversion.facts;
   result.refusal = conversion.refusal;
   if (result.refusal != Refusal::none) return result;
-  const auto parts = conversion.file.parts();
-  result.refusal = system::write_file_replacing(output, parts);
+  result.refusal = system::write_file_replacing(output, conversion.file.parts());
   return result;
 }
 

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 stages=(
   native
+  package
   sanitize
   plain
   valgrind

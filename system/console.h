@@ -14,6 +14,10 @@ namespace naldrix::system {
 // closes when the program ends. Never on POSIX systems.
 bool console_is_own();
 
+// True when standard output is a terminal (a console on Windows), where a
+// line can be rewritten in place.
+bool output_is_terminal();
+
 // Writes `line` and waits until the user presses Enter (or input ends).
 void wait_for_enter(std::string_view line);
 

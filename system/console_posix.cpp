@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "system/console.h"
@@ -5,6 +7,8 @@
 namespace naldrix::system {
 
 bool console_is_own() { return false; }
+
+bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 void wait_for_enter(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);

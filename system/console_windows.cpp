@@ -11,6 +11,11 @@ bool console_is_own() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
+bool output_is_terminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 void wait_for_enter(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);

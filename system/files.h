@@ -25,6 +25,17 @@ Refusal read_whole_file(const NativePath& path, std::size_t max_size, Memory& me
 // may not write) is kept: output_protected. Any other failure gives
 // output_unwritable. After a failure no new file remains and an existing
 // file at `path` keeps its bytes.
+//
+// On Linux the new file has no name until it is whole (O_TMPFILE), so that
+// a process killed while writing leaves nothing behind; where the file
+// system lacks such files, it is written under a temporary name beside the
+// target (see system/temporary_name.h).
 Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts);
+
+// Like write_file_replacing, but whatever is at `path` already, also what
+// appears there while the new file is written, is left as it is: `kept` is
+// then true, and no new file remains. The new file takes the name only
+// where the name is free, in one step.
+Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept);
 
 }  // namespace naldrix::system

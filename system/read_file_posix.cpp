@@ -4,30 +4,17 @@
 
 #include <cerrno>
 
+#include "system/file_descriptor_posix.h"
 #include "system/files.h"
 
 namespace naldrix::system {
 
-namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
+using posix::FileDescriptor;
 
 Refusal read_whole_file(const NativePath& path, std::size_t max_size, Memory& memory, OwnedBytes& bytes) {
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without waiting: a named pipe or a device would otherwise hold
+  // the program until something wrote to it. A regular file reads the same.
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
   if (file.get() < 0 || fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Refusal::input_unreadable;
   if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > max_size) return Refusal::file_too_large;

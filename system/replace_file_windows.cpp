@@ -3,6 +3,7 @@
 #include <string>
 
 #include "system/files.h"
+#include "system/temporary_name.h"
 #include "system/windows_path.h"
 
 namespace naldrix::system {
@@ -32,9 +33,8 @@ class TemporaryFile {
   }
 
   bool create(const NativePath& target) {
-    const std::wstring process = std::to_wstring(GetCurrentProcessId());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      const NativePath name = long_path_form(target + L"." + process + L"-" + std::to_wstring(attempt) + L".tmp");
+      const NativePath name = long_path_form(temporary_name(target, GetCurrentProcessId(), attempt));
       handle_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle_ != INVALID_HANDLE_VALUE) {
         name_ = name;
@@ -57,10 +57,13 @@ class TemporaryFile {
     return true;
   }
 
-  bool close_and_move(const NativePath& target) {
+  // Closes the file and moves it to the target; with `replace` false the
+  // move fails where the target is there (GetLastError tells).
+  bool close_and_move(const NativePath& target, bool replace) {
     const HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle) || !MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+    if (!CloseHandle(handle)) return false;
+    if (!MoveFileExW(name_.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return false;
     name_.clear();
     return true;
   }
@@ -70,18 +73,38 @@ class TemporaryFile {
   NativePath name_;
 };
 
-}  // namespace
-
-Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts) {
-  const NativePath target = long_path_form(path);
-  if (const Refusal refusal = check_target(target); refusal != Refusal::none) return refusal;
+// Writes the new file beside the target and moves it there: over what is
+// there when `replace`, else only where the name is free (`kept` tells).
+Refusal write_new_file(const NativePath& path, std::span<const ByteSpan> parts, bool replace, bool& kept) {
+  kept = false;
   TemporaryFile file;
   if (!file.create(path)) return Refusal::output_unwritable;
   for (const ByteSpan part : parts) {
     if (!file.write(part)) return Refusal::output_unwritable;
   }
-  if (!file.close_and_move(target)) return Refusal::output_unwritable;
-  return Refusal::none;
+  if (file.close_and_move(long_path_form(path), replace)) return Refusal::none;
+  const DWORD error = GetLastError();
+  kept = !replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+  return kept ? Refusal::none : Refusal::output_unwritable;
+}
+
+}  // namespace
+
+Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts) {
+  if (const Refusal refusal = check_target(long_path_form(path)); refusal != Refusal::none) return refusal;
+  bool kept = false;
+  return write_new_file(path, parts, true, kept);
+}
+
+Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept) {
+  kept = false;
+  const DWORD attributes = GetFileAttributesW(long_path_form(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refusal::output_unwritable;
+    kept = true;
+    return Refusal::none;
+  }
+  return write_new_file(path, parts, false, kept);
 }
 
 }  // namespace naldrix::system

@@ -13,6 +13,8 @@ constexpr std::wstring_view kSharePrefix = L"\\\\";
 // folders stop 12 units earlier.
 constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
 
+}  // namespace
+
 NativePath full_path_of(const NativePath& path) {
   const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   if (size == 0) return path;
@@ -22,8 +24,6 @@ NativePath full_path_of(const NativePath& path) {
   full.resize(length);
   return full;
 }
-
-}  // namespace
 
 NativePath long_path_form(const NativePath& path) {
   if (path.size() < kShortPathLimit || path.starts_with(kLongPrefix)) return path;

@@ -10,4 +10,7 @@ namespace naldrix::system {
 
 NativePath long_path_form(const NativePath& path);
 
+// The path made absolute (GetFullPathNameW); the path itself when that fails.
+NativePath full_path_of(const NativePath& path);
+
 }  // namespace naldrix::system

@@ -90,16 +90,19 @@ TEST(ConvertFile, RefusesInputsAndLeavesThePathAndTheFolderAsTheyWere) {
   EXPECT_EQ(convert_file(dir / "d.pec").result, kResultOk) << "magic in lower case";
 }
 
-TEST(ConvertFile, CannotReadAMissingFileOrAFolder) {
+// None of these is a file to read; a named pipe does not hold the program
+// until something writes to it.
+TEST(ConvertFile, CannotReadAMissingFileAFolderOrANamedPipe) {
   TempDir dir;
   fs::create_directory(dir / "folder.pec");
-  for (const char* name : {"missing.pec", "folder.pec"}) {
+  ASSERT_EQ(mkfifo((dir / "pipe.pec").c_str(), 0644), 0);
+  for (const char* name : {"missing.pec", "folder.pec", "pipe.pec"}) {
     const FileConversion conversion = convert_file(dir / name);
     EXPECT_EQ(conversion.refusal, Refusal::input_unreadable) << name;
     EXPECT_EQ(conversion.result, kResultFileError) << name;
     EXPECT_EQ(conversion.path_shown, (dir / name).string()) << name;
   }
-  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"folder.pec"});
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder.pec", "pipe.pec"}));
 }
 
 TEST(ConvertFile, CannotCreateTheOutputWhereAFolderHasItsName) {

@@ -23,11 +23,18 @@ if [ "$imports" != "comdlg32.dll kernel32.dll msvcrt.dll user32.dll " ]; then
   echo "naldrix.exe needs more than the system's DLLs: $imports" >&2
   exit 1
 fi
-# The zip holds the exe and the README in one folder.
+# The batch program, too, with threads of the system's own.
+imports=$(x86_64-w64-mingw32-objdump -p build/windows/naldrix-batch.exe |
+  sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]' | LC_ALL=C sort | tr '\n' ' ')
+if [ "$imports" != "kernel32.dll msvcrt.dll " ]; then
+  echo "naldrix-batch.exe needs more than the system's DLLs: $imports" >&2
+  exit 1
+fi
+# The zip holds the exes and the README in one folder.
 package=$(ls build/windows/naldrix-*-windows-x64.zip)
 folder=$(basename "$package" .zip)
 contents=$(cmake -E tar tf "$package" | LC_ALL=C sort | tr '\n' ' ')
-if [ "$contents" != "$folder/README.md $folder/naldrix.exe " ]; then
+if [ "$contents" != "$folder/README.md $folder/naldrix-batch.exe $folder/naldrix.exe " ]; then
   echo "$package holds: $contents" >&2
   exit 1
 fi

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -28,6 +29,15 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     close(out_pipe[0]);
     close(out_pipe[1]);
     if (!options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0) _exit(126);
+    for (const std::string& setting : options.environment) {
+      const std::size_t equals = setting.find('=');
+      const std::string name = setting.substr(0, equals);
+      if (equals + 1 >= setting.size()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), setting.c_str() + equals + 1, 1);
+      }
+    }
     if (options.file_size_limit >= 0) {
       signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
@@ -59,18 +69,26 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
   close(in_pipe[1]);
 
   ProcessResult result;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::seconds(options.timeout_seconds);
+  const auto signal_time = started + std::chrono::milliseconds(options.signal_after_ms);
+  bool signal_due = options.signal != 0;
   char buffer[4096];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (signal_due && now >= signal_time) {
+      kill(pid, options.signal);
+      signal_due = false;
+    }
+    const auto until = signal_due ? std::min(deadline, signal_time) : deadline;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+    if (!signal_due && left.count() <= 0) {
       result.timed_out = true;
       kill(pid, SIGKILL);
       break;
     }
     pollfd fd{out_pipe[0], POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    if (poll(&fd, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) continue;
     const ssize_t n = read(out_pipe[0], buffer, sizeof buffer);
     if (n <= 0) break;
     result.output.append(buffer, static_cast<std::size_t>(n));
@@ -79,11 +97,16 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
   int status = 0;
   waitpid(pid, &status, 0);
   if (!result.timed_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.killed_by = WTERMSIG(status);
   return result;
 }
 
 ProcessResult run_naldrix(const std::vector<std::string>& arguments, const ProcessOptions& options) {
   return run_process(NALDRIX_EXE, arguments, options);
+}
+
+ProcessResult run_naldrix_batch(const std::vector<std::string>& arguments, const ProcessOptions& options) {
+  return run_process(NALDRIX_BATCH_EXE, arguments, options);
 }
 
 }  // namespace naldrix::testing

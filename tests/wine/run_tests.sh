@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tests of the Windows program under Wine: argument mode against the
-# native program, then dialog mode on an Xvfb display driven with xdotool.
+# native program, then dialog mode on an Xvfb display driven with xdotool,
+# then the batch program.
 #
 #   tests/wine/run_tests.sh WINDOWS_BUILD_DIR NATIVE_EXE ARTIFACTS_DIR
 #
@@ -19,10 +20,11 @@ WINDOWS_BUILD=$(cd "$1" && pwd)
 NATIVE_EXE=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 ARTIFACTS=$(mkdir -p "$3" && cd "$3" && pwd)
 NALDRIX_EXE=$WINDOWS_BUILD/naldrix.exe
+NALDRIX_BATCH_EXE=$WINDOWS_BUILD/naldrix-batch.exe
 WINDOWS_PROBE=$WINDOWS_BUILD/tests/wine/window_probe.exe
 SAMPLES=$ROOT/../shared/samples
 
-for program in "$NALDRIX_EXE" "$WINDOWS_PROBE" "$NATIVE_EXE"; do
+for program in "$NALDRIX_EXE" "$NALDRIX_BATCH_EXE" "$WINDOWS_PROBE" "$NATIVE_EXE"; do
   [ -f "$program" ] || { echo "missing: $program" >&2; exit 1; }
 done
 
@@ -31,6 +33,7 @@ source "$here/wine_session.sh"
 source "$here/fixtures.sh"
 source "$here/argument_mode.sh"
 source "$here/dialog_mode.sh"
+source "$here/batch_mode.sh"
 
 cleanup() {
   stop_wine_session
@@ -46,6 +49,7 @@ start_wine || exit 1
 
 run_argument_mode_tests
 run_dialog_mode_tests
+run_batch_mode_tests
 
 if [ "$failures" -ne 0 ]; then
   echo "Wine's last messages:"

@@ -1,0 +1,104 @@
+#include "batch/batch_program.h"
+
+#include <cstdio>
+
+#include "batch/file_report.h"
+#include "batch/find_designs.h"
+#include "batch/options.h"
+#include "batch/overview.h"
+#include "batch/progress.h"
+#include "batch/summary.h"
+#include "batch/texts.h"
+#include "batch/work_queue.h"
+#include "system/command_line.h"
+#include "system/console.h"
+#include "system/folders.h"
+#include "system/interrupt.h"
+#include "system/processes.h"
+
+namespace naldrix::batch {
+
+namespace {
+
+void write_out(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// On Windows a console of its own closes with the program: the user gets
+// to read it first.
+int finish(const Texts& texts, int status) {
+  if (system::console_is_own()) system::wait_for_enter(texts.press_enter);
+  return status;
+}
+
+int command_line_error(const Texts& texts, const ParsedCommandLine& parsed) {
+  std::string message = "naldrix-batch: ";
+  message += parsed.error;
+  if (!parsed.subject.empty()) {
+    message += ' ';
+    message += parsed.subject;
+  }
+  message += "\n\n";
+  message += texts.usage;
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fflush(stderr);
+  return kExitCommandLine;
+}
+
+// Removes the temporary files that a killed run left; a dry run only counts them.
+std::size_t remove_stale_files(const Collection& collection, bool dry_run) {
+  if (dry_run) return 0;
+  std::size_t removed = 0;
+  for (const system::NativePath& file : collection.stale_temporary_files) removed += system::remove_file(file) ? 1 : 0;
+  return removed;
+}
+
+std::string overview_line(const Texts& texts, const system::NativePath& page, Refusal refusal) {
+  std::string line(refusal == Refusal::none ? texts.overview_written : texts.overview_failed);
+  line += ": ";
+  line += system::display_text(page);
+  if (refusal != Refusal::none) {
+    line += ": ";
+    line += reason_line(texts, refusal);
+  }
+  line += '\n';
+  return line;
+}
+
+int run(const Texts& texts, const Options& options) {
+  system::catch_interrupts();
+  const Collection collection = find_designs(options.inputs);
+  const std::size_t stale_files_removed = remove_stale_files(collection, options.dry_run);
+
+  const ConvertSettings settings{options.keep_existing, options.dry_run, options.overview.has_value()};
+  Progress progress(texts, system::output_is_terminal(), options.dry_run, collection.designs);
+  const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
+  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, progress);
+  progress.close();
+
+  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed};
+  write_out('\n' + summary_text(texts, report));
+  int status = exit_status(report);
+  if (options.overview) {
+    const Refusal refusal = write_overview(texts, report, *options.overview);
+    write_out('\n' + overview_line(texts, *options.overview, refusal));
+    if (refusal != Refusal::none) status = kExitSomeFailed;
+  }
+  return status;
+}
+
+}  // namespace
+
+int run_batch(int argc, char** argv) {
+  const Texts& texts = texts_in(language_from_environment());
+  const ParsedCommandLine parsed = parse_command_line(system::command_line_arguments(argc, argv), texts);
+  if (parsed.options.help && parsed.error.empty()) {
+    write_out(texts.usage);
+    return finish(texts, kExitAllDone);
+  }
+  if (!parsed.error.empty()) return finish(texts, command_line_error(texts, parsed));
+  return finish(texts, run(texts, parsed.options));
+}
+
+}  // namespace naldrix::batch

@@ -1,0 +1,202 @@
+#include "batch/overview.h"
+
+#include <cstdio>
+
+#include "batch/file_report.h"
+#include "batch/design_picture.h"
+#include "batch/page_link.h"
+#include "system/console.h"
+#include "system/files.h"
+#include "system/folders.h"
+
+namespace naldrix::batch {
+
+namespace {
+
+constexpr std::string_view kStyle = R"(
+:root { color-scheme: light; font-family: system-ui, sans-serif; color: #2b2722; background: #faf8f4; }
+body { margin: 1.5rem; }
+h1 { font-size: 1.5rem; margin: 0 0 .3rem; }
+.counts { margin: 0 0 1.2rem; color: #5c554b; }
+h2 { font-size: 1.05rem; margin: 1.6rem 0 .6rem; padding-bottom: .2rem; border-bottom: 1px solid #d9d1c3; word-break: break-all; }
+.designs { display: grid; grid-template-columns: repeat(auto-fill, minmax(15rem, 1fr)); gap: .8rem; }
+.design { background: #fff; border: 1px solid #e2dbcf; border-radius: .5rem; padding: .6rem; }
+.design.refused, .design.unreadable, .design.not_started { background: #fbf1ee; border-color: #e7c7bd; }
+h3 { font-size: .95rem; margin: .4rem 0; word-break: break-all; }
+.picture { display: block; width: 100%; height: 12rem; }
+.picture .hoop { fill: #f4f1ea; stroke: #b9a27d; stroke-width: 3; }
+.picture path { fill: none; stroke-width: 1.6; stroke-linecap: round; stroke-linejoin: round; }
+.no-picture { height: 12rem; display: flex; align-items: center; justify-content: center; color: #a0968a; font-size: 2.5rem; }
+dl { display: grid; grid-template-columns: auto 1fr; gap: .1rem .6rem; margin: 0; font-size: .85rem; }
+dt { color: #6f665a; }
+dd { margin: 0; }
+.swatch { display: inline-block; width: .8rem; height: .8rem; border: 1px solid #0003; border-radius: .2rem; margin-right: .15rem; vertical-align: -.1rem; }
+.reason { margin: .4rem 0 0; font-size: .85rem; color: #8a2d17; }
+a { color: #1d5b8c; }
+* { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+@page { margin: 12mm; }
+@media print {
+  :root { background: none; }
+  body { margin: 0; }
+  .designs { grid-template-columns: repeat(3, 1fr); gap: 4mm; }
+  .design { break-inside: avoid; }
+  h2 { break-after: avoid; }
+  a { color: inherit; text-decoration: none; }
+  .picture, .no-picture { height: 45mm; }
+}
+)";
+
+std::string escaped(std::string_view text) {
+  std::string html;
+  for (const char c : text) {
+    switch (c) {
+      case '&': html += "&amp;"; break;
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      case '"': html += "&quot;"; break;
+      case '\'': html += "&#39;"; break;
+      default: html += c;
+    }
+  }
+  return html;
+}
+
+std::string tenths_text(std::uint16_t tenths, const Texts& texts) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%u%.*s%u", tenths / 10u, static_cast<int>(texts.millimetres_decimal_mark.size()),
+                texts.millimetres_decimal_mark.data(), tenths % 10u);
+  return text;
+}
+
+void add_fact(std::string& html, std::string_view term, const std::string& value) {
+  html += "<dt>";
+  html += term;
+  html += "</dt><dd>";
+  html += value;
+  html += "</dd>";
+}
+
+std::string swatches(const DesignResult& result) {
+  std::string html = std::to_string(result.facts.color_blocks);
+  if (!result.thread_indices.empty()) html += ' ';
+  for (const int index : result.thread_indices) {
+    const auto thread = thread_color_of(index);
+    html += "<span class=\"swatch\" style=\"background:";
+    html += thread_color_text(index);
+    html += "\" title=\"";
+    html += thread ? escaped(thread->name) : std::to_string(index);
+    html += "\"></span>";
+  }
+  return html;
+}
+
+std::string_view outcome_class(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::written: return "written";
+    case Outcome::kept: return "kept";
+    case Outcome::refused: return "refused";
+    case Outcome::unreadable: return "unreadable";
+    case Outcome::not_started: return "not_started";
+  }
+  return "not_started";
+}
+
+// A card links to its PES file where there is one: written, or kept.
+bool has_pes_file(const DesignResult& result, bool dry_run) {
+  return result.outcome == Outcome::kept || (result.outcome == Outcome::written && !dry_run);
+}
+
+void add_card(std::string& html, const Texts& texts, const RunReport& report, std::size_t index,
+              const system::NativePath& page) {
+  const Design& design = report.collection.designs[index];
+  const DesignResult& result = report.results[index];
+  html += "<article class=\"design ";
+  html += outcome_class(result.outcome);
+  html += "\">";
+  html += result.picture.empty() ? "<div class=\"no-picture\">&#215;</div>" : result.picture;
+  html += "<h3>";
+  const std::string name = escaped(system::display_text(design.name));
+  if (has_pes_file(result, report.dry_run)) {
+    html += "<a href=\"";
+    html += escaped(page_link(page, system::absolute_path(design.output)));
+    html += "\">" + name + "</a>";
+  } else {
+    html += name;
+  }
+  html += "</h3><dl>";
+  if (result.converted) {
+    const ConversionFacts& facts = result.facts;
+    add_fact(html, texts.hoop, std::to_string(facts.hoop.width_mm) + " &#215; " + std::to_string(facts.hoop.height_mm) + " mm");
+    add_fact(html, texts.size_as_sewn,
+             tenths_text(facts.sewn_width_01mm(), texts) + " &#215; " + tenths_text(facts.sewn_height_01mm(), texts) + " mm");
+    add_fact(html, texts.turned, std::string(facts.turned ? texts.yes : texts.no));
+    add_fact(html, texts.colors, swatches(result));
+    add_fact(html, texts.stitches, std::to_string(facts.stitch_count));
+  }
+  html += "</dl>";
+  if (result.outcome != Outcome::written && result.outcome != Outcome::kept) {
+    html += "<p class=\"reason\">";
+    html += outcome_label(texts, result.outcome, report.dry_run);
+    if (result.refusal != Refusal::none) {
+      html += ": ";
+      html += escaped(reason_line(texts, result.refusal));
+    }
+    html += "</p>";
+  }
+  html += "</article>\n";
+}
+
+std::string counts_line(const Texts& texts, const RunReport& report) {
+  const Tally tally = tally_of(report.results);
+  std::string line = std::to_string(report.results.size()) + " " + std::string(texts.designs) + ": ";
+  const Outcome shown[] = {Outcome::written, Outcome::kept, Outcome::refused, Outcome::unreadable, Outcome::not_started};
+  bool first = true;
+  for (const Outcome outcome : shown) {
+    if (tally.count(outcome) == 0 && outcome != Outcome::written) continue;
+    if (!first) line += ", ";
+    first = false;
+    line += std::to_string(tally.count(outcome)) + " " + std::string(outcome_label(texts, outcome, report.dry_run));
+  }
+  return escaped(line);
+}
+
+}  // namespace
+
+std::string overview_page(const Texts& texts, const RunReport& report, const system::NativePath& page) {
+  const bool dutch = texts.millimetres_decimal_mark == ",";
+  std::string html = "<!DOCTYPE html>\n<html lang=\"";
+  html += dutch ? "nl" : "en";
+  html += "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  html += texts.page_title;
+  html += "</title>\n<style>";
+  html += kStyle;
+  html += "</style>\n</head>\n<body>\n<header><h1>";
+  html += texts.page_title;
+  html += "</h1><p class=\"counts\">";
+  html += counts_line(texts, report);
+  html += "</p></header>\n<main>\n";
+  const std::vector<Design>& designs = report.collection.designs;
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    // The designs are sorted by folder: a folder's section begins with its first.
+    const bool new_folder = i == 0 || designs[i].folder != designs[i - 1].folder;
+    if (new_folder) {
+      if (i > 0) html += "</div></section>\n";
+      html += "<section class=\"folder\"><h2>";
+      html += escaped(system::display_text(designs[i].folder.empty() ? system::NativePath(1, '.') : designs[i].folder));
+      html += "</h2><div class=\"designs\">\n";
+    }
+    add_card(html, texts, report, i, page);
+  }
+  if (!designs.empty()) html += "</div></section>\n";
+  html += "</main>\n</body>\n</html>\n";
+  return html;
+}
+
+Refusal write_overview(const Texts& texts, const RunReport& report, const system::NativePath& page) {
+  const system::NativePath absolute_page = system::absolute_path(page);
+  const std::string html = overview_page(texts, report, absolute_page);
+  const ByteSpan parts[] = {ByteSpan(reinterpret_cast<const std::uint8_t*>(html.data()), html.size())};
+  return system::write_file_replacing(page, parts);
+}
+
+}  // namespace naldrix::batch

@@ -1,0 +1,89 @@
+#include "batch/progress.h"
+
+#include <cstdio>
+
+#include "batch/file_report.h"
+
+namespace naldrix::batch {
+
+namespace {
+
+void write_out(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::uint64_t total_size(const std::vector<Design>& designs) {
+  std::uint64_t total = 0;
+  for (const Design& design : designs) total += design.size;
+  return total;
+}
+
+}  // namespace
+
+std::string clock_text(std::uint64_t seconds) {
+  char text[32];
+  const auto hours = seconds / 3600;
+  if (hours > 0) {
+    std::snprintf(text, sizeof text, "%llu:%02u:%02u", static_cast<unsigned long long>(hours),
+                  static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
+  } else {
+    std::snprintf(text, sizeof text, "%u:%02u", static_cast<unsigned>(seconds / 60), static_cast<unsigned>(seconds % 60));
+  }
+  return text;
+}
+
+Progress::Progress(const Texts& texts, bool terminal, bool dry_run, const std::vector<Design>& designs)
+    : texts_(texts), terminal_(terminal), dry_run_(dry_run), total_(designs.size()),
+      total_bytes_(total_size(designs)) {}
+
+void Progress::finished(const Design& design, const DesignResult& result) {
+  const std::lock_guard lock(mutex_);
+  ++done_;
+  done_bytes_ += design.size;
+  if (result.outcome == Outcome::refused || result.outcome == Outcome::unreadable) ++failed_;
+  if (!terminal_) write_out(file_line(texts_, design, result, dry_run_) + "\n");
+}
+
+void Progress::tick() {
+  if (!terminal_) return;
+  const std::lock_guard lock(mutex_);
+  write_status_line();
+}
+
+void Progress::close() {
+  if (!terminal_) return;
+  const std::lock_guard lock(mutex_);
+  write_status_line();
+  write_out("\n");
+}
+
+// The time left is reckoned by bytes: the queue takes the largest designs
+// first, so that the files done early say little of the rest.
+std::string Progress::status_line() const {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  char counts[160];
+  std::snprintf(counts, sizeof counts, "%zu/%zu %.*s, %zu %.*s, %.0f %.*s", done_, total_,
+                static_cast<int>(texts_.progress_done.size()), texts_.progress_done.data(), failed_,
+                static_cast<int>(texts_.progress_refused.size()), texts_.progress_refused.data(),
+                seconds > 0 ? static_cast<double>(done_) / seconds : 0.0, static_cast<int>(texts_.progress_rate.size()),
+                texts_.progress_rate.data());
+  std::string line = counts;
+  if (done_bytes_ > 0 && done_ < total_) {
+    const double left = seconds * static_cast<double>(total_bytes_ - done_bytes_) / static_cast<double>(done_bytes_);
+    const std::string time = clock_text(static_cast<std::uint64_t>(left + 0.5));
+    line += ", ";
+    line += texts_.time_left_first ? std::string(texts_.progress_left) + time : time + std::string(texts_.progress_left);
+  }
+  return line;
+}
+
+void Progress::write_status_line() {
+  std::string line = status_line();
+  const std::size_t length = line.size();
+  if (length < shown_length_) line.append(shown_length_ - length, ' ');
+  shown_length_ = length;
+  write_out("\r" + line);
+}
+
+}  // namespace naldrix::batch

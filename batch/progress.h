@@ -1,0 +1,46 @@
+#pragma once
+
+// What the program shows while it works: on a terminal one line that it
+// rewrites (done / total, refused so far, files per second, time left);
+// elsewhere a plain line for each file as it is done.
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "batch/texts.h"
+#include "batch/work_queue.h"
+
+namespace naldrix::batch {
+
+class Progress final : public WorkObserver {
+ public:
+  Progress(const Texts& texts, bool terminal, bool dry_run, const std::vector<Design>& designs);
+
+  void finished(const Design& design, const DesignResult& result) override;
+  void tick() override;
+  // Ends the terminal's line, so that what follows starts on a line of its own.
+  void close();
+
+ private:
+  std::string status_line() const;
+  void write_status_line();
+
+  const Texts& texts_;
+  const bool terminal_;
+  const bool dry_run_;
+  const std::size_t total_;
+  const std::uint64_t total_bytes_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::mutex mutex_;
+  std::size_t done_ = 0;
+  std::size_t failed_ = 0;
+  std::uint64_t done_bytes_ = 0;
+  std::size_t shown_length_ = 0;  // of the terminal line as it was last written
+};
+
+// "0:07", "1:02:03": a time in whole seconds.
+std::string clock_text(std::uint64_t seconds);
+
+}  // namespace naldrix::batch

@@ -1,0 +1,109 @@
+#include "batch/summary.h"
+
+#include <cstdio>
+
+#include "batch/file_report.h"
+#include "system/console.h"
+
+namespace naldrix::batch {
+
+namespace {
+
+// The counts end in this column, right-aligned.
+constexpr std::size_t kCountColumnEnd = 44;
+
+// "  geschreven        12": a label and a count, the counts in one column.
+void add_count(std::string& text, std::string_view indent, std::string_view label, std::size_t count,
+               std::string_view note = {}) {
+  char number[32];
+  const int digits = std::snprintf(number, sizeof number, "%zu", count);
+  text += indent;
+  text += label;
+  const std::size_t used = indent.size() + label.size() + static_cast<std::size_t>(digits);
+  text.append(used < kCountColumnEnd ? kCountColumnEnd - used : 1, ' ');
+  text += number;
+  if (!note.empty()) {
+    text += "  ";
+    text += note;
+  }
+  text += '\n';
+}
+
+void add_file_list(std::string& text, const Texts& texts, const RunReport& report, Outcome outcome,
+                   std::string_view heading) {
+  std::string lines;
+  for (std::size_t i = 0; i < report.results.size(); ++i) {
+    if (report.results[i].outcome != outcome) continue;
+    lines += "  ";
+    lines += file_line(texts, report.collection.designs[i], report.results[i], report.dry_run);
+    lines += '\n';
+  }
+  if (outcome == Outcome::unreadable) {
+    for (const system::NativePath& folder : report.collection.unreadable_folders) {
+      lines += "  ";
+      lines += texts.unreadable;
+      lines += ": ";
+      lines += system::display_text(folder);
+      lines += '\n';
+    }
+  }
+  if (lines.empty()) return;
+  text += '\n';
+  text += heading;
+  text += '\n';
+  text += lines;
+}
+
+}  // namespace
+
+Tally tally_of(const std::vector<DesignResult>& results) {
+  Tally tally;
+  for (const DesignResult& result : results) {
+    ++tally.by_outcome[static_cast<std::size_t>(result.outcome)];
+    if (result.outcome == Outcome::refused) ++tally.by_refusal[static_cast<std::size_t>(result.refusal)];
+  }
+  return tally;
+}
+
+std::string summary_text(const Texts& texts, const RunReport& report) {
+  const Tally tally = tally_of(report.results);
+  const bool dry = report.dry_run;
+  std::string text;
+  char title[96];
+  std::snprintf(title, sizeof title, "%.*s %zu %.*s\n", static_cast<int>(texts.summary_title.size()),
+                texts.summary_title.data(), report.results.size(), static_cast<int>(texts.designs.size()),
+                texts.designs.data());
+  text += title;
+  add_count(text, "  ", outcome_label(texts, Outcome::written, dry), tally.count(Outcome::written));
+  add_count(text, "  ", outcome_label(texts, Outcome::kept, dry), tally.count(Outcome::kept));
+  add_count(text, "  ", texts.refused, tally.count(Outcome::refused));
+  for (int reason = 1; reason < kRefusalCount; ++reason) {
+    const auto refusal = static_cast<Refusal>(reason);
+    if (tally.by_refusal[static_cast<std::size_t>(reason)] == 0) continue;
+    add_count(text, "    ", refusal_name(refusal), tally.by_refusal[static_cast<std::size_t>(reason)],
+              texts.reason_text(refusal));
+  }
+  add_count(text, "  ", texts.unreadable, tally.count(Outcome::unreadable));
+  if (tally.count(Outcome::not_started) > 0) add_count(text, "  ", texts.not_started, tally.count(Outcome::not_started));
+  if (!report.collection.unreadable_folders.empty()) {
+    add_count(text, "  ", texts.unreadable_folders, report.collection.unreadable_folders.size());
+  }
+  if (report.stale_files_removed > 0) add_count(text, "  ", texts.stale_files_removed, report.stale_files_removed);
+  if (report.interrupted) {
+    text += texts.interrupted;
+    text += '\n';
+  }
+  add_file_list(text, texts, report, Outcome::refused, texts.refused_files);
+  add_file_list(text, texts, report, Outcome::unreadable, texts.unreadable_files);
+  return text;
+}
+
+int exit_status(const RunReport& report) {
+  if (report.interrupted || !report.collection.unreadable_folders.empty()) return kExitSomeFailed;
+  for (const DesignResult& result : report.results) {
+    if (result.outcome != Outcome::written && result.outcome != Outcome::kept) return kExitSomeFailed;
+  }
+  return kExitAllDone;
+}
+
+}  // namespace naldrix::batch

@@ -1,0 +1,43 @@
+#pragma once
+
+// The account at the end of a run: how many files were written, kept,
+// refused (by reason) and unreadable, each refused and unreadable file with
+// its reason, and the exit status that follows from it.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "batch/convert_design.h"
+#include "batch/find_designs.h"
+#include "batch/texts.h"
+
+namespace naldrix::batch {
+
+inline constexpr int kExitAllDone = 0;      // every design written or kept
+inline constexpr int kExitSomeFailed = 1;   // a design refused or unreadable, a folder unreadable, a stop
+inline constexpr int kExitCommandLine = 2;  // the command line is wrong
+
+struct Tally {
+  std::array<std::size_t, 5> by_outcome{};       // by Outcome
+  std::array<std::size_t, kRefusalCount> by_refusal{};  // refused designs by reason
+
+  std::size_t count(Outcome outcome) const { return by_outcome[static_cast<std::size_t>(outcome)]; }
+};
+
+Tally tally_of(const std::vector<DesignResult>& results);
+
+struct RunReport {
+  const Collection& collection;
+  const std::vector<DesignResult>& results;
+  bool dry_run = false;
+  bool interrupted = false;
+  std::size_t stale_files_removed = 0;
+};
+
+std::string summary_text(const Texts& texts, const RunReport& report);
+
+int exit_status(const RunReport& report);
+
+}  // namespace naldrix::batch

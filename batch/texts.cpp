@@ -1,0 +1,179 @@
+#include "batch/texts.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace naldrix::batch {
+
+namespace {
+
+std::string_view dutch_reason(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::none: return "geschreven";
+    case Refusal::too_short: return "korter dan de vaste kop en een eindteken";
+    case Refusal::not_pec: return "geen PEC-bestand: het begint niet met #PEC0001";
+    case Refusal::larger_than_every_hoop: return "het ontwerp past in geen enkele ring, ook niet gedraaid";
+    case Refusal::no_end_mark: return "de steken lopen van het bestand af of in de miniaturen, zonder eindteken";
+    case Refusal::thumbnails_inside_stream: return "de miniaturen beginnen midden in de steken";
+    case Refusal::thumbnails_past_end: return "de miniaturen beginnen voorbij het einde van het bestand";
+    case Refusal::more_color_changes_than_announced: return "meer kleurwissels dan de kop aankondigt";
+    case Refusal::end_mark_inside_color_change: return "een kleurwissel valt over het eindteken";
+    case Refusal::count_too_large: return "een aantal past niet in zijn veld van het PES-bestand";
+    case Refusal::file_too_large: return "groter dan een PEC-bestand kan zijn (2 GiB)";
+    case Refusal::read_incomplete: return "het bestand kon niet helemaal gelezen worden";
+    case Refusal::output_replaces_input: return "het PES-bestand zou het invoerbestand zelf zijn";
+    case Refusal::input_unreadable: return "het bestand kan niet geopend worden";
+    case Refusal::output_unwritable: return "het PES-bestand kan niet gemaakt of geschreven worden";
+    case Refusal::output_protected: return "er staat een alleen-lezen bestand op de plaats van het PES-bestand";
+    case Refusal::out_of_memory: return "onvoldoende geheugen";
+  }
+  return "onbekende reden";
+}
+
+std::string_view english_reason(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::none: return "written";
+    case Refusal::too_short: return "shorter than the fixed header and an end mark";
+    case Refusal::not_pec: return "not a PEC file: it does not begin with #PEC0001";
+    case Refusal::larger_than_every_hoop: return "the design fits no hoop, upright or turned";
+    case Refusal::no_end_mark: return "the stitches run off the file or into its thumbnails, with no end mark";
+    case Refusal::thumbnails_inside_stream: return "the thumbnails begin inside the stitches";
+    case Refusal::thumbnails_past_end: return "the thumbnails begin past the end of the file";
+    case Refusal::more_color_changes_than_announced: return "more color changes than the header announces";
+    case Refusal::end_mark_inside_color_change: return "a color change covers the end mark";
+    case Refusal::count_too_large: return "a count does not fit its field in the PES file";
+    case Refusal::file_too_large: return "larger than any PEC file can be (2 GiB)";
+    case Refusal::read_incomplete: return "the file could not be read whole";
+    case Refusal::output_replaces_input: return "the PES file would be the input file itself";
+    case Refusal::input_unreadable: return "the file cannot be opened";
+    case Refusal::output_unwritable: return "the PES file cannot be created or written";
+    case Refusal::output_protected: return "a read-only file is in the PES file's place";
+    case Refusal::out_of_memory: return "out of memory";
+  }
+  return "unknown reason";
+}
+
+constexpr Texts kDutch = {
+    .usage =
+        "Gebruik: naldrix-batch [opties] PEC-BESTAND|MAP...\n"
+        "Zet PEC-bestanden om in PES-bestanden ernaast; mappen worden met al hun\n"
+        "submappen doorzocht op namen die op .pec eindigen.\n"
+        "\n"
+        "  -j, --jobs N           N bestanden tegelijk (standaard: het aantal processors)\n"
+        "  -k, --keep-existing    bestaande PES-bestanden laten staan\n"
+        "  -n, --dry-run          alleen zeggen wat geschreven zou worden\n"
+        "  -o, --overview BESTAND.html\n"
+        "                         een overzichtspagina van alle ontwerpen schrijven\n"
+        "  -h, --help             deze tekst\n",
+    .unknown_option = "onbekende optie",
+    .missing_value = "waarde ontbreekt bij",
+    .bad_job_count = "geen geldig aantal bij -j",
+    .no_inputs = "geen PEC-bestand of map gegeven",
+    .written = "geschreven",
+    .kept = "behouden",
+    .would_write = "zou schrijven",
+    .would_keep = "zou behouden",
+    .refused = "geweigerd",
+    .unreadable = "onleesbaar",
+    .not_started = "niet begonnen",
+    .progress_done = "klaar",
+    .progress_refused = "geweigerd",
+    .progress_rate = "bestanden/s",
+    .progress_left = "nog ",
+    .time_left_first = true,
+    .summary_title = "Naldrix-batch:",
+    .designs = "ontwerpen",
+    .unreadable_folders = "onleesbare mappen",
+    .stale_files_removed = "achtergebleven tijdelijke bestanden verwijderd",
+    .interrupted = "onderbroken: geen nieuwe bestanden meer begonnen",
+    .refused_files = "Geweigerde bestanden:",
+    .unreadable_files = "Onleesbare bestanden en mappen:",
+    .overview_written = "overzicht geschreven",
+    .overview_failed = "overzicht NIET geschreven",
+    .press_enter = "Druk op Enter om af te sluiten.",
+    .page_title = "Naldrix-overzicht",
+    .hoop = "Ring",
+    .size_as_sewn = "Grootte (zoals geborduurd)",
+    .turned = "Gedraaid",
+    .yes = "ja",
+    .no = "nee",
+    .colors = "Kleuren",
+    .stitches = "Steken",
+    .millimetres_decimal_mark = ",",
+    .reason_text = dutch_reason,
+};
+
+constexpr Texts kEnglish = {
+    .usage =
+        "Usage: naldrix-batch [options] PEC-FILE|FOLDER...\n"
+        "Converts PEC files into PES files beside them; folders are searched, with\n"
+        "all their subfolders, for names that end in .pec.\n"
+        "\n"
+        "  -j, --jobs N           N files at a time (default: the number of processors)\n"
+        "  -k, --keep-existing    leave existing PES files alone\n"
+        "  -n, --dry-run          only say what would be written\n"
+        "  -o, --overview FILE.html\n"
+        "                         write an overview page of all designs\n"
+        "  -h, --help             this text\n",
+    .unknown_option = "unknown option",
+    .missing_value = "missing value for",
+    .bad_job_count = "not a valid number for -j",
+    .no_inputs = "no PEC file or folder given",
+    .written = "written",
+    .kept = "kept",
+    .would_write = "would write",
+    .would_keep = "would keep",
+    .refused = "refused",
+    .unreadable = "unreadable",
+    .not_started = "not started",
+    .progress_done = "done",
+    .progress_refused = "refused",
+    .progress_rate = "files/s",
+    .progress_left = " left",
+    .time_left_first = false,
+    .summary_title = "Naldrix batch:",
+    .designs = "designs",
+    .unreadable_folders = "unreadable folders",
+    .stale_files_removed = "stale temporary files removed",
+    .interrupted = "interrupted: no new files were started",
+    .refused_files = "Refused files:",
+    .unreadable_files = "Unreadable files and folders:",
+    .overview_written = "overview written",
+    .overview_failed = "overview NOT written",
+    .press_enter = "Press Enter to close.",
+    .page_title = "Naldrix overview",
+    .hoop = "Hoop",
+    .size_as_sewn = "Size as sewn",
+    .turned = "Turned",
+    .yes = "yes",
+    .no = "no",
+    .colors = "Colors",
+    .stitches = "Stitches",
+    .millimetres_decimal_mark = ".",
+    .reason_text = english_reason,
+};
+
+#if !defined(_WIN32)
+bool names_english_locale(const char* value) {
+  const std::string_view locale = value;
+  return locale.starts_with("en") && (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
+}
+#endif
+
+}  // namespace
+
+Language language_from_environment() {
+#if defined(_WIN32)
+  return Language::dutch;
+#else
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return names_english_locale(value) ? Language::english : Language::dutch;
+  }
+  return Language::dutch;
+#endif
+}
+
+const Texts& texts_in(Language language) { return language == Language::english ? kEnglish : kDutch; }
+
+}  // namespace naldrix::batch

@@ -1,0 +1,71 @@
+#pragma once
+
+// What the batch program says, in Dutch (its own language) or in English.
+
+#include <string_view>
+
+#include "naldrix.h"
+
+namespace naldrix::batch {
+
+enum class Language { dutch, english };
+
+// Dutch on Windows and by default; English where the first of LC_ALL,
+// LC_MESSAGES and LANG that is set names an English locale ("en", "en_GB.UTF-8").
+Language language_from_environment();
+
+struct Texts {
+  std::string_view usage;
+
+  // Words of the command-line errors; each is followed by the option or argument.
+  std::string_view unknown_option;
+  std::string_view missing_value;
+  std::string_view bad_job_count;
+  std::string_view no_inputs;
+
+  // Labels of the plain line per file, each followed by ": " and a path.
+  std::string_view written;
+  std::string_view kept;
+  std::string_view would_write;
+  std::string_view would_keep;
+  std::string_view refused;
+  std::string_view unreadable;
+  std::string_view not_started;
+
+  // The terminal's progress line: "12/100 done, 1 refused, 35 files/s, 0:03 left".
+  std::string_view progress_done;      // after "12/100"
+  std::string_view progress_refused;   // after the number refused
+  std::string_view progress_rate;      // after the files per second
+  std::string_view progress_left;      // around the time left: before it when it ends in a space
+  bool time_left_first;                // "nog 0:03" (Dutch) or "0:03 left" (English)
+
+  // The summary.
+  std::string_view summary_title;  // followed by the number of designs
+  std::string_view designs;
+  std::string_view unreadable_folders;
+  std::string_view stale_files_removed;
+  std::string_view interrupted;
+  std::string_view refused_files;
+  std::string_view unreadable_files;
+  std::string_view overview_written;
+  std::string_view overview_failed;
+  std::string_view press_enter;
+
+  // The overview page.
+  std::string_view page_title;
+  std::string_view hoop;
+  std::string_view size_as_sewn;
+  std::string_view turned;
+  std::string_view yes;
+  std::string_view no;
+  std::string_view colors;
+  std::string_view stitches;
+  std::string_view millimetres_decimal_mark;  // "," or "."
+
+  // Why a file was refused, by the converter's reason.
+  std::string_view (*reason_text)(Refusal refusal);
+};
+
+const Texts& texts_in(Language language);
+
+}  // namespace naldrix::batch

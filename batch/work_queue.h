@@ -1,0 +1,38 @@
+#pragma once
+
+// The designs converted on several threads at once. The queue hands them
+// out largest first, each to the next thread that is free, so that the
+// largest designs start early and the small ones fill the gaps: one huge
+// design holds one thread, and the others go on with the rest.
+
+#include <vector>
+
+#include "batch/convert_design.h"
+#include "batch/find_designs.h"
+
+namespace naldrix::batch {
+
+// Told of the work as it goes.
+class WorkObserver {
+ public:
+  // A design is done; called on the thread that converted it, at the same
+  // time as on others.
+  virtual void finished(const Design& design, const DesignResult& result) = 0;
+  // Called on the thread that waits for the others, a few times a second.
+  virtual void tick() = 0;
+
+ protected:
+  ~WorkObserver() = default;
+};
+
+// The order in which the queue hands out the designs: their indices,
+// largest first, equal sizes in the collection's order.
+std::vector<std::size_t> largest_first(const std::vector<Design>& designs);
+
+// Converts every design on `threads` threads (at least one) and returns the
+// results by the designs' indices. Once system::interrupted() is true no
+// design is started; those running finish, and the rest are not_started.
+std::vector<DesignResult> convert_all(const std::vector<Design>& designs, const ConvertSettings& settings,
+                                      unsigned threads, WorkObserver& observer);
+
+}  // namespace naldrix::batch

@@ -1,0 +1,30 @@
+#pragma once
+
+// The two ways in which the POSIX file layer writes a new file, apart for
+// the tests: the unnamed file that Linux gives (O_TMPFILE) and the named
+// temporary file for file systems that lack it.
+
+#include <span>
+
+#include "naldrix.h"
+#include "system/native_path.h"
+
+namespace naldrix::system::posix {
+
+enum class Existing { replace, keep };
+
+struct NewFileResult {
+  bool attempted = false;  // false: the file system has no unnamed files; nothing was done
+  Refusal refusal = Refusal::none;
+  bool kept = false;  // the target was there and was left alone
+};
+
+// Writes the parts into an unnamed file in the target's folder and gives it
+// the target's name once it is whole.
+NewFileResult write_unnamed_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing);
+
+// Writes the parts into "<target>.<process>-<n>.tmp" and renames it to the
+// target once it is whole and closed; always attempted.
+NewFileResult write_named_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing);
+
+}  // namespace naldrix::system::posix

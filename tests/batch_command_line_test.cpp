@@ -1,0 +1,145 @@
+// naldrix-batch's command line and the language it speaks.
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/options.h"
+#include "batch/texts.h"
+#include "tests/support/batch_output.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace naldrix {
+namespace {
+
+using batch::Options;
+using batch::ParsedCommandLine;
+
+const batch::Texts& dutch() { return batch::texts_in(batch::Language::dutch); }
+
+struct CommandLineCase {
+  std::vector<std::string> arguments;
+  std::vector<std::string> inputs;
+  unsigned jobs;
+  bool keep_existing;
+  bool dry_run;
+  std::string overview;  // empty: none
+};
+
+TEST(BatchCommandLine, TakesOptionsBeforeAmongAndAfterTheInputs) {
+  const CommandLineCase cases[] = {
+      {{"a.pec", "map"}, {"a.pec", "map"}, 0, false, false, ""},
+      {{"-j", "4", "a.pec"}, {"a.pec"}, 4, false, false, ""},
+      {{"a.pec", "-j3"}, {"a.pec"}, 3, false, false, ""},
+      {{"--jobs=12", "--keep-existing", "a"}, {"a"}, 12, true, false, ""},
+      {{"-k", "-n", "--jobs", "2", "b"}, {"b"}, 2, true, true, ""},
+      {{"--dry-run", "--overview", "o.html", "c"}, {"c"}, 0, false, true, "o.html"},
+      {{"-oo.html", "c"}, {"c"}, 0, false, false, "o.html"},
+      {{"--overview=x y.html", "c"}, {"c"}, 0, false, false, "x y.html"},
+      {{"--", "-k", "--jobs=2"}, {"-k", "--jobs=2"}, 0, false, false, ""},
+      {{"-", "x"}, {"-", "x"}, 0, false, false, ""},
+  };
+  for (const CommandLineCase& c : cases) {
+    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments, dutch());
+    const std::string line = ::testing::PrintToString(c.arguments);
+    EXPECT_TRUE(parsed.error.empty()) << line << ": " << parsed.error;
+    EXPECT_EQ(parsed.options.inputs, c.inputs) << line;
+    EXPECT_EQ(parsed.options.jobs, c.jobs) << line;
+    EXPECT_EQ(parsed.options.keep_existing, c.keep_existing) << line;
+    EXPECT_EQ(parsed.options.dry_run, c.dry_run) << line;
+    EXPECT_EQ(parsed.options.overview.value_or(""), c.overview) << line;
+  }
+}
+
+TEST(BatchCommandLine, NamesWhatIsWrongWithAWrongOne) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string_view error;
+    std::string subject;
+  } cases[] = {
+      {{}, dutch().no_inputs, ""},
+      {{"-k"}, dutch().no_inputs, ""},
+      {{"--verbose", "a"}, dutch().unknown_option, "--verbose"},
+      {{"a", "-j"}, dutch().missing_value, "-j"},
+      {{"a", "--overview"}, dutch().missing_value, "--overview"},
+      {{"-j", "0", "a"}, dutch().bad_job_count, "0"},
+      {{"-jx", "a"}, dutch().bad_job_count, "x"},
+      {{"--jobs=4x", "a"}, dutch().bad_job_count, "4x"},
+      {{"-j", "99999", "a"}, dutch().bad_job_count, "99999"},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments, dutch());
+    EXPECT_EQ(parsed.error, c.error) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(parsed.subject, c.subject) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(BatchCommandLine, AWrongOneExitsWithTwoAndTheUsageAndHelpWithZero) {
+  testing::ProcessOptions options;
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+  const testing::ProcessResult wrong = testing::run_naldrix_batch({"--no-such-option", "x.pec"}, options);
+  EXPECT_EQ(wrong.exit_code, 2);
+  EXPECT_EQ(wrong.output, "") << "the error and the usage go to standard error";
+  const testing::ProcessResult none = testing::run_naldrix_batch({}, options);
+  EXPECT_EQ(none.exit_code, 2);
+  const testing::ProcessResult help = testing::run_naldrix_batch({"--help"}, options);
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.output, dutch().usage);
+}
+
+TEST(BatchLanguage, DutchUnlessTheLocaleForMessagesIsEnglish) {
+  const struct {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    batch::Language expected;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, batch::Language::dutch},
+      {nullptr, nullptr, "en_US.UTF-8", batch::Language::english},
+      {nullptr, nullptr, "en", batch::Language::english},
+      {nullptr, nullptr, "nl_NL.UTF-8", batch::Language::dutch},
+      {nullptr, nullptr, "C.UTF-8", batch::Language::dutch},
+      {nullptr, "en_GB.UTF-8", "nl_NL.UTF-8", batch::Language::english},
+      {nullptr, "nl_BE", "en_US", batch::Language::dutch},
+      {"nl_NL", "en_GB", "en_US", batch::Language::dutch},
+      {"en_IE@euro", nullptr, "nl_NL", batch::Language::english},
+      {"", "", "en_US", batch::Language::english},
+      {nullptr, nullptr, "eng", batch::Language::dutch},
+  };
+  for (const auto& c : cases) {
+    const auto set = [](const char* name, const char* value) {
+      if (value == nullptr) {
+        unsetenv(name);
+      } else {
+        setenv(name, value, 1);
+      }
+    };
+    set("LC_ALL", c.lc_all);
+    set("LC_MESSAGES", c.lc_messages);
+    set("LANG", c.lang);
+    EXPECT_EQ(batch::language_from_environment(), c.expected)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " " << (c.lang ? c.lang : "-");
+  }
+}
+
+TEST(BatchLanguage, ThePlainLinesAndTheSummaryInEnglish) {
+  testing::TempDir dir;
+  testing::write_file(dir / "bad.pec", {'x'});
+  testing::ProcessOptions options;
+  options.environment = {"LC_ALL=", "LC_MESSAGES=", "LANG=en_GB.UTF-8"};
+  const testing::ProcessResult run = testing::run_naldrix_batch({dir.path().string()}, options);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(testing::count_lines_starting(run.output, "refused: " + (dir / "bad.pec").string() +
+                                                          ": too_short (shorter than the fixed header"),
+            1u)
+      << run.output;
+  EXPECT_EQ(testing::summary_count(run.output, "written"), 0u) << run.output;
+  EXPECT_EQ(testing::summary_count(run.output, "refused"), 1u) << run.output;
+}
+
+}  // namespace
+}  // namespace naldrix

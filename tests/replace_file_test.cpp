@@ -1,0 +1,128 @@
+// The two ways in which a new file is written on Linux: unnamed until it is
+// whole (O_TMPFILE), and the named temporary file for file systems that
+// lack unnamed files. Both give the same file, replace or keep what is at
+// the target as asked, and leave no temporary file.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "system/files.h"
+#include "system/replace_file_posix.h"
+#include "tests/support/file_conversion.h"
+#include "tests/support/temp_dir.h"
+
+namespace naldrix {
+namespace {
+
+namespace fs = std::filesystem;
+using system::posix::Existing;
+using system::posix::NewFileResult;
+using testing::Bytes;
+using testing::TempDir;
+using testing::names_in;
+
+using WriteWay = NewFileResult (*)(const system::NativePath&, std::span<const ByteSpan>, Existing);
+
+struct Way {
+  const char* name;
+  WriteWay write;
+};
+const Way kWays[] = {{"unnamed", system::posix::write_unnamed_file}, {"named", system::posix::write_named_file}};
+
+const Bytes kHead = {'#', 'P', 'E', 'S'};
+const Bytes kBody(5000, 0x42);
+const Bytes kOld(10, 0x11);
+
+Bytes whole_file() {
+  Bytes bytes = kHead;
+  bytes.insert(bytes.end(), kBody.begin(), kBody.end());
+  return bytes;
+}
+
+NewFileResult write_with(const Way& way, const fs::path& target, Existing existing) {
+  const ByteSpan parts[] = {ByteSpan(kHead), ByteSpan(kBody)};
+  return way.write(target.string(), std::span<const ByteSpan>(parts), existing);
+}
+
+TEST(ReplaceFile, BothWaysWriteTheWholeFileAndReplaceOrKeepWhatIsThere) {
+  for (const Way& way : kWays) {
+    TempDir dir;
+    const NewFileResult fresh = write_with(way, dir / "new.pes", Existing::replace);
+    if (!fresh.attempted) {
+      EXPECT_STREQ(way.name, "unnamed") << "the named way is always taken";
+      std::cout << "[ NOTE     ] this file system has no unnamed files: the unnamed way is left out\n";
+      continue;
+    }
+    EXPECT_EQ(fresh.refusal, Refusal::none) << way.name;
+    EXPECT_EQ(testing::read_file(dir / "new.pes"), whole_file()) << way.name;
+
+    testing::write_file(dir / "replaced.pes", kOld);
+    EXPECT_EQ(write_with(way, dir / "replaced.pes", Existing::replace).refusal, Refusal::none) << way.name;
+    EXPECT_EQ(testing::read_file(dir / "replaced.pes"), whole_file()) << way.name;
+
+    // As when the file appears while the new one is written.
+    testing::write_file(dir / "kept.pes", kOld);
+    const NewFileResult kept = write_with(way, dir / "kept.pes", Existing::keep);
+    EXPECT_EQ(kept.refusal, Refusal::none) << way.name;
+    EXPECT_TRUE(kept.kept) << way.name;
+    EXPECT_EQ(testing::read_file(dir / "kept.pes"), kOld) << way.name;
+
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"kept.pes", "new.pes", "replaced.pes"})) << way.name;
+  }
+}
+
+TEST(ReplaceFile, BothWaysGiveTheNewFileThePermissionsOfAPlainlyCreatedOne) {
+  const mode_t old_mask = umask(027);
+  for (const Way& way : kWays) {
+    TempDir dir;
+    if (!write_with(way, dir / "d.pes", Existing::replace).attempted) continue;
+    struct stat info {};
+    ASSERT_EQ(stat((dir / "d.pes").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << way.name;
+  }
+  umask(old_mask);
+}
+
+TEST(ReplaceFile, AFailedWriteLeavesNothingInEitherWay) {
+  for (const Way& way : kWays) {
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    // A target in a folder that is not there.
+    const NewFileResult missing = write_with(way, dir / "gone" / "d.pes", Existing::replace);
+    if (missing.attempted) {
+      EXPECT_EQ(missing.refusal, Refusal::output_unwritable) << way.name;
+    }
+    // A folder in the target's place cannot be replaced by a file.
+    const NewFileResult folder = write_with(way, dir / "folder", Existing::replace);
+    if (folder.attempted) {
+      EXPECT_EQ(folder.refusal, Refusal::output_unwritable) << way.name;
+    }
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"folder"}) << way.name;
+    EXPECT_TRUE(names_in(dir / "folder").empty()) << way.name;
+  }
+}
+
+TEST(ReplaceFile, KeepingLeavesAnyFileAloneAndRefusesAFolder) {
+  TempDir dir;
+  testing::write_file(dir / "old.pes", kOld);
+  fs::create_directory(dir / "folder.pes");
+  const ByteSpan parts[] = {ByteSpan(kHead)};
+  bool kept = false;
+  EXPECT_EQ(system::write_file_keeping((dir / "old.pes").string(), parts, kept), Refusal::none);
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(testing::read_file(dir / "old.pes"), kOld);
+  EXPECT_EQ(system::write_file_keeping((dir / "folder.pes").string(), parts, kept), Refusal::output_unwritable);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(system::write_file_keeping((dir / "new.pes").string(), parts, kept), Refusal::none);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(testing::read_file(dir / "new.pes"), kHead);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder.pes", "new.pes", "old.pes"}));
+}
+
+}  // namespace
+}  // namespace naldrix
