@@ -11,7 +11,9 @@ namespace naldrix::system {
 
 // True when the console is the program's own: Windows made it for this
 // process alone (started from Explorer or by a drop on the exe), so that it
-// closes when the program ends. Never on POSIX systems.
+// closes when the program ends, and the program reads and writes that
+// console's window (neither input nor output redirected). Never on POSIX
+// systems.
 bool console_is_own();
 
 // Writes `line` and waits until the user presses Enter (or input ends).

@@ -6,9 +6,22 @@
 
 namespace naldrix::system {
 
+namespace {
+
+bool is_console(DWORD standard_handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(standard_handle), &mode) != 0;
+}
+
+}  // namespace
+
+// A console shared with cmd, a script or the program that started this one
+// lists more than one process; one made without a window (a program that
+// runs this one hidden) has none to show.
 bool console_is_own() {
   DWORD processes[2];
-  return GetConsoleProcessList(processes, 2) == 1;
+  return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr &&
+         is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE);
 }
 
 void wait_for_enter(std::string_view line) {

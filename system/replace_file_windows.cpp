@@ -31,10 +31,14 @@ class TemporaryFile {
     if (!name_.empty()) DeleteFileW(name_.c_str());
   }
 
+  // The name is short, in the target's folder, so that a target whose name
+  // is as long as the system allows still has room for it.
   bool create(const NativePath& target) {
+    const NativePath folder = folder_of(target);
+    if (folder.empty()) return false;
     const std::wstring process = std::to_wstring(GetCurrentProcessId());
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      const NativePath name = long_path_form(target + L"." + process + L"-" + std::to_wstring(attempt) + L".tmp");
+      const NativePath name = long_path_form(folder + L"naldrix-" + process + L"-" + std::to_wstring(attempt) + L".tmp");
       handle_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle_ != INVALID_HANDLE_VALUE) {
         name_ = name;

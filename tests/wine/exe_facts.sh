@@ -1,0 +1,32 @@
+# Sourced by run_tests.sh: what the exe tells the system about itself (its
+# version and icon as Explorer reads them, the manifest the loader reads),
+# and its command line split as the system's CommandLineToArgvW splits it.
+
+readonly RESOURCE_PROBE=$WINDOWS_BUILD/tests/wine/resource_probe.exe
+readonly COMMAND_LINE_PROBE=$WINDOWS_BUILD/tests/wine/command_line_probe.exe
+
+run_exe_facts_tests() {
+  local facts=$WORK/resources.txt
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$RESOURCE_PROBE" "$(windows_path "$NALDRIX_EXE")" 2>/dev/null |
+    tr -d '\r' >"$facts"
+  local line
+  for line in "version 1.1.0.0" "language 0413 04B0" "string CompanyName Vorlantics" \
+    "string ProductName Naldrix" "string FileVersion 1.1.0.0" "string ProductVersion 1.1.0.0" \
+    "string FileDescription Naldrix: zet een PEC-borduurpatroon om in een PES-bestand" \
+    "string OriginalFilename naldrix.exe" "icon 16" "icon 32" "icon 48" "icon 256"; do
+    check "exe: $line" has_line "$facts" "$line"
+  done
+  local pattern
+  for pattern in 'requestedExecutionLevel level="asInvoker"' \
+    'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' \
+    'supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"' \
+    '<dpiAwareness [^>]*>PerMonitorV2' '<longPathAware [^>]*>true<' \
+    'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'; do
+    check "exe: the manifest has $pattern" has_match "$facts" "^manifest .*$pattern"
+  done
+
+  local split=$WORK/command_line.txt
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$COMMAND_LINE_PROBE" 2>/dev/null | tr -d '\r' >"$split"
+  check "exe: its command lines split as CommandLineToArgvW splits them ($(tail -n 1 "$split"))" \
+    has_match "$split" '^[0-9]* lines, 0 differ$'
+}
