@@ -1,9 +1,11 @@
 # Sourced by run_tests.sh: what the exe tells the system about itself (its
 # version and icon as Explorer reads them, the manifest the loader reads),
-# and its command line split as the system's CommandLineToArgvW splits it.
+# its command line split as the system's CommandLineToArgvW splits it, and
+# the forms in which it hands long paths to the file functions.
 
 readonly RESOURCE_PROBE=$WINDOWS_BUILD/tests/wine/resource_probe.exe
 readonly COMMAND_LINE_PROBE=$WINDOWS_BUILD/tests/wine/command_line_probe.exe
+readonly LONG_PATH_PROBE=$WINDOWS_BUILD/tests/wine/long_path_probe.exe
 
 run_exe_facts_tests() {
   local facts=$WORK/resources.txt
@@ -29,4 +31,10 @@ run_exe_facts_tests() {
   timeout "$WINE_RUN_TIMEOUT" "$WINE" "$COMMAND_LINE_PROBE" 2>/dev/null | tr -d '\r' >"$split"
   check "exe: its command lines split as CommandLineToArgvW splits them ($(tail -n 1 "$split"))" \
     has_match "$split" '^[0-9]* lines, 0 differ$'
+
+  local forms=$WORK/long_path_forms.txt
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$LONG_PATH_PROBE" 2>/dev/null | tr -d '\r' >"$forms"
+  check "exe: the forms of long paths for the file functions ($(tail -n 1 "$forms"))" \
+    has_match "$forms" '^[0-9]* cases, 0 differ$'
+  grep '^differs' "$forms" | cut -c 1-300
 }

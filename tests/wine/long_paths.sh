@@ -22,16 +22,17 @@ long_folder() {
   printf '%s\n' "$folder"
 }
 
-# long_path_case LENGTH NAME EXPECTED: the flower as NAME in a folder that
-# gives a path of LENGTH characters. EXPECTED: "written" or -3.
+# long_path_case LENGTH NAME EXPECTED [WHAT]: the flower as NAME in a folder
+# that gives a path of LENGTH characters. EXPECTED: "written" or -3. WHAT
+# says what the case is about.
 long_path_case() {
-  local length=$1 name=$2 expected=$3 folder input problems=()
+  local length=$1 name=$2 expected=$3 what=${4:-} folder input problems=()
   folder=$(long_folder "$length" "${#name}")
   input=$folder/$name
   cp "$FLOWER" "$input"
   local windows_input before output
   windows_input=$(windows_path "$input")
-  local description="a path of ${#windows_input} characters ending in a name of ${#name}"
+  local description="a path of ${#windows_input} characters${what:+, $what}"
   before=$(ls -A "$folder")
   run_windows_program "$WORK/long.raw" "$NALDRIX_EXE" "$windows_input" || problems+=("exit code $?")
   tr -d '\r' <"$WORK/long.raw" >"$WORK/long.out"
@@ -57,6 +58,6 @@ run_long_path_tests() {
   # A file name as long as the system allows (255 characters): its
   # temporary file has room beside it. One more character for the PES
   # file's name, and the system refuses it.
-  long_path_case 300 "$(printf '%251s' | tr ' ' n).pec" written
-  long_path_case 300 "$(printf '%253s' | tr ' ' n).p" -3
+  long_path_case 300 "$(printf '%251s' | tr ' ' n).pec" written "a file name of 255"
+  long_path_case 300 "$(printf '%253s' | tr ' ' n).p" -3 "a file name of 255 whose PES file's would be 257"
 }

@@ -24,7 +24,7 @@ NALDRIX_EXE=$WINDOWS_BUILD/naldrix.exe
 WINDOWS_PROBE=$WINDOWS_BUILD/tests/wine/window_probe.exe
 SAMPLES=$ROOT/../shared/samples
 
-for program in "$NALDRIX_EXE" "$WINDOWS_BUILD"/tests/wine/{window,console,resource,command_line}_probe.exe "$NATIVE_EXE"; do
+for program in "$NALDRIX_EXE" "$WINDOWS_BUILD"/tests/wine/{window,console,resource,command_line,long_path}_probe.exe "$NATIVE_EXE"; do
   [ -f "$program" ] || { echo "missing: $program" >&2; exit 1; }
 done
 
