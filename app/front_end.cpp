@@ -50,6 +50,7 @@ void report_failure(ResultCode result) {
 }  // namespace
 
 int run_naldrix(int argc, char** argv) {
+  system::buffer_standard_output();
   std::fputs(kBanner, stdout);
   std::fflush(stdout);
 

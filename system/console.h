@@ -16,6 +16,12 @@ namespace naldrix::system {
 // systems.
 bool console_is_own();
 
+// Standard output kept until a flush and then written in one piece. The
+// program flushes after each of its texts; unbuffered, the Windows C library
+// hands the system a text a few characters at a time, which takes longer
+// than a small conversion. Call before the first write.
+void buffer_standard_output();
+
 // Writes `line` and waits until the user presses Enter (or input ends).
 void wait_for_enter(std::string_view line);
 

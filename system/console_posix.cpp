@@ -6,6 +6,9 @@ namespace naldrix::system {
 
 bool console_is_own() { return false; }
 
+// The C library buffers standard output already.
+void buffer_standard_output() {}
+
 void wait_for_enter(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
