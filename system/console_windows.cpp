@@ -29,14 +29,6 @@ void buffer_standard_output() {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 }
 
-void wait_for_enter(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
-  }
-}
-
 std::string display_text(NativePathView path) {
   if (path.empty()) return {};
   const int length = static_cast<int>(path.size());
