@@ -31,10 +31,13 @@ using OpenDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
 using MessageBoxFunction = int(WINAPI*)(HWND, const wchar_t*, const wchar_t*, UINT);
 
 // A function of a library in the system folder (never one beside the exe),
-// or null.
+// or null. A system that cannot restrict the search to that folder (Windows
+// 7 without its 2011 update) takes these two from it all the same: they are
+// among its known DLLs.
 template <typename Function>
 Function system_function(const wchar_t* library, const char* name) {
-  const HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) module = LoadLibraryW(library);
   if (module == nullptr) return nullptr;
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
