@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "utf8_text.h"
 #include "system/command_line.h"
 
 namespace {
@@ -39,14 +40,6 @@ constexpr const wchar_t* kCommandLines[] = {
     L"C:\\geen\"aanhaling\\naldrix.exe x",
     L"naldrix.exe \u03b1\u03bd\u03b8\u03cc\u03c2.pec \u82b1\u6837.pec \u00e9\u00e9n.pec",
 };
-
-std::string utf8_of(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-  utf8.pop_back();
-  return utf8;
-}
 
 std::vector<std::wstring> system_split(const wchar_t* line) {
   int count = 0;

@@ -17,21 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "utf8_text.h"
+
 namespace {
 
 constexpr DWORD kPollMs = 100;
 constexpr DWORD kLongestRunMs = 60000;
-
-std::string utf8_of(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size, nullptr,
-                        nullptr);
-  }
-  return utf8;
-}
 
 // The lines of the console of `process`, up to its cursor, without their
 // trailing blanks; nothing when it cannot be read.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "utf8_text.h"
 #include "system/windows_path.h"
 
 namespace {
@@ -28,14 +29,6 @@ NativePath path_of_length(const NativePath& start, std::size_t length, const Nat
     path += NativePath(left > 101 ? 100 : left - 1, L'd') + L"\\";
   }
   return path + end;
-}
-
-std::string utf8_of(const NativePath& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-  utf8.pop_back();
-  return utf8;
 }
 
 int cases = 0;

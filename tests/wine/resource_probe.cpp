@@ -17,19 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "utf8_text.h"
+
 namespace {
 
 constexpr const wchar_t* kVersionStrings[] = {L"CompanyName",      L"FileDescription",  L"FileVersion",
                                               L"InternalName",     L"LegalCopyright",   L"OriginalFilename",
                                               L"ProductName",      L"ProductVersion"};
-
-std::string utf8_of(const wchar_t* text, int length = -1) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
-  if (length < 0 && !utf8.empty()) utf8.pop_back();
-  return utf8;
-}
 
 bool print_version(const wchar_t* exe) {
   const DWORD size = GetFileVersionInfoSizeW(exe, nullptr);

@@ -13,18 +13,11 @@
 #include <cstdio>
 #include <string>
 
+#include "utf8_text.h"
+
 namespace {
 
 constexpr UINT kAnswerTimeoutMs = 2000;
-
-std::string utf8_of(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-  utf8.pop_back();
-  return utf8;
-}
 
 BOOL CALLBACK print_child(HWND child, LPARAM) {
   wchar_t class_name[64] = {};
