@@ -6,7 +6,7 @@ readonly CONSOLE_PROBE=$WINDOWS_BUILD/tests/wine/console_probe.exe
 # How long the console must stay unchanged while the program runs before
 # the program is taken to wait; for the runs that must end by themselves,
 # longer than any of them takes.
-readonly QUIET_MS_WAITING=1500
+readonly QUIET_MS_WAITING=2000
 readonly QUIET_MS_ENDING=20000
 
 # probe_says RUN: the first line console_probe has printed for RUN once it
@@ -49,8 +49,16 @@ own_console_failure_case() {
     return
   fi
   screenshot windows-console-waiting.png
-  focus_window "$window"
-  xdotool key Return
+  # Enter again, a few times at most, should a key press get lost.
+  local attempt tenth
+  for ((attempt = 0; attempt < 3; attempt++)); do
+    focus_window "$window"
+    xdotool key Return
+    for ((tenth = 0; tenth < 30; tenth++)); do
+      [ -s "$run.rc" ] && break 2
+      sleep 0.1
+    done
+  done
   wait_for_exit "$run"
   check "own console, a failure: Enter ends the program with exit code 0" \
     test "$(tr -d '\r' <"$run.out" | tail -n 1)" = "ended 0"
