@@ -6,6 +6,7 @@
 #include "app/platform.h"
 #include "driver/convert_file.h"
 #include "system/command_line.h"
+#include "system/console.h"
 
 namespace naldrix {
 
@@ -35,6 +36,8 @@ constexpr char kBanner[] =
 
 constexpr char kCaptionWritten[] = "Naldrix schreef:";
 constexpr char kCaptionNotWritten[] = "Naldrix schreef NIET:";
+// After a failure in a console that closes with the program.
+constexpr char kPressEnter[] = "Druk op Enter om dit venster te sluiten.";
 
 // Flushed at once, so that the line is seen in its place even when standard
 // output is a pipe or a file.
@@ -47,6 +50,7 @@ void report_failure(ResultCode result) {
 }  // namespace
 
 int run_naldrix(int argc, char** argv) {
+  system::buffer_standard_output();
   std::fputs(kBanner, stdout);
   std::fflush(stdout);
 
@@ -54,7 +58,11 @@ int run_naldrix(int argc, char** argv) {
   const std::vector<system::NativePath> arguments = system::command_line_arguments(argc, argv);
   if (!arguments.empty()) {
     const system::NativePath& input = arguments.front();
-    report_failure(driver::convert_pec_file(input, system::output_path_of(input)).result());
+    const ResultCode result = driver::convert_pec_file(input, system::output_path_of(input)).result();
+    report_failure(result);
+    // Started by a drop or a double-click, the window would close before
+    // the error line could be read.
+    if (result != kResultOk && system::console_is_own()) system::wait_for_enter(kPressEnter);
     return 0;
   }
 

@@ -1,9 +1,11 @@
-// The Windows file-open dialog and message box.
+// The Windows file-open dialog and message box, with wide text: a path
+// never passes through the ANSI code page. Their libraries are loaded when
+// the dialog mode needs them, so that a conversion from the command line
+// starts without them.
 
 #include <windows.h>
 #include <commdlg.h>
 
-#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -14,9 +16,9 @@ namespace naldrix::platform {
 namespace {
 
 // One filter pair, description and pattern, each zero-terminated; the
-// literal's own terminator is the extra zero byte that ends the list.
-constexpr char kPecFilter[] = "Brother, Babylock, Bernina (*.PEC)\0*.PEC\0";
-constexpr char kFilterPattern[] = "*.PEC";
+// literal's own terminator is the extra zero that ends the list.
+constexpr wchar_t kPecFilter[] = L"Brother, Babylock, Bernina (*.PEC)\0*.PEC\0";
+constexpr wchar_t kFilterPattern[] = L"*.PEC";
 
 constexpr DWORD kDialogFlags =
     OFN_EXPLORER | OFN_NOTESTFILECREATE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
@@ -25,34 +27,43 @@ static_assert(kDialogFlags == 0x91804);
 constexpr UINT kMessageStyle = MB_OK | MB_ICONINFORMATION;
 static_assert(kMessageStyle == 0x40);
 
-// ANSI code page text as a wide path.
-system::NativePath wide_of(const char* text) {
-  const int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (size <= 1) return {};
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), size);
-  wide.resize(static_cast<std::size_t>(size - 1));
-  return wide;
+using OpenDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+using MessageBoxFunction = int(WINAPI*)(HWND, const wchar_t*, const wchar_t*, UINT);
+
+// A function of a library in the system folder (never one beside the exe),
+// or null. A system that cannot restrict the search to that folder (Windows
+// 7 without its 2011 update) takes these two from it all the same: they are
+// among its known DLLs.
+template <typename Function>
+Function system_function(const wchar_t* library, const char* name) {
+  HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) module = LoadLibraryW(library);
+  if (module == nullptr) return nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-std::string ansi_of(const system::NativePath& path) {
-  const int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+// The program's own texts (UTF-8) as wide text.
+std::wstring wide_of(const char* text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
   if (size <= 1) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, text.data(), size, nullptr, nullptr);
-  text.resize(static_cast<std::size_t>(size - 1));
-  return text;
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
+  wide.resize(static_cast<std::size_t>(size - 1));
+  return wide;
 }
 
 }  // namespace
 
 std::optional<system::NativePath> choose_pec_file() {
-  char path[kDialogPathCapacity] = {};
+  const auto open_dialog = system_function<OpenDialogFunction>(L"comdlg32.dll", "GetOpenFileNameW");
+  if (open_dialog == nullptr) return std::nullopt;
+  wchar_t path[kDialogPathCapacity] = {};
   std::memcpy(path, kFilterPattern, sizeof kFilterPattern);
-  OPENFILENAMEA dialog;
+  const std::wstring title = wide_of(kDialogTitle);
+  OPENFILENAMEW dialog;
   // lStructSize names the record as it was before the three trailing fields
   // (pvReserved, dwReserved, FlagsEx) were added.
-  dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
   dialog.hwndOwner = nullptr;
   dialog.hInstance = nullptr;  // no dialog template
   dialog.lpstrFilter = kPecFilter;
@@ -60,11 +71,11 @@ std::optional<system::NativePath> choose_pec_file() {
   dialog.nMaxCustFilter = 0;
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path;  // holds "*.PEC" on entry
-  dialog.nMaxFile = sizeof path;
+  dialog.nMaxFile = kDialogPathCapacity;
   dialog.lpstrFileTitle = nullptr;
   dialog.nMaxFileTitle = 0;
   dialog.lpstrInitialDir = nullptr;  // the system's default folder
-  dialog.lpstrTitle = kDialogTitle;
+  dialog.lpstrTitle = title.c_str();
   dialog.Flags = kDialogFlags;
   dialog.nFileOffset = 0;
   dialog.nFileExtension = 0;
@@ -76,12 +87,14 @@ std::optional<system::NativePath> choose_pec_file() {
   dialog.pvReserved = nullptr;
   dialog.dwReserved = 0;
   dialog.FlagsEx = 0;
-  if (GetOpenFileNameA(&dialog) == 0) return std::nullopt;
-  return wide_of(path);
+  if (open_dialog(&dialog) == 0) return std::nullopt;
+  return system::NativePath(path);
 }
 
 void show_message(const char* caption, const system::NativePath& message) {
-  MessageBoxA(nullptr, ansi_of(message).c_str(), caption, kMessageStyle);
+  const auto message_box = system_function<MessageBoxFunction>(L"user32.dll", "MessageBoxW");
+  if (message_box == nullptr) return;
+  message_box(nullptr, message.c_str(), wide_of(caption).c_str(), kMessageStyle);
 }
 
 }  // namespace naldrix::platform

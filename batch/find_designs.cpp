@@ -42,7 +42,7 @@ Design design_given(const NativePath& path, std::uint64_t size, system::PathKind
 }
 
 bool is_stale_temporary_file(NativePathView name) {
-  const auto process = system::pes_temporary_file_process(name);
+  const auto process = system::temporary_file_process(name);
   return process && !system::process_is_running(*process);
 }
 
@@ -102,19 +102,10 @@ class Search {
     std::vector<system::FolderEntry> entries;
     if (!system::list_folder(folder.empty() ? NativePath(1, '.') : folder, entries)) return;
     for (const system::FolderEntry& entry : entries) {
-      if (entry.kind == system::PathKind::file && is_stale_temporary_file(entry.name) && is_beside_given(folder, entry.name)) {
+      if (entry.kind == system::PathKind::file && is_stale_temporary_file(entry.name)) {
         collection_.stale_temporary_files.push_back(system::joined_path(folder, entry.name));
       }
     }
-  }
-
-  // True when the temporary file belongs to the PES file of a design given.
-  bool is_beside_given(const NativePath& folder, const NativePath& name) const {
-    return std::any_of(collection_.designs.begin(), collection_.designs.end(), [&](const Design& design) {
-      const NativePathView output = NativePathView(design.output).substr(name_start(design.output));
-      return design.folder == folder && name.size() > output.size() && NativePathView(name).starts_with(output) &&
-             name[output.size()] == '.';
-    });
   }
 
   Collection collection_;

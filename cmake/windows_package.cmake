@@ -1,7 +1,12 @@
-# The Windows zip package: naldrix.exe, naldrix-batch.exe and the README.
+# The Windows zip a user downloads: naldrix.exe, naldrix-batch.exe,
+# LEESMIJ.txt (the user's page, in Dutch, with Windows line ends) and
+# LICENSE.
 # `cmake --build --preset windows-package` writes it into build/windows.
+set(NALDRIX_LEESMIJ ${CMAKE_BINARY_DIR}/LEESMIJ.txt)
+configure_file(${PROJECT_SOURCE_DIR}/app/windows/LEESMIJ.txt ${NALDRIX_LEESMIJ} @ONLY NEWLINE_STYLE CRLF)
+
 install(TARGETS naldrix naldrix-batch RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${NALDRIX_LEESMIJ} ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME naldrix)

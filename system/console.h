@@ -11,12 +11,20 @@ namespace naldrix::system {
 
 // True when the console is the program's own: Windows made it for this
 // process alone (started from Explorer or by a drop on the exe), so that it
-// closes when the program ends. Never on POSIX systems.
+// closes when the program ends, and the program reads and writes that
+// console's window (neither input nor output redirected). Never on POSIX
+// systems.
 bool console_is_own();
 
 // True when standard output is a terminal (a console on Windows), where a
 // line can be rewritten in place.
 bool output_is_terminal();
+
+// Standard output kept until a flush and then written in one piece. The
+// program flushes after each of its texts; unbuffered, the Windows C library
+// hands the system a text a few characters at a time, which takes longer
+// than a small conversion. Call before the first write.
+void buffer_standard_output();
 
 // Writes `line` and waits until the user presses Enter (or input ends).
 void wait_for_enter(std::string_view line);

@@ -1,7 +1,5 @@
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "system/console.h"
 
 namespace naldrix::system {
@@ -10,13 +8,8 @@ bool console_is_own() { return false; }
 
 bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
-void wait_for_enter(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
-  }
-}
+// The C library buffers standard output already.
+void buffer_standard_output() {}
 
 std::string display_text(NativePathView path) { return std::string(path); }
 

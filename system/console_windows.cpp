@@ -6,23 +6,30 @@
 
 namespace naldrix::system {
 
+namespace {
+
+bool is_console(DWORD standard_handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(standard_handle), &mode) != 0;
+}
+
+}  // namespace
+
+// A console shared with cmd, a script or the program that started this one
+// lists more than one process; one made without a window (a program that
+// runs this one hidden) has none to show.
 bool console_is_own() {
   DWORD processes[2];
-  return GetConsoleProcessList(processes, 2) == 1;
+  return GetConsoleProcessList(processes, 2) == 1 && GetConsoleWindow() != nullptr &&
+         is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE);
 }
 
-bool output_is_terminal() {
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+void buffer_standard_output() {
+  static char buffer[4096];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 }
 
-void wait_for_enter(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
-  }
-}
+bool output_is_terminal() { return is_console(STD_OUTPUT_HANDLE); }
 
 std::string display_text(NativePathView path) {
   if (path.empty()) return {};

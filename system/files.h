@@ -28,8 +28,8 @@ Refusal read_whole_file(const NativePath& path, std::size_t max_size, Memory& me
 //
 // On Linux the new file has no name until it is whole (O_TMPFILE), so that
 // a process killed while writing leaves nothing behind; where the file
-// system lacks such files, it is written under a temporary name beside the
-// target (see system/temporary_name.h).
+// system lacks such files, it is written under a temporary name in the
+// target's folder (see system/temporary_name.h).
 Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts);
 
 // Like write_file_replacing, but whatever is at `path` already, also what

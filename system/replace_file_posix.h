@@ -23,8 +23,9 @@ struct NewFileResult {
 // the target's name once it is whole.
 NewFileResult write_unnamed_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing);
 
-// Writes the parts into "<target>.<process>-<n>.tmp" and renames it to the
-// target once it is whole and closed; always attempted.
+// Writes the parts into a temporary file in the target's folder
+// (system/temporary_name.h) and renames it to the target once it is whole
+// and closed; always attempted.
 NewFileResult write_named_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing);
 
 }  // namespace naldrix::system::posix

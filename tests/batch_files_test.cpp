@@ -188,25 +188,38 @@ pid_t ended_process() {
   return child;
 }
 
+// A temporary file's name: "naldrix-PROCESS" and what follows it.
+std::string temporary_file(const std::string& process, const char* rest) {
+  std::string name = "naldrix-";
+  name += process;
+  name += rest;
+  return name;
+}
+
 TEST(BatchFiles, RemovesTheTemporaryFilesOfAnEndedRunBesideTheDesignsOnly) {
   const std::string ended = std::to_string(ended_process());
   const std::string running = std::to_string(getpid());
   for (const bool folder_given : {true, false}) {
     TempDir dir;
     testing::write_file(dir / "a.pec", small_design());
-    const std::vector<std::string> left_alone = {"a.pes." + running + "-0.tmp", "notes.tmp", "a.pes.x-0.tmp",
-                                                 "a.pec." + ended + "-0.tmp"};
+    const std::vector<std::string> left_alone = {temporary_file(running, "-0.tmp"), "notes.tmp",
+                                                 temporary_file("x", "-0.tmp"), temporary_file(ended, ".tmp"),
+                                                 "a.pes." + ended + "-0.tmp"};
     for (const std::string& name : left_alone) testing::write_file(dir / name, {'t'});
-    testing::write_file(dir / ("a.pes." + ended + "-0.tmp"), {'t'});
-    testing::write_file(dir / ("a.pes." + ended + "-7.tmp"), {'t'});
+    testing::write_file(dir / temporary_file(ended, "-0.tmp"), {'t'});
+    testing::write_file(dir / temporary_file(ended, "-7.tmp"), {'t'});
+    fs::create_directory(dir / "elsewhere");
+    testing::write_file(dir / "elsewhere" / temporary_file(ended, "-1.tmp"), {'t'});
 
     const testing::ProcessResult run = run_batch({(folder_given ? dir.path() : dir / "a.pec").string()});
     EXPECT_EQ(run.exit_code, 0) << folder_given;
-    EXPECT_EQ(summary_count(run.output, "achtergebleven tijdelijke bestanden verwijderd"), 2u) << run.output;
+    EXPECT_EQ(summary_count(run.output, "achtergebleven tijdelijke bestanden verwijderd"), folder_given ? 3u : 2u)
+        << run.output;
     std::vector<std::string> expected = left_alone;
-    expected.insert(expected.end(), {"a.pec", "a.pes"});
+    expected.insert(expected.end(), {"a.pec", "a.pes", "elsewhere"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(testing::names_in(dir.path()), expected) << folder_given;
+    EXPECT_EQ(testing::names_in(dir / "elsewhere").size(), folder_given ? 0u : 1u) << folder_given;
   }
 }
 

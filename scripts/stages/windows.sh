@@ -11,16 +11,18 @@ cd "$(dirname "$0")/../.."
 # recommends).
 scripts/setup.sh cmake ninja-build g++-mingw-w64-x86-64-posix \
   wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1 \
-  libxinerama1 xvfb xdotool imagemagick
+  libxinerama1 xvfb xdotool imagemagick fonts-wqy-microhei
 cmake --preset windows
 cmake --build --preset windows
 cmake --build --preset windows-package
 
-# The exe asks only for DLLs that every Windows has.
-imports=$(x86_64-w64-mingw32-objdump -p build/windows/naldrix.exe |
+# The exe asks only for DLLs that every Windows has; the dialog's and the
+# box's (comdlg32, user32) it loads itself, in dialog mode only.
+exe=build/windows/naldrix.exe
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" |
   sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]' | LC_ALL=C sort | tr '\n' ' ')
-if [ "$imports" != "comdlg32.dll kernel32.dll msvcrt.dll user32.dll " ]; then
-  echo "naldrix.exe needs more than the system's DLLs: $imports" >&2
+if [ "$imports" != "kernel32.dll msvcrt.dll " ]; then
+  echo "naldrix.exe imports more than the system's DLLs it needs at start: $imports" >&2
   exit 1
 fi
 # The batch program, too, with threads of the system's own.
@@ -30,12 +32,30 @@ if [ "$imports" != "kernel32.dll msvcrt.dll " ]; then
   echo "naldrix-batch.exe needs more than the system's DLLs: $imports" >&2
   exit 1
 fi
-# The zip holds the exes and the README in one folder.
+# The release exes carry no symbols and no debug sections.
+for program in naldrix naldrix-batch; do
+  if x86_64-w64-mingw32-objdump -f "build/windows/$program.exe" | grep -q 'HAS_SYMS' ||
+    x86_64-w64-mingw32-objdump -h "build/windows/$program.exe" | grep -q '\.debug'; then
+    echo "$program.exe is not stripped" >&2
+    exit 1
+  fi
+done
+# The zip holds the exes, the user's page and the licence in one folder; the
+# page has Windows line ends only.
 package=$(ls build/windows/naldrix-*-windows-x64.zip)
 folder=$(basename "$package" .zip)
 contents=$(cmake -E tar tf "$package" | LC_ALL=C sort | tr '\n' ' ')
-if [ "$contents" != "$folder/README.md $folder/naldrix-batch.exe $folder/naldrix.exe " ]; then
+if [ "$contents" != "$folder/LEESMIJ.txt $folder/LICENSE $folder/naldrix-batch.exe $folder/naldrix.exe " ]; then
   echo "$package holds: $contents" >&2
+  exit 1
+fi
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$OLDPWD/$package")
+leesmij=$unpacked/$folder/LEESMIJ.txt
+lines=$(wc -l <"$leesmij")
+if [ "$lines" -lt 20 ] || [ "$(grep -c $'\r$' "$leesmij")" -ne "$lines" ] || [ -n "$(tail -c 1 "$leesmij" | tr -d '\n')" ]; then
+  echo "LEESMIJ.txt in the zip does not end every line in CR LF" >&2
   exit 1
 fi
 

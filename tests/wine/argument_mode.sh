@@ -25,6 +25,12 @@ path_state() {
 # argument_case DESCRIPTION EXPECTED NAME [NATIVE_NAME]
 #   EXPECTED: "written", or the result code whose error line is expected
 #   (-3, -6), in which case nothing may change at the output path.
+# is_read_only PATH: Windows lists the file with the read-only attribute.
+is_read_only() {
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" attrib "$(windows_path "$1")" 2>/dev/null | tr -d '\r' |
+    grep -q '^[A-Z ]*R[A-Z ]* *[A-Z]:'
+}
+
 argument_case() {
   local description=$1 expected=$2 name=$3 native_name=${4:-$3}
   local windows_input=$WORK/windows/$name native_input=$WORK/native/$native_name
@@ -69,9 +75,23 @@ run_argument_mode_tests() {
   put_input flower.pec "$FLOWER"
   argument_case "the bundled sample" written flower.pec
 
-  put_input "$DUTCH_NAME_UTF8.pec" "$FIXTURES/tall.pec" "$DUTCH_NAME_CP1252.pec"
-  argument_case "a name outside ASCII, in the design name too" written \
-    "$DUTCH_NAME_UTF8.pec" "$DUTCH_NAME_CP1252.pec"
+  # Each name converts under its own name, and a version 4 design carries
+  # the name's ANSI text, '?' for what has none.
+  local name
+  for name in "${NAMES_OUTSIDE_ASCII[@]}"; do
+    put_input "$name.pec" "$FIXTURES/tall.pec" "${ANSI_NAME[$name]}.pec"
+    argument_case "the name $name, in the design name too" written "$name.pec" "${ANSI_NAME[$name]}.pec"
+  done
+  check "argument: the design name of $GREEK_NAME.pes is ?????" \
+    test "$(design_name_of "$WORK/windows/$GREEK_NAME.pes")" = "?????"
+
+  # The ANSI arguments would name a.pec for α.pec: its look-alike.
+  put_input "$ALPHA_NAME.pec" "$FIXTURES/tall.pec" "${ANSI_NAME[$ALPHA_NAME]}.pec"
+  cp "$FLOWER" "$WORK/windows/a.pec"
+  printf 'an older file\n' >"$WORK/windows/a.pes"
+  argument_case "$ALPHA_NAME.pec beside a.pec" written "$ALPHA_NAME.pec" "${ANSI_NAME[$ALPHA_NAME]}.pec"
+  check "argument: $ALPHA_NAME.pec beside a.pec leaves a.pes untouched" \
+    test "$(cat "$WORK/windows/a.pes")" = "an older file"
 
   put_input replaced.pec "$FLOWER"
   printf 'an older file\n' >"$WORK/windows/replaced.pes"
@@ -84,6 +104,15 @@ run_argument_mode_tests() {
 
   put_input too_large.pec "$FIXTURES/too_large.pec"
   argument_case "a design larger than every hoop" -6 too_large.pec
+
+  # A PES file the user made read-only (in Explorer's Properties, or with
+  # attrib) is kept; on Linux, one without write permission.
+  put_input protected.pec "$FLOWER"
+  printf 'a protected file\n' | tee "$WORK/windows/protected.pes" >"$WORK/native/protected.pes"
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" attrib +r "$(windows_path "$WORK/windows/protected.pes")" >/dev/null 2>&1
+  chmod a-w "$WORK/native/protected.pes"
+  argument_case "a read-only PES file is kept" -3 protected.pec
+  check "argument: the kept PES file is still read-only" is_read_only "$WORK/windows/protected.pes"
 
   # A folder of the output's name cannot be replaced by the file.
   put_input blocked.pec "$FLOWER"

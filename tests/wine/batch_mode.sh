@@ -23,11 +23,6 @@ same_pes() { cmp -s "$1" "$WORK/batch-native/${2%.*}.pes"; }
 
 no_temporary_files() { test -z "$(find "$WORK/batch" -name '*.tmp')"; }
 
-# The wide command line is there when the exe reads it.
-reads_wide_command_line() {
-  x86_64-w64-mingw32-objdump -p "$NALDRIX_BATCH_EXE" | grep -q 'GetCommandLineW'
-}
-
 batch_arguments_case() {
   local out=$WORK/batch-run status=0 text
   run_windows_program "$out.raw" "$NALDRIX_BATCH_EXE" \
@@ -40,7 +35,7 @@ batch_arguments_case() {
   check "batch: a folder's design converts as the native program does" \
     same_pes "$WORK/batch/collection/flower.pes" flower.pec
   check "batch: a design in a subfolder with a name outside ASCII, in the design name too" \
-    same_pes "$WORK/batch/collection/sub/$DUTCH_NAME_UTF8.pes" "$DUTCH_NAME_CP1252.PEC"
+    same_pes "$WORK/batch/collection/sub/$DUTCH_NAME.pes" "${ANSI_NAME[$DUTCH_NAME]}.PEC"
   check "batch: a name outside the ANSI code page, found in a folder" \
     same_pes "$WORK/batch/collection/$WIDE_NAME_UTF8.pes" wide-in-folder.pec
   local large
@@ -56,13 +51,9 @@ batch_arguments_case() {
     grep -qF 'href="collection/sub/%C3%A9%C3%A9n%20bloem.pes"' "$WORK/batch/overview.html"
 }
 
-# Depends on the wide command line: a name that code page 1252 cannot hold,
-# given as an argument.
+# A name that code page 1252 cannot hold, given as an argument: it reaches
+# the program through the wide command line.
 batch_wide_argument_case() {
-  if ! reads_wide_command_line; then
-    echo "skip batch: a name outside the ANSI code page as an argument (the exe does not read the wide command line yet)"
-    return
-  fi
   local status=0
   run_windows_program "$WORK/batch-wide.out" "$NALDRIX_BATCH_EXE" \
     "$(windows_path "$WORK/batch/$WIDE_NAME_UTF8.pec")" || status=$?
@@ -110,7 +101,7 @@ run_batch_mode_tests() {
   cp "$FLOWER" "$folder/one.pec"
   cp "$FLOWER" "$folder/collection/flower.pec"
   cp "$FLOWER" "$folder/console/flower.pec"
-  cp "$FIXTURES/tall.pec" "$folder/collection/sub/$DUTCH_NAME_UTF8.PEC"
+  cp "$FIXTURES/tall.pec" "$folder/collection/sub/$DUTCH_NAME.PEC"
   cp "$FIXTURES/bad_magic.pec" "$folder/collection/sub/broken.pec"
   cp "$FLOWER" "$folder/collection/$WIDE_NAME_UTF8.pec"
   cp "$FLOWER" "$folder/$WIDE_NAME_UTF8.pec"
@@ -120,7 +111,7 @@ run_batch_mode_tests() {
 
   batch_expect one.pec "$FLOWER"
   batch_expect flower.pec "$FLOWER"
-  batch_expect "$DUTCH_NAME_CP1252.PEC" "$FIXTURES/tall.pec"
+  batch_expect "${ANSI_NAME[$DUTCH_NAME]}.PEC" "$FIXTURES/tall.pec"
   batch_expect wide-in-folder.pec "$FLOWER"
   batch_expect wide-argument.pec "$FLOWER"
   for large in $LARGE_DESIGNS; do batch_expect "$large" "$FIXTURES/$large"; done

@@ -7,16 +7,6 @@ readonly DIALOG_TITLE="Selecteer PEC bestand"
 readonly CAPTION_WRITTEN="Naldrix schreef:"
 readonly CAPTION_NOT_WRITTEN="Naldrix schreef NIET:"
 
-# The probe's lines are in code page 1252; so are the expected texts.
-ansi() { printf '%s' "$1" | iconv -f UTF-8 -t CP1252; }
-
-# has_line FILE LINE: FILE holds exactly this line.
-has_line() { LC_ALL=C grep -aqxF -- "$2" "$1"; }
-# has_match FILE REGEX: a line of FILE matches.
-has_match() { LC_ALL=C grep -aq -- "$2" "$1"; }
-# count_matches FILE REGEX
-count_matches() { LC_ALL=C grep -ac -- "$2" "$1"; }
-
 # open_dialog RUN: starts the program in $WORK/dialog and waits for its
 # dialog, whose window id it sets in dialog_id.
 open_dialog() {
@@ -36,8 +26,8 @@ check_dialog_as_opened() {
   check "dialog: the read-only box is hidden" has_match "$probe" '^child Button 0 .*read-only'
 }
 
-# field_holds TEXT: the dialog's file name field holds TEXT (code page 1252)
-# within a few seconds.
+# field_holds TEXT: the dialog's file name field holds TEXT within a few
+# seconds.
 field_holds() {
   local probe=$WORK/dialog.probe attempt
   for ((attempt = 0; attempt < 5; attempt++)); do
@@ -53,20 +43,19 @@ field_holds() {
 # hold the path. A letter outside ASCII typed right after xdotool has bound
 # its key can get lost, so the keys go slowly and a lost one is retyped.
 choose_file() {
-  local expected attempt
-  expected=$(ansi "$2")
+  local attempt
   for ((attempt = 0; attempt < 4; attempt++)); do
     # The dialog can show before it takes keys, and a busy machine can lose
     # the focus: give it the keyboard again before every try.
     focus_window "$1"
     xdotool key End shift+Home BackSpace
     xdotool type --delay 50 "$2"
-    if field_holds "$expected"; then
+    if field_holds "$2"; then
       xdotool key Return
       return 0
     fi
   done
-  LC_ALL=C grep -a "^child Edit" "$WORK/dialog.probe" | iconv -f CP1252 -t UTF-8
+  grep -a "^child Edit" "$WORK/dialog.probe"
   return 1
 }
 
@@ -76,7 +65,7 @@ only_banner() { tr -d '\r' <"$1.out" | cmp -s "$BANNER" -; }
 
 # dialog_case DESCRIPTION NAME CAPTION BOX_PATH EXPECTED SCREENSHOT [inspect]
 #   Chooses $WORK/dialog/NAME. The box must have CAPTION and show BOX_PATH;
-#   EXPECTED is "written" (the PES file must equal the native program's) or
+#   EXPECTED is the PES file that must be written (the native program's) or
 #   the result code of the error line that must follow the box. With
 #   "inspect" the dialog is checked and photographed as it opens.
 dialog_case() {
@@ -106,7 +95,7 @@ dialog_case() {
     test "$(window_title "$box")" = "$caption"
   probe_window "$caption" "$probe"
   check "dialog $description: the box shows $box_path" \
-    has_line "$probe" "child Static 1 $(ansi "$box_path")"
+    has_line "$probe" "child Static 1 $box_path"
   check "dialog $description: the box has no owner" has_line "$probe" "owner none"
   check "dialog $description: the box has one button, OK" \
     test "$(count_matches "$probe" '^child Button') $(count_matches "$probe" '^child Button 1 OK$')" = "1 1"
@@ -123,10 +112,10 @@ dialog_case() {
   fi
   tr -d '\r' <"$run.out" >"$run.txt"
   check "dialog $description: exit code 0" test "$(cat "$run.rc")" = 0
-  if [ "$expected" = written ]; then
+  if [ "${expected:0:1}" != - ]; then
     check "dialog $description: only the banner on the console" only_banner "$run"
     check "dialog $description: the PES file is the native program's" \
-      cmp -s "$EXPECTED_DUTCH_PES" "$WORK/dialog/${name%.*}.pes"
+      cmp -s "$expected" "$WORK/dialog/${name%.*}.pes"
   else
     check "dialog $description: the error line #$expected follows the box" \
       test "$(tail -n 1 "$run.txt")" = "$ERROR_LINE_PREFIX$expected"
@@ -169,16 +158,25 @@ dialog_cancel_case() {
 }
 
 run_dialog_mode_tests() {
-  local folder=$WORK/dialog
+  local folder=$WORK/dialog name
   mkdir -p "$folder"
-  cp "$FIXTURES/tall.pec" "$folder/$DUTCH_NAME_UTF8.pec"
+  for name in "${NAMES_OUTSIDE_ASCII[@]}" "$ALPHA_NAME"; do cp "$FIXTURES/tall.pec" "$folder/$name.pec"; done
+  cp "$FLOWER" "$folder/a.pec"
+  printf 'an older file\n' >"$folder/a.pes"
   cp "$FIXTURES/bad_magic.pec" "$folder/broken.pec"
   cp "$FLOWER" "$folder/blocked.pec"
   mkdir "$folder/blocked.pes"
   chmod u+w "$folder"/*.pec
 
-  dialog_case "converts" "$DUTCH_NAME_UTF8.pec" "$CAPTION_WRITTEN" \
-    "$(windows_path "$folder/$DUTCH_NAME_UTF8.pes")" written windows-box-written.png inspect
+  dialog_case "converts" "$DUTCH_NAME.pec" "$CAPTION_WRITTEN" \
+    "$(windows_path "$folder/$DUTCH_NAME.pes")" "$(expected_pes "$DUTCH_NAME")" windows-box-written.png inspect
+  dialog_case "the name $GREEK_NAME" "$GREEK_NAME.pec" "$CAPTION_WRITTEN" \
+    "$(windows_path "$folder/$GREEK_NAME.pes")" "$(expected_pes "$GREEK_NAME")" windows-box-greek.png
+  dialog_case "the name $CHINESE_NAME" "$CHINESE_NAME.pec" "$CAPTION_WRITTEN" \
+    "$(windows_path "$folder/$CHINESE_NAME.pes")" "$(expected_pes "$CHINESE_NAME")" windows-box-chinese.png
+  dialog_case "$ALPHA_NAME.pec beside a.pec" "$ALPHA_NAME.pec" "$CAPTION_WRITTEN" \
+    "$(windows_path "$folder/$ALPHA_NAME.pes")" "$(expected_pes "$ALPHA_NAME")" windows-box-alpha.png
+  check "dialog $ALPHA_NAME.pec beside a.pec: a.pes is untouched" test "$(cat "$folder/a.pes")" = "an older file"
   dialog_case "not a PEC file" broken.pec "$CAPTION_NOT_WRITTEN" \
     "$(windows_path "$folder/broken.pec")" -6 windows-box-not-written.png
   dialog_case "output cannot be written" blocked.pec "$CAPTION_NOT_WRITTEN" \

@@ -1,15 +1,27 @@
 # Sourced by run_tests.sh: the inputs the Windows tests share, made from the
 # bundled sample, and the texts they expect.
 #
-# Needs: ROOT (the project), WORK (the temporary folder).
+# Needs: ROOT (the project), WORK (the temporary folder), NATIVE_EXE.
 
 readonly ERROR_LINE_PREFIX="naldrix afgebroken met fout #"
+readonly PRESS_ENTER_LINE="Druk op Enter om dit venster te sluiten."
 
-# A file name with letters outside ASCII. Wine keeps Unix names in UTF-8 and
-# hands them to the program in code page 1252, in which the native program
-# gets the same name as raw bytes.
-readonly DUTCH_NAME_UTF8="één bloem"
-readonly DUTCH_NAME_CP1252=$'\xe9\xe9n bloem'
+# File names with letters outside ASCII (Wine keeps Unix names in UTF-8 and
+# hands them to the program as wide text), each with the name's text in the
+# ANSI code page (1252 here), which a version 4 header carries as the design
+# name: a letter without a form there is '?'. The native program given a
+# file under that text writes the bytes the Windows program must write.
+readonly DUTCH_NAME="één bloem"
+readonly GREEK_NAME="ανθός"
+readonly CHINESE_NAME="花样"
+readonly ALPHA_NAME="α"
+declare -A ANSI_NAME=(
+  ["$DUTCH_NAME"]=$'\xe9\xe9n bloem'
+  ["$GREEK_NAME"]="?????"
+  ["$CHINESE_NAME"]="??"
+  ["$ALPHA_NAME"]="?"
+)
+readonly NAMES_OUTSIDE_ASCII=("$DUTCH_NAME" "$GREEK_NAME" "$CHINESE_NAME")
 
 FIXTURES=$WORK/fixtures
 readonly LARGE_DESIGNS="v1-upright-200000st-16c.pec v55-turned-200000st-64c.pec"
@@ -23,8 +35,27 @@ patched_copy() {
   printf "$4" | dd of="$2" bs=1 seek="$3" conv=notrunc status=none
 }
 
+# expected_pes NAME: the native program's PES file for the tall design
+# (version 4) under the file name NAME (outside ASCII), made once.
+expected_pes() {
+  local native=$FIXTURES/native/${ANSI_NAME[$1]}
+  if [ ! -f "$native.pes" ]; then
+    cp "$FIXTURES/tall.pec" "$native.pec"
+    "$NATIVE_EXE" "$native.pec" >/dev/null </dev/null
+  fi
+  printf '%s\n' "$native.pes"
+}
+
+# design_name_of PES: the design name a version 4 header carries (a length
+# byte at offset 16, then the name).
+design_name_of() {
+  local length
+  length=$(od -A n -t u1 -j 16 -N 1 "$1" | tr -d ' ')
+  dd if="$1" bs=1 skip=17 count="$length" status=none
+}
+
 make_fixtures() {
-  mkdir -p "$FIXTURES"
+  mkdir -p "$FIXTURES/native"
   # The design size is the u16 pair at offset 528, in 0.1 mm.
   # 1500 x 2500 fits only the 160 x 260 mm hoop: a version 4 file, whose
   # header carries the file name as the design name.
@@ -35,14 +66,13 @@ make_fixtures() {
   # Large generated designs, which the program converts on two threads.
   "$(dirname "$NATIVE_EXE")/bench/make_large_designs" "$FIXTURES" $LARGE_DESIGNS >/dev/null
 
-  # What the native program prints for a written file: the banner alone.
+  # What the native program prints for a written file: the banner alone;
+  # and its file for the flower, whose version 1 file carries no name.
   BANNER=$FIXTURES/banner.txt
-  mkdir -p "$FIXTURES/native"
   cp "$FLOWER" "$FIXTURES/native/flower.pec"
   "$NATIVE_EXE" "$FIXTURES/native/flower.pec" >"$BANNER" </dev/null
-  # The native program's file for the tall design under the Dutch name.
-  cp "$FIXTURES/tall.pec" "$FIXTURES/native/$DUTCH_NAME_CP1252.pec"
-  "$NATIVE_EXE" "$FIXTURES/native/$DUTCH_NAME_CP1252.pec" >/dev/null </dev/null
-  EXPECTED_DUTCH_PES=$FIXTURES/native/$DUTCH_NAME_CP1252.pes
-  [ -f "$EXPECTED_DUTCH_PES" ] || { echo "the native program did not convert the fixtures" >&2; return 1; }
+  EXPECTED_FLOWER_PES=$FIXTURES/native/flower.pes
+  local name
+  for name in "${!ANSI_NAME[@]}"; do expected_pes "$name" >/dev/null; done
+  [ -f "$(expected_pes "$DUTCH_NAME")" ] || { echo "the native program did not convert the fixtures" >&2; return 1; }
 }

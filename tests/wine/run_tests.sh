@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The tests of the Windows program under Wine: argument mode against the
-# native program, then dialog mode on an Xvfb display driven with xdotool,
-# then the batch program.
+# The tests of the Windows programs under Wine: what the exe tells the system
+# about itself, argument mode against the native program, long paths, a
+# console of its own against a shared one, dialog mode on an Xvfb display
+# driven with xdotool, then the batch program.
 #
 #   tests/wine/run_tests.sh WINDOWS_BUILD_DIR NATIVE_EXE ARTIFACTS_DIR
 #
 # Wine gets a prefix of its own in a temporary folder, which is removed with
-# its server and the display when the tests end. Screenshots of the dialog and
-# the boxes go to ARTIFACTS_DIR.
+# its server and the display when the tests end. Screenshots of the dialog, the
+# boxes and the console go to ARTIFACTS_DIR.
 set -uo pipefail
 
 if [ $# -ne 3 ]; then
@@ -24,14 +25,17 @@ NALDRIX_BATCH_EXE=$WINDOWS_BUILD/naldrix-batch.exe
 WINDOWS_PROBE=$WINDOWS_BUILD/tests/wine/window_probe.exe
 SAMPLES=$ROOT/../shared/samples
 
-for program in "$NALDRIX_EXE" "$NALDRIX_BATCH_EXE" "$WINDOWS_PROBE" "$NATIVE_EXE"; do
+for program in "$NALDRIX_EXE" "$NALDRIX_BATCH_EXE" "$WINDOWS_BUILD"/tests/wine/{window,console,resource,command_line,long_path}_probe.exe "$NATIVE_EXE"; do
   [ -f "$program" ] || { echo "missing: $program" >&2; exit 1; }
 done
 
 WORK=$(mktemp -d)
 source "$here/wine_session.sh"
 source "$here/fixtures.sh"
+source "$here/exe_facts.sh"
 source "$here/argument_mode.sh"
+source "$here/long_paths.sh"
+source "$here/console_mode.sh"
 source "$here/dialog_mode.sh"
 source "$here/batch_mode.sh"
 
@@ -47,7 +51,10 @@ make_fixtures || exit 1
 start_display || exit 1
 start_wine || exit 1
 
+run_exe_facts_tests
 run_argument_mode_tests
+run_long_path_tests
+run_console_tests
 run_dialog_mode_tests
 run_batch_mode_tests
 

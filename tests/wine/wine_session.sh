@@ -26,6 +26,13 @@ check() {
   if "$@"; then pass "$description"; else fail "$description"; fi
 }
 
+# has_line FILE LINE: FILE holds exactly this line.
+has_line() { LC_ALL=C grep -aqxF -- "$2" "$1"; }
+# has_match FILE REGEX: a line of FILE matches.
+has_match() { LC_ALL=C grep -aq -- "$2" "$1"; }
+# count_matches FILE REGEX
+count_matches() { LC_ALL=C grep -ac -- "$2" "$1"; }
+
 # The Windows name of a Unix path, on Wine's drive Z: (the Unix root).
 windows_path() {
   local path=$1
@@ -72,6 +79,11 @@ start_wine() {
   # the screenshots show the captions.
   timeout "$WINE_RUN_TIMEOUT" "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' \
     /v Decorated /d N /f >/dev/null 2>&1
+  # Chinese letters in the dialog and the box: the font that Windows links
+  # to its dialog font for them is taken from the system's (Debian package
+  # fonts-wqy-microhei).
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+    /v SimSun /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
 }
 
 stop_wine_session() {

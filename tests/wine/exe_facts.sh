@@ -1,0 +1,48 @@
+# Sourced by run_tests.sh: what the exe tells the system about itself (its
+# version and icon as Explorer reads them, the manifest the loader reads),
+# its command line split as the system's CommandLineToArgvW splits it, and
+# the forms in which it hands long paths to the file functions.
+
+readonly RESOURCE_PROBE=$WINDOWS_BUILD/tests/wine/resource_probe.exe
+readonly COMMAND_LINE_PROBE=$WINDOWS_BUILD/tests/wine/command_line_probe.exe
+readonly LONG_PATH_PROBE=$WINDOWS_BUILD/tests/wine/long_path_probe.exe
+
+run_exe_facts_tests() {
+  local facts=$WORK/resources.txt
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$RESOURCE_PROBE" "$(windows_path "$NALDRIX_EXE")" 2>/dev/null |
+    tr -d '\r' >"$facts"
+  local line
+  for line in "version 1.1.0.0" "language 0413 04B0" "string CompanyName Vorlantics" \
+    "string ProductName Naldrix" "string FileVersion 1.1.0.0" "string ProductVersion 1.1.0.0" \
+    "string FileDescription Naldrix: zet een PEC-borduurpatroon om in een PES-bestand" \
+    "string OriginalFilename naldrix.exe" "icon 16" "icon 32" "icon 48" "icon 256"; do
+    check "exe: $line" has_line "$facts" "$line"
+  done
+  local pattern
+  for pattern in 'requestedExecutionLevel level="asInvoker"' \
+    'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' \
+    'supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"' \
+    '<dpiAwareness [^>]*>PerMonitorV2' '<longPathAware [^>]*>true<' \
+    'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'; do
+    check "exe: the manifest has $pattern" has_match "$facts" "^manifest .*$pattern"
+  done
+  # The batch program carries the same, under its own name.
+  local batch_facts=$WORK/batch_resources.txt
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$RESOURCE_PROBE" "$(windows_path "$NALDRIX_BATCH_EXE")" 2>/dev/null |
+    tr -d '\r' >"$batch_facts"
+  for line in "version 1.1.0.0" "string OriginalFilename naldrix-batch.exe" "icon 32"; do
+    check "batch exe: $line" has_line "$batch_facts" "$line"
+  done
+  check "batch exe: the manifest is long-path aware" has_match "$batch_facts" '^manifest .*<longPathAware [^>]*>true<'
+
+  local split=$WORK/command_line.txt
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$COMMAND_LINE_PROBE" 2>/dev/null | tr -d '\r' >"$split"
+  check "exe: its command lines split as CommandLineToArgvW splits them ($(tail -n 1 "$split"))" \
+    has_match "$split" '^[0-9]* lines, 0 differ$'
+
+  local forms=$WORK/long_path_forms.txt
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$LONG_PATH_PROBE" 2>/dev/null | tr -d '\r' >"$forms"
+  check "exe: the forms of long paths for the file functions ($(tail -n 1 "$forms"))" \
+    has_match "$forms" '^[0-9]* cases, 0 differ$'
+  grep '^differs' "$forms" | cut -c 1-300
+}
