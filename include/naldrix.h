@@ -269,10 +269,8 @@ inline constexpr std::int32_t kDesignMoveFlags = 0x70;
 // stream without an end mark gives the stitches up to where it stops.
 std::size_t list_design_stitches(ByteSpan pec, std::span<DesignStitch> out);
 
-// The color blocks that the PEC image's header announces (0 for bytes too
-// short to hold one), and the PEC color index of one; -1 for a block it
-// does not announce.
-std::size_t design_color_blocks(ByteSpan pec);
+// The PEC color index of a color block of the PEC image; -1 for a block its
+// header does not announce.
 int design_color_index(ByteSpan pec, std::size_t color_block);
 
 // A thread of the built-in palette, by the PEC color index that names it.

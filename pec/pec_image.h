@@ -27,9 +27,6 @@ inline constexpr std::size_t kStitchStreamStart = 536;     // first byte of the 
 
 // The fixed header and at least the one byte of an end mark.
 inline constexpr std::size_t kMinimumPecSize = kStitchStreamStart + 1;
-// Sizes and offsets of a PEC file are signed 32-bit values on the machines
-// that read them; nothing larger is taken in.
-inline constexpr std::size_t kMaximumPecSize = 0x7FFFFFFF;
 
 // True when the first bytes read "#PEC0001", letters compared without
 // regard to ASCII case.

@@ -19,11 +19,6 @@ std::size_t list_design_stitches(ByteSpan pec, std::span<DesignStitch> out) {
   return count;
 }
 
-std::size_t design_color_blocks(ByteSpan pec) {
-  const auto image = PecView::of(pec);
-  return image ? image->color_block_count() : 0;
-}
-
 int design_color_index(ByteSpan pec, std::size_t color_block) {
   const auto image = PecView::of(pec);
   if (!image) return -1;
