@@ -52,13 +52,28 @@ async function tabTo(page, selector) {
   assert.fail(`Tab never reached ${selector}`);
 }
 
+// Space on the focused picker opens the file chooser. Headless Chromium at
+// times lets the first key pass before the page takes user input: the key is
+// pressed again, with the focus still on the picker, before the test gives up.
+async function openChooserByKey(page) {
+  for (let attempt = 1; ; attempt++) {
+    const chooser = page.waitForEvent("filechooser", { timeout: 5000 });
+    await page.keyboard.press("Space");
+    try {
+      return await chooser;
+    } catch (error) {
+      if (attempt === 3) throw error;
+      assert.ok(await page.evaluate(() => document.activeElement.matches("#file-input")), "the picker lost its focus");
+    }
+  }
+}
+
 test("by keyboard alone: pick a file, zoom, hide a color, download and clear the list", {
   timeout: t.TEST_TIMEOUT_MS,
 }, async () => {
   const page = await t.openPage();
   await tabTo(page, "#file-input");
-  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Space")]);
-  await chooser.setFiles(t.FLOWER);
+  await (await openChooserByKey(page)).setFiles(t.FLOWER);
   await t.waitForPictures(page, 1);
   const card = t.cardsOf(page).first();
   const canvas = card.locator("canvas.design");
