@@ -57,7 +57,7 @@ int run_naldrix(int argc, char** argv) {
   // Only the first argument is used.
   const std::vector<system::NativePath> arguments = system::command_line_arguments(argc, argv);
   if (!arguments.empty()) {
-    const system::NativePath& input = arguments.front();
+    const system::NativePath input = system::path_as_opened(arguments.front());
     const ResultCode result = driver::convert_pec_file(input, system::output_path_of(input)).result();
     report_failure(result);
     // Started by a drop or a double-click, the window would close before
@@ -66,13 +66,14 @@ int run_naldrix(int argc, char** argv) {
     return 0;
   }
 
-  const auto input = platform::choose_pec_file();
-  if (!input) return 0;
-  const system::NativePath output = system::output_path_of(*input);
-  const driver::FileConversion conversion = driver::convert_pec_file(*input, output);
+  const auto chosen = platform::choose_pec_file();
+  if (!chosen) return 0;
+  const system::NativePath input = system::path_as_opened(*chosen);
+  const system::NativePath output = system::output_path_of(input);
+  const driver::FileConversion conversion = driver::convert_pec_file(input, output);
   // The box names the file that was or would have been written once the
   // conversion got that far, else the input.
-  const system::NativePath& shown = concerns_output(conversion.refusal) ? output : *input;
+  const system::NativePath& shown = concerns_output(conversion.refusal) ? output : input;
   platform::show_message(conversion.refusal == Refusal::none ? kCaptionWritten : kCaptionNotWritten, shown);
   report_failure(conversion.result());
   return 0;

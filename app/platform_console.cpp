@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/platform.h"
+#include "system/console.h"
 
 namespace naldrix::platform {
 
@@ -47,7 +48,8 @@ std::optional<system::NativePath> choose_pec_file() {
 }
 
 void show_message(const char* caption, const system::NativePath& message) {
-  std::printf("%s\n%s\n", caption, message.c_str());
+  // A name's control characters would command the terminal.
+  std::printf("%s\n%s\n", caption, system::display_text(message).c_str());
   std::fflush(stdout);
   if (isatty(fileno(stdin))) {
     bool too_long = false;

@@ -1,6 +1,8 @@
 #include "batch/batch_program.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "batch/file_report.h"
 #include "batch/find_designs.h"
@@ -12,6 +14,7 @@
 #include "batch/work_queue.h"
 #include "system/command_line.h"
 #include "system/console.h"
+#include "system/files.h"
 #include "system/folders.h"
 #include "system/interrupt.h"
 #include "system/processes.h"
@@ -46,12 +49,47 @@ int command_line_error(const Texts& texts, const ParsedCommandLine& parsed) {
   return kExitCommandLine;
 }
 
-// Removes the temporary files that a killed run left; a dry run only counts them.
+// An overview that would not be a page, or would take an input's place,
+// is refused before anything is written.
+int overview_error(std::string_view why, const system::NativePath& page) {
+  std::string message = "naldrix-batch: ";
+  message += why;
+  message += ' ';
+  message += system::display_text(page);
+  message += '\n';
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fflush(stderr);
+  return kExitCommandLine;
+}
+
+bool is_an_input(const Collection& collection, const system::NativePath& page) {
+  const auto identity = system::identity_of(page);
+  const std::vector<system::FileIdentity> inputs = input_identities(collection);
+  if (identity && std::binary_search(inputs.begin(), inputs.end(), *identity)) return true;
+  return std::any_of(collection.designs.begin(), collection.designs.end(),
+                     [&page](const Design& design) { return design.input == page; });
+}
+
+// Removes the temporary files that a killed run left, each looked at once
+// more just before; a dry run only counts them.
 std::size_t remove_stale_files(const Collection& collection, bool dry_run) {
-  if (dry_run) return 0;
+  if (dry_run) return collection.stale_temporary_files.size();
   std::size_t removed = 0;
-  for (const system::NativePath& file : collection.stale_temporary_files) removed += system::remove_file(file) ? 1 : 0;
+  for (const system::NativePath& file : collection.stale_temporary_files) {
+    if (system::is_own_regular_file(file) && system::remove_file(file)) ++removed;
+  }
   return removed;
+}
+
+// The names that the run gave new files, made to last: each folder it
+// wrote into flushed once, at the end. Every file's data was flushed before
+// it took its name.
+void flush_written_folders(const Collection& collection, const std::vector<DesignResult>& results) {
+  std::set<system::NativePath> folders;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    if (results[i].outcome == Outcome::written) folders.insert(collection.designs[i].folder);
+  }
+  for (const system::NativePath& folder : folders) system::flush_folder(folder.empty() ? system::NativePath(1, '.') : folder);
 }
 
 std::string overview_line(const Texts& texts, const system::NativePath& page, Refusal refusal) {
@@ -68,7 +106,10 @@ std::string overview_line(const Texts& texts, const system::NativePath& page, Re
 
 int run(const Texts& texts, const Options& options) {
   system::catch_interrupts();
-  const Collection collection = find_designs(options.inputs);
+  const system::NativePath page = options.overview ? system::path_as_opened(*options.overview) : system::NativePath();
+  if (options.overview && !is_page_name(page)) return overview_error(texts.overview_not_html, page);
+  const Collection collection = find_designs(options.inputs, page);
+  if (options.overview && is_an_input(collection, page)) return overview_error(texts.overview_is_input, page);
   const std::size_t stale_files_removed = remove_stale_files(collection, options.dry_run);
 
   const ConvertSettings settings{options.keep_existing, options.dry_run, options.overview.has_value()};
@@ -76,13 +117,14 @@ int run(const Texts& texts, const Options& options) {
   const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
   const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, progress);
   progress.close();
+  if (!options.dry_run) flush_written_folders(collection, results);
 
   RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed};
   write_out('\n' + summary_text(texts, report));
   int status = exit_status(report);
   if (options.overview) {
-    const Refusal refusal = write_overview(texts, report, *options.overview);
-    write_out('\n' + overview_line(texts, *options.overview, refusal));
+    const Refusal refusal = write_overview(texts, report, page);
+    write_out('\n' + overview_line(texts, page, refusal));
     if (refusal != Refusal::none) status = kExitSomeFailed;
   }
   return status;

@@ -4,44 +4,56 @@
 #include "driver/convert_file.h"
 #include "system/files.h"
 #include "system/folders.h"
+#include "system/heap_memory.h"
 
 namespace naldrix::batch {
 
 namespace {
-
-// True when the run leaves whatever is at the output path alone and the
-// design need not be read for it: nothing is written and no picture drawn.
-bool keeps_without_reading(const Design& design, const ConvertSettings& settings) {
-  if (!settings.keep_existing || settings.picture) return false;
-  std::uint64_t size = 0;
-  const system::PathKind kind = system::path_kind(design.output, size);
-  return kind == system::PathKind::file;
-}
 
 void refuse(DesignResult& result, Refusal refusal) {
   result.refusal = refusal;
   result.outcome = outcome_of(refusal);
 }
 
+// True when a whole PES file is at `path`: a run that keeps existing files
+// leaves it alone, and converts again over anything else, such as a file
+// that a power cut left short.
+bool holds_whole_pes_file(const system::NativePath& path) {
+  std::uint64_t size = 0;
+  system::FileIdentity identity;
+  if (system::path_kind(path, size, identity) != system::PathKind::file) return false;
+  OwnedBytes pes;
+  return system::read_whole_file(path, kMaxPecFileSize, system::heap_memory(), pes, identity) == Refusal::none &&
+         is_whole_pes_file(pes.bytes());
+}
+
+bool something_at(const system::NativePath& path) {
+  std::uint64_t size = 0;
+  system::FileIdentity identity;
+  return system::path_kind(path, size, identity) != system::PathKind::missing;
+}
+
 // Writes the PES file as the settings ask: replacing what is at its path,
-// or leaving it alone.
-void write_pes_file(const Design& design, const PesFile& file, const ConvertSettings& settings,
-                    DesignResult& result) {
+// or, when keeping, only where its path is free or holds no whole PES file.
+// Never over the input.
+void write_pes_file(const Design& design, const PesFile& file, const system::FileIdentity& input,
+                    const ConvertSettings& settings, DesignResult& result) {
   const auto parts = file.parts();
+  const system::Inputs inputs(&input, 1);
   bool kept = false;
-  const Refusal refusal = settings.keep_existing ? system::write_file_keeping(design.output, parts, kept)
-                                                 : system::write_file_replacing(design.output, parts);
+  const Refusal refusal =
+      settings.keep_existing && !something_at(design.output)
+          ? system::write_file_keeping(design.output, parts, kept, system::FolderFlush::by_caller)
+          : system::write_file_replacing(design.output, parts, inputs, system::FolderFlush::by_caller);
   if (refusal != Refusal::none) return refuse(result, refusal);
   result.outcome = kept ? Outcome::kept : Outcome::written;
 }
 
-// A dry run says what the write would do where it can tell without writing.
-void judge_pes_file(const Design& design, const ConvertSettings& settings, DesignResult& result) {
-  std::uint64_t size = 0;
-  const system::PathKind kind = system::path_kind(design.output, size);
-  if (kind == system::PathKind::folder) return refuse(result, Refusal::output_unwritable);
-  const bool exists = kind != system::PathKind::missing;
-  result.outcome = settings.keep_existing && exists ? Outcome::kept : Outcome::written;
+// A dry run makes the checks that the write would make before writing.
+void judge_pes_file(const Design& design, const system::FileIdentity& input, DesignResult& result) {
+  const Refusal refusal = system::check_replacing(design.output, {&input, 1});
+  if (refusal != Refusal::none) return refuse(result, refusal);
+  result.outcome = Outcome::written;
 }
 
 void draw_design(const Conversion& conversion, DesignResult& result) {
@@ -62,17 +74,28 @@ Outcome outcome_of(Refusal refusal) {
 
 DesignResult convert_design(const Design& design, const ConvertSettings& settings) {
   DesignResult result;
+  if (design.yield != Yield::none) {
+    result.outcome = Outcome::skipped;
+    return result;
+  }
   // Before anything else: the output of an input named *.pes is itself.
   if (names_pes_file(design.input)) {
     refuse(result, Refusal::output_replaces_input);
     return result;
   }
-  if (keeps_without_reading(design, settings)) {
+  // What is no file (a device, a FIFO, a link to nowhere) is never opened.
+  if (design.kind != system::PathKind::file) {
+    refuse(result, Refusal::input_unreadable);
+    return result;
+  }
+  const bool keeps = settings.keep_existing && holds_whole_pes_file(design.output);
+  if (keeps && !settings.picture) {
     result.outcome = Outcome::kept;
     return result;
   }
   OwnedBytes pec;
-  if (const Refusal refusal = driver::read_pec_file(design.input, pec); refusal != Refusal::none) {
+  system::FileIdentity input;
+  if (const Refusal refusal = driver::read_pec_file(design.input, pec, input); refusal != Refusal::none) {
     refuse(result, refusal);
     return result;
   }
@@ -84,10 +107,12 @@ DesignResult convert_design(const Design& design, const ConvertSettings& setting
   }
   result.converted = true;
   if (settings.picture) draw_design(conversion, result);
-  if (settings.dry_run) {
-    judge_pes_file(design, settings, result);
+  if (keeps) {
+    result.outcome = Outcome::kept;
+  } else if (settings.dry_run) {
+    judge_pes_file(design, input, result);
   } else {
-    write_pes_file(design, conversion.file, settings, result);
+    write_pes_file(design, conversion.file, input, settings, result);
   }
   return result;
 }

@@ -16,8 +16,11 @@ enum class Outcome {
   kept,        // a file was already at the PES file's path and was left alone (would be)
   refused,     // the converter refused the design or its PES file could not be written
   unreadable,  // the input could not be read
-  not_started  // the run was interrupted before it got to the design
+  not_started, // the run was interrupted before it got to the design
+  skipped      // another design of the collection makes its PES file (Design::yield)
 };
+
+inline constexpr std::size_t kOutcomeCount = 6;
 
 struct ConvertSettings {
   bool keep_existing = false;
@@ -34,6 +37,8 @@ struct DesignResult {
   std::vector<int> thread_indices;  // the PEC color index of each color block, with the picture
 };
 
+// Converts the design, or in a dry run says what the run would do, with
+// the same checks; a design that yields is skipped.
 DesignResult convert_design(const Design& design, const ConvertSettings& settings);
 
 // Unreadable for a refusal of reading the input, refused for any other.

@@ -15,7 +15,8 @@ std::string_view outcome_label(const Texts& texts, Outcome outcome, bool dry_run
 
 // "geweigerd: map/roos.pec: no_end_mark (de steken lopen ...)": the output
 // path for a written or kept file and for a refusal that concerns the
-// output, else the input path; the converter's reason with its text.
+// output, else the input path; the converter's reason with its text, or
+// for a skipped file the file it yields to. Every path shown safely.
 std::string file_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run);
 
 // "no_end_mark (de steken lopen ...)"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "batch/shared_targets.h"
 #include "system/folders.h"
 #include "system/processes.h"
 #include "system/temporary_name.h"
@@ -20,53 +21,62 @@ std::size_t name_start(NativePathView path) {
   return start;
 }
 
-Design design_at(const NativePath& folder, const NativePath& name, std::uint64_t size, system::PathKind kind) {
+NativePath folder_of_path(NativePathView path) {
+  NativePath folder(path.substr(0, name_start(path)));
+  while (folder.size() > 1 && system::is_folder_separator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+Design design_at(const NativePath& folder, const NativePath& name, const system::FolderEntry& entry) {
   Design design;
-  design.kind = kind;
+  design.kind = entry.kind;
+  design.identity = entry.identity;
   design.input = system::joined_path(folder, name);
   design.output = system::output_path_of(design.input);
   design.folder = folder;
   design.name = name;
-  design.size = size;
+  design.size = entry.size;
   return design;
 }
 
 // A design given as a path: its folder is the path up to the name.
-Design design_given(const NativePath& path, std::uint64_t size, system::PathKind kind) {
+Design design_given(const NativePath& path, const system::FolderEntry& entry) {
   const std::size_t start = name_start(path);
-  Design design = design_at(NativePath(path.substr(0, start)), path.substr(start), size, kind);
+  Design design = design_at(folder_of_path(path), path.substr(start), entry);
   design.input = path;  // as given, not joined anew
   design.output = system::output_path_of(path);
-  while (design.folder.size() > 1 && system::is_folder_separator(design.folder.back())) design.folder.pop_back();
   return design;
 }
 
-bool is_stale_temporary_file(NativePathView name) {
-  const auto process = system::temporary_file_process(name);
-  return process && !system::process_is_running(*process);
+// A temporary file that this program made in a run that no longer runs.
+bool is_stale_temporary_file(const NativePath& folder, const system::FolderEntry& entry) {
+  if (entry.kind != system::PathKind::file) return false;
+  const auto process = system::temporary_file_process(entry.name);
+  return process && !system::process_is_running(*process) &&
+         system::is_own_regular_file(system::joined_path(folder, entry.name));
 }
 
 class Search {
  public:
-  void add_input(const NativePath& input) {
-    std::uint64_t size = 0;
-    const system::PathKind kind = system::path_kind(input, size);
-    if (kind == system::PathKind::folder) {
+  void add_input(const NativePath& given) {
+    const NativePath input = system::path_as_opened(given);
+    system::FolderEntry entry;
+    entry.kind = system::path_kind(input, entry.size, entry.identity);
+    if (entry.kind == system::PathKind::folder) {
       search_folder(input);
     } else {
-      add_design(design_given(input, size, kind));
-      given_folders_.insert(collection_.designs.back().folder);
+      add_design(design_given(input, entry));
     }
   }
 
+  void add_written_folder(const NativePath& folder) { extra_folders_.insert(folder); }
+
   Collection finish() {
-    // Beside a design given on its own, the stale files of its folder.
-    for (const NativePath& folder : given_folders_) {
-      if (searched_.count(folder) == 0) collect_stale_files(folder);
-    }
     std::sort(collection_.designs.begin(), collection_.designs.end(), [](const Design& a, const Design& b) {
       return a.folder != b.folder ? a.folder < b.folder : a.name < b.name;
     });
+    settle_shared_targets(collection_.designs);
+    collect_stale_files();
     return std::move(collection_);
   }
 
@@ -90,47 +100,75 @@ class Search {
         if (entry.kind == system::PathKind::folder) {
           pending.push_back(system::joined_path(folder, entry.name));
         } else if (has_pec_extension(entry.name)) {
-          add_design(design_at(folder, entry.name, entry.size, entry.kind));
-        } else if (entry.kind == system::PathKind::file && is_stale_temporary_file(entry.name)) {
-          collection_.stale_temporary_files.push_back(system::joined_path(folder, entry.name));
+          add_design(design_at(folder, entry.name, entry));
+        } else if (is_stale_temporary_file(folder, entry)) {
+          stale_files_.push_back({folder, entry.identity, system::joined_path(folder, entry.name)});
         }
       }
     }
   }
 
-  void collect_stale_files(const NativePath& folder) {
-    std::vector<system::FolderEntry> entries;
-    if (!system::list_folder(folder.empty() ? NativePath(1, '.') : folder, entries)) return;
-    for (const system::FolderEntry& entry : entries) {
-      if (entry.kind == system::PathKind::file && is_stale_temporary_file(entry.name)) {
-        collection_.stale_temporary_files.push_back(system::joined_path(folder, entry.name));
+  // The stale files of the folders that the run writes into: the folders
+  // of the designs it converts, and the overview's. Those of a folder that
+  // was not searched (that of a file given) are looked for now.
+  void collect_stale_files() {
+    std::set<NativePath> written = extra_folders_;
+    for (const Design& design : collection_.designs) {
+      if (design.yield == Yield::none) written.insert(design.folder);
+    }
+    for (const NativePath& folder : written) {
+      if (searched_.count(folder) == 0) look_for_stale_files(folder);
+    }
+    std::set<system::FileIdentity> listed;
+    for (const StaleFile& file : stale_files_) {
+      if (written.count(file.folder) > 0 && listed.insert(file.identity).second) {
+        collection_.stale_temporary_files.push_back(file.path);
       }
     }
   }
 
+  void look_for_stale_files(const NativePath& folder) {
+    std::vector<system::FolderEntry> entries;
+    if (!system::list_folder(folder.empty() ? NativePath(1, '.') : folder, entries)) return;
+    for (const system::FolderEntry& entry : entries) {
+      if (is_stale_temporary_file(folder, entry)) {
+        stale_files_.push_back({folder, entry.identity, system::joined_path(folder, entry.name)});
+      }
+    }
+  }
+
+  struct StaleFile {
+    NativePath folder;
+    system::FileIdentity identity;
+    NativePath path;
+  };
+
   Collection collection_;
   std::set<NativePath> inputs_;
   std::set<NativePath> searched_;
-  std::set<NativePath> given_folders_;
+  std::set<NativePath> extra_folders_;
+  std::vector<StaleFile> stale_files_;
 };
 
 }  // namespace
 
-bool has_pec_extension(NativePathView name) {
-  constexpr std::string_view kExtension = ".pec";
-  if (name.size() < kExtension.size()) return false;
-  const NativePathView end = name.substr(name.size() - kExtension.size());
-  for (std::size_t i = 0; i < kExtension.size(); ++i) {
+bool has_extension(NativePathView name, std::string_view extension) {
+  if (name.size() < extension.size()) return false;
+  const NativePathView end = name.substr(name.size() - extension.size());
+  for (std::size_t i = 0; i < extension.size(); ++i) {
     const auto c = end[i];
     const auto lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-    if (lower != static_cast<NativePath::value_type>(kExtension[i])) return false;
+    if (lower != static_cast<NativePath::value_type>(extension[i])) return false;
   }
   return true;
 }
 
-Collection find_designs(const std::vector<NativePath>& inputs) {
+bool has_pec_extension(NativePathView name) { return has_extension(name, ".pec"); }
+
+Collection find_designs(const std::vector<NativePath>& inputs, const NativePath& also_written) {
   Search search;
   for (const NativePath& input : inputs) search.add_input(input);
+  if (!also_written.empty()) search.add_written_folder(folder_of_path(system::path_as_opened(also_written)));
   return search.finish();
 }
 

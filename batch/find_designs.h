@@ -1,15 +1,24 @@
 #pragma once
 
 // The designs of a collection: the PEC files given, and those found in the
-// folders given and all their subfolders.
+// folders given and all their subfolders; each input file once, and one
+// design for each PES file.
 
 #include <cstdint>
 #include <vector>
 
+#include "system/file_identity.h"
 #include "system/folders.h"
 #include "system/native_path.h"
 
 namespace naldrix::batch {
+
+// Whether another design of the collection takes a design's place, and why.
+enum class Yield {
+  none,
+  same_file,      // its input is the same file as the other's, under another name (a hard link)
+  same_pes_file,  // its PES file would be the other's (a.pec beside a.PEC)
+};
 
 struct Design {
   system::NativePath input;
@@ -20,18 +29,27 @@ struct Design {
   // As found: a design that is not a file (a device, a pipe, a link that
   // leads nowhere) is unreadable without being opened.
   system::PathKind kind = system::PathKind::file;
+  system::FileIdentity identity;  // the input's, as found, for a file
+  // A design that yields is not converted: the design whose input is
+  // `yields_to` is, in its place.
+  Yield yield = Yield::none;
+  system::NativePath yields_to;
 };
 
 struct Collection {
-  // Sorted by folder, then by name; a file given twice, or given and also
-  // found in a folder given, is there once.
+  // Sorted by folder, then by name. An input given twice, or given and
+  // also found, or reached through a link, is there once.
   std::vector<Design> designs;
   // Folders given or found that could not be read.
   std::vector<system::NativePath> unreadable_folders;
-  // Temporary files of PES files beside the designs, left by a process that
-  // no longer runs.
+  // The program's own temporary files that a run which no longer runs left
+  // in the folders that this run writes into.
   std::vector<system::NativePath> stale_temporary_files;
 };
+
+// True for a name that ends in `extension` (lower case, with its '.'),
+// its ASCII letters in any case.
+bool has_extension(system::NativePathView name, std::string_view extension);
 
 // True for a file name that ends in ".pec", in any letter case.
 bool has_pec_extension(system::NativePathView name);
@@ -39,7 +57,8 @@ bool has_pec_extension(system::NativePathView name);
 // A file given is a design whatever its name, also one that is missing or
 // cannot be read (its conversion then says so); in a folder every name
 // with the PEC extension that is no folder is. Folders reached through a
-// link are not searched.
-Collection find_designs(const std::vector<system::NativePath>& inputs);
+// link are not searched. `also_written` is a further folder that the run
+// writes into (the overview's), or empty.
+Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written = {});
 
 }  // namespace naldrix::batch

@@ -1,11 +1,11 @@
 #include "batch/overview.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "batch/file_report.h"
 #include "batch/design_picture.h"
 #include "batch/page_link.h"
-#include "system/console.h"
 #include "system/files.h"
 #include "system/folders.h"
 
@@ -21,7 +21,7 @@ h1 { font-size: 1.5rem; margin: 0 0 .3rem; }
 h2 { font-size: 1.05rem; margin: 1.6rem 0 .6rem; padding-bottom: .2rem; border-bottom: 1px solid #d9d1c3; word-break: break-all; }
 .designs { display: grid; grid-template-columns: repeat(auto-fill, minmax(15rem, 1fr)); gap: .8rem; }
 .design { background: #fff; border: 1px solid #e2dbcf; border-radius: .5rem; padding: .6rem; }
-.design.refused, .design.unreadable, .design.not_started { background: #fbf1ee; border-color: #e7c7bd; }
+.design.refused, .design.unreadable, .design.not_started, .design.skipped { background: #fbf1ee; border-color: #e7c7bd; }
 h3 { font-size: .95rem; margin: .4rem 0; word-break: break-all; }
 .picture { display: block; width: 100%; height: 12rem; }
 .picture .hoop { fill: #f4f1ea; stroke: #b9a27d; stroke-width: 3; }
@@ -97,6 +97,7 @@ std::string_view outcome_class(Outcome outcome) {
     case Outcome::refused: return "refused";
     case Outcome::unreadable: return "unreadable";
     case Outcome::not_started: return "not_started";
+    case Outcome::skipped: return "skipped";
   }
   return "not_started";
 }
@@ -115,7 +116,7 @@ void add_card(std::string& html, const Texts& texts, const RunReport& report, st
   html += "\">";
   html += result.picture.empty() ? "<div class=\"no-picture\">&#215;</div>" : result.picture;
   html += "<h3>";
-  const std::string name = escaped(system::display_text(design.name));
+  const std::string name = escaped(system::utf8_text(design.name));
   if (has_pes_file(result, report.dry_run)) {
     html += "<a href=\"";
     html += escaped(page_link(page, system::absolute_path(design.output)));
@@ -140,6 +141,11 @@ void add_card(std::string& html, const Texts& texts, const RunReport& report, st
     if (result.refusal != Refusal::none) {
       html += ": ";
       html += escaped(reason_line(texts, result.refusal));
+    } else if (result.outcome == Outcome::skipped) {
+      html += ": ";
+      html += design.yield == Yield::same_file ? texts.same_file_as : texts.same_pes_file_as;
+      html += ' ';
+      html += escaped(system::utf8_text(design.yields_to));
     }
     html += "</p>";
   }
@@ -149,7 +155,8 @@ void add_card(std::string& html, const Texts& texts, const RunReport& report, st
 std::string counts_line(const Texts& texts, const RunReport& report) {
   const Tally tally = tally_of(report.results);
   std::string line = std::to_string(report.results.size()) + " " + std::string(texts.designs) + ": ";
-  const Outcome shown[] = {Outcome::written, Outcome::kept, Outcome::refused, Outcome::unreadable, Outcome::not_started};
+  const Outcome shown[] = {Outcome::written,    Outcome::kept,        Outcome::refused,
+                           Outcome::unreadable, Outcome::not_started, Outcome::skipped};
   bool first = true;
   for (const Outcome outcome : shown) {
     if (tally.count(outcome) == 0 && outcome != Outcome::written) continue;
@@ -161,6 +168,17 @@ std::string counts_line(const Texts& texts, const RunReport& report) {
 }
 
 }  // namespace
+
+bool is_page_name(system::NativePathView page) { return has_extension(page, ".html") || has_extension(page, ".htm"); }
+
+std::vector<system::FileIdentity> input_identities(const Collection& collection) {
+  std::vector<system::FileIdentity> identities;
+  for (const Design& design : collection.designs) {
+    if (design.kind == system::PathKind::file) identities.push_back(design.identity);
+  }
+  std::sort(identities.begin(), identities.end());
+  return identities;
+}
 
 std::string overview_page(const Texts& texts, const RunReport& report, const system::NativePath& page) {
   const bool dutch = texts.millimetres_decimal_mark == ",";
@@ -182,7 +200,7 @@ std::string overview_page(const Texts& texts, const RunReport& report, const sys
     if (new_folder) {
       if (i > 0) html += "</div></section>\n";
       html += "<section class=\"folder\"><h2>";
-      html += escaped(system::display_text(designs[i].folder.empty() ? system::NativePath(1, '.') : designs[i].folder));
+      html += escaped(system::utf8_text(designs[i].folder.empty() ? system::NativePath(1, '.') : designs[i].folder));
       html += "</h2><div class=\"designs\">\n";
     }
     add_card(html, texts, report, i, page);
@@ -196,7 +214,7 @@ Refusal write_overview(const Texts& texts, const RunReport& report, const system
   const system::NativePath absolute_page = system::absolute_path(page);
   const std::string html = overview_page(texts, report, absolute_page);
   const ByteSpan parts[] = {ByteSpan(reinterpret_cast<const std::uint8_t*>(html.data()), html.size())};
-  return system::write_file_replacing(page, parts);
+  return system::write_file_replacing(page, parts, input_identities(report.collection));
 }
 
 }  // namespace naldrix::batch

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "system/console.h"
 #include "system/folders.h"
+#include "system/native_path.h"
 
 namespace naldrix::batch {
 
@@ -19,7 +19,7 @@ SplitPath split_path(const system::NativePath& path) {
   split.share = path.size() > 1 && system::is_folder_separator(path[0]) && system::is_folder_separator(path[1]);
   system::NativePath step;
   const auto end_step = [&] {
-    const std::string text = system::display_text(step);
+    const std::string text = system::utf8_text(step);
     step.clear();
     if (text.empty() || text == ".") return;
     if (text == ".." && !split.steps.empty()) {

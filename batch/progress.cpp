@@ -41,7 +41,9 @@ void Progress::finished(const Design& design, const DesignResult& result) {
   const std::lock_guard lock(mutex_);
   ++done_;
   done_bytes_ += design.size;
-  if (result.outcome == Outcome::refused || result.outcome == Outcome::unreadable) ++failed_;
+  refused_ += result.outcome == Outcome::refused ? 1 : 0;
+  unreadable_ += result.outcome == Outcome::unreadable ? 1 : 0;
+  skipped_ += result.outcome == Outcome::skipped ? 1 : 0;
   if (!terminal_) write_out(file_line(texts_, design, result, dry_run_) + "\n");
 }
 
@@ -62,13 +64,18 @@ void Progress::close() {
 // first, so that the files done early say little of the rest.
 std::string Progress::status_line() const {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  char counts[160];
-  std::snprintf(counts, sizeof counts, "%zu/%zu %.*s, %zu %.*s, %.0f %.*s", done_, total_,
-                static_cast<int>(texts_.progress_done.size()), texts_.progress_done.data(), failed_,
-                static_cast<int>(texts_.progress_refused.size()), texts_.progress_refused.data(),
-                seconds > 0 ? static_cast<double>(done_) / seconds : 0.0, static_cast<int>(texts_.progress_rate.size()),
-                texts_.progress_rate.data());
-  std::string line = counts;
+  std::string line = std::to_string(done_) + "/" + std::to_string(total_) + " " + std::string(texts_.progress_done);
+  const auto add_count = [&line](std::size_t count, std::string_view label) {
+    line += ", " + std::to_string(count) + " ";
+    line += label;
+  };
+  add_count(refused_, texts_.progress_refused);
+  if (unreadable_ > 0) add_count(unreadable_, texts_.progress_unreadable);
+  if (skipped_ > 0) add_count(skipped_, texts_.progress_skipped);
+  char rate[48];
+  std::snprintf(rate, sizeof rate, ", %.0f ", seconds > 0 ? static_cast<double>(done_) / seconds : 0.0);
+  line += rate;
+  line += texts_.progress_rate;
   if (done_bytes_ > 0 && done_ < total_) {
     const double left = seconds * static_cast<double>(total_bytes_ - done_bytes_) / static_cast<double>(done_bytes_);
     const std::string time = clock_text(static_cast<std::uint64_t>(left + 0.5));

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the program shows while it works: on a terminal one line that it
-// rewrites (done / total, refused so far, files per second, time left);
-// elsewhere a plain line for each file as it is done.
+// rewrites (done / total, refused, unreadable and skipped so far, as the
+// summary counts them, files per second, time left); elsewhere a plain
+// line for each file as it is done.
 
 #include <chrono>
 #include <cstdint>
@@ -35,7 +36,9 @@ class Progress final : public WorkObserver {
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::mutex mutex_;
   std::size_t done_ = 0;
-  std::size_t failed_ = 0;
+  std::size_t refused_ = 0;
+  std::size_t unreadable_ = 0;
+  std::size_t skipped_ = 0;
   std::uint64_t done_bytes_ = 0;
   std::size_t shown_length_ = 0;  // of the terminal line as it was last written
 };

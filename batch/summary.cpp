@@ -88,13 +88,27 @@ std::string summary_text(const Texts& texts, const RunReport& report) {
   if (!report.collection.unreadable_folders.empty()) {
     add_count(text, "  ", texts.unreadable_folders, report.collection.unreadable_folders.size());
   }
-  if (report.stale_files_removed > 0) add_count(text, "  ", texts.stale_files_removed, report.stale_files_removed);
+  if (tally.count(Outcome::skipped) > 0) add_count(text, "  ", texts.skipped, tally.count(Outcome::skipped));
+  if (report.stale_files_removed > 0) {
+    add_count(text, "  ", dry ? texts.stale_files_to_remove : texts.stale_files_removed, report.stale_files_removed);
+  }
   if (report.interrupted) {
     text += texts.interrupted;
     text += '\n';
   }
   add_file_list(text, texts, report, Outcome::refused, texts.refused_files);
   add_file_list(text, texts, report, Outcome::unreadable, texts.unreadable_files);
+  add_file_list(text, texts, report, Outcome::skipped, texts.skipped_files);
+  if (dry && !report.collection.stale_temporary_files.empty()) {
+    text += '\n';
+    text += texts.stale_files;
+    text += '\n';
+    for (const system::NativePath& file : report.collection.stale_temporary_files) {
+      text += "  ";
+      text += system::display_text(file);
+      text += '\n';
+    }
+  }
   return text;
 }
 

@@ -16,11 +16,11 @@
 namespace naldrix::batch {
 
 inline constexpr int kExitAllDone = 0;      // every design written or kept
-inline constexpr int kExitSomeFailed = 1;   // a design refused or unreadable, a folder unreadable, a stop
+inline constexpr int kExitSomeFailed = 1;   // a design refused, unreadable or skipped, a folder unreadable, a stop
 inline constexpr int kExitCommandLine = 2;  // the command line is wrong
 
 struct Tally {
-  std::array<std::size_t, 5> by_outcome{};       // by Outcome
+  std::array<std::size_t, kOutcomeCount> by_outcome{};  // by Outcome
   std::array<std::size_t, kRefusalCount> by_refusal{};  // refused designs by reason
 
   std::size_t count(Outcome outcome) const { return by_outcome[static_cast<std::size_t>(outcome)]; }
@@ -33,7 +33,7 @@ struct RunReport {
   const std::vector<DesignResult>& results;
   bool dry_run = false;
   bool interrupted = false;
-  std::size_t stale_files_removed = 0;
+  std::size_t stale_files_removed = 0;  // in a dry run: those that would be
 };
 
 std::string summary_text(const Texts& texts, const RunReport& report);

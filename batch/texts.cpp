@@ -26,6 +26,7 @@ std::string_view dutch_reason(Refusal refusal) {
     case Refusal::output_unwritable: return "het PES-bestand kan niet gemaakt of geschreven worden";
     case Refusal::output_protected: return "er staat een alleen-lezen bestand op de plaats van het PES-bestand";
     case Refusal::out_of_memory: return "onvoldoende geheugen";
+    case Refusal::out_of_order: return "de stappen van de omzetting werden in de verkeerde volgorde gezet";
   }
   return "onbekende reden";
 }
@@ -49,6 +50,7 @@ std::string_view english_reason(Refusal refusal) {
     case Refusal::output_unwritable: return "the PES file cannot be created or written";
     case Refusal::output_protected: return "a read-only file is in the PES file's place";
     case Refusal::out_of_memory: return "out of memory";
+    case Refusal::out_of_order: return "the steps of the conversion were taken out of order";
   }
   return "unknown reason";
 }
@@ -69,6 +71,8 @@ constexpr Texts kDutch = {
     .missing_value = "waarde ontbreekt bij",
     .bad_job_count = "geen geldig aantal bij -j",
     .no_inputs = "geen PEC-bestand of map gegeven",
+    .overview_not_html = "het overzicht moet een .html- of .htm-bestand zijn:",
+    .overview_is_input = "het overzicht zou een invoerbestand vervangen:",
     .written = "geschreven",
     .kept = "behouden",
     .would_write = "zou schrijven",
@@ -76,8 +80,13 @@ constexpr Texts kDutch = {
     .refused = "geweigerd",
     .unreadable = "onleesbaar",
     .not_started = "niet begonnen",
+    .skipped = "overgeslagen",
+    .same_file_as = "hetzelfde bestand als",
+    .same_pes_file_as = "hetzelfde PES-bestand als",
     .progress_done = "klaar",
     .progress_refused = "geweigerd",
+    .progress_unreadable = "onleesbaar",
+    .progress_skipped = "overgeslagen",
     .progress_rate = "bestanden/s",
     .progress_left = "nog ",
     .time_left_first = true,
@@ -85,9 +94,12 @@ constexpr Texts kDutch = {
     .designs = "ontwerpen",
     .unreadable_folders = "onleesbare mappen",
     .stale_files_removed = "achtergebleven tijdelijke bestanden verwijderd",
+    .stale_files_to_remove = "achtergebleven tijdelijke bestanden, te verwijderen",
+    .stale_files = "Achtergebleven tijdelijke bestanden, die een echte run verwijdert:",
     .interrupted = "onderbroken: geen nieuwe bestanden meer begonnen",
     .refused_files = "Geweigerde bestanden:",
     .unreadable_files = "Onleesbare bestanden en mappen:",
+    .skipped_files = "Overgeslagen bestanden (een ander bestand maakt hetzelfde PES-bestand):",
     .overview_written = "overzicht geschreven",
     .overview_failed = "overzicht NIET geschreven",
     .press_enter = "Druk op Enter om af te sluiten.",
@@ -119,6 +131,8 @@ constexpr Texts kEnglish = {
     .missing_value = "missing value for",
     .bad_job_count = "not a valid number for -j",
     .no_inputs = "no PEC file or folder given",
+    .overview_not_html = "the overview must be a .html or .htm file:",
+    .overview_is_input = "the overview would replace an input file:",
     .written = "written",
     .kept = "kept",
     .would_write = "would write",
@@ -126,8 +140,13 @@ constexpr Texts kEnglish = {
     .refused = "refused",
     .unreadable = "unreadable",
     .not_started = "not started",
+    .skipped = "skipped",
+    .same_file_as = "the same file as",
+    .same_pes_file_as = "the same PES file as",
     .progress_done = "done",
     .progress_refused = "refused",
+    .progress_unreadable = "unreadable",
+    .progress_skipped = "skipped",
     .progress_rate = "files/s",
     .progress_left = " left",
     .time_left_first = false,
@@ -135,9 +154,12 @@ constexpr Texts kEnglish = {
     .designs = "designs",
     .unreadable_folders = "unreadable folders",
     .stale_files_removed = "stale temporary files removed",
+    .stale_files_to_remove = "stale temporary files, to be removed",
+    .stale_files = "Stale temporary files, which a real run removes:",
     .interrupted = "interrupted: no new files were started",
     .refused_files = "Refused files:",
     .unreadable_files = "Unreadable files and folders:",
+    .skipped_files = "Skipped files (another file makes the same PES file):",
     .overview_written = "overview written",
     .overview_failed = "overview NOT written",
     .press_enter = "Press Enter to close.",

@@ -22,6 +22,8 @@ struct Texts {
   std::string_view missing_value;
   std::string_view bad_job_count;
   std::string_view no_inputs;
+  std::string_view overview_not_html;   // followed by the overview's path
+  std::string_view overview_is_input;   // followed by the overview's path
 
   // Labels of the plain line per file, each followed by ": " and a path.
   std::string_view written;
@@ -31,10 +33,17 @@ struct Texts {
   std::string_view refused;
   std::string_view unreadable;
   std::string_view not_started;
+  std::string_view skipped;
+  // After a skipped file's path: why, followed by the other file's path.
+  std::string_view same_file_as;
+  std::string_view same_pes_file_as;
 
-  // The terminal's progress line: "12/100 done, 1 refused, 35 files/s, 0:03 left".
+  // The terminal's progress line: "12/100 done, 1 refused, 35 files/s, 0:03 left",
+  // with the unreadable and skipped files counted where there are any.
   std::string_view progress_done;      // after "12/100"
   std::string_view progress_refused;   // after the number refused
+  std::string_view progress_unreadable;
+  std::string_view progress_skipped;
   std::string_view progress_rate;      // after the files per second
   std::string_view progress_left;      // around the time left: before it when it ends in a space
   bool time_left_first;                // "nog 0:03" (Dutch) or "0:03 left" (English)
@@ -44,9 +53,12 @@ struct Texts {
   std::string_view designs;
   std::string_view unreadable_folders;
   std::string_view stale_files_removed;
+  std::string_view stale_files_to_remove;  // in a dry run
+  std::string_view stale_files;            // heading of their list, in a dry run
   std::string_view interrupted;
   std::string_view refused_files;
   std::string_view unreadable_files;
+  std::string_view skipped_files;
   std::string_view overview_written;
   std::string_view overview_failed;
   std::string_view press_enter;

@@ -21,11 +21,12 @@ int main(int argc, char** argv) {
   using namespace naldrix;
   Memory& memory = system::heap_memory();
   OwnedBytes input;
-  if (system::read_whole_file(argv[1], kMaxPecFileSize, memory, input) != Refusal::none) return 1;
+  system::FileIdentity identity;
+  if (system::read_whole_file(argv[1], kMaxPecFileSize, memory, input, identity) != Refusal::none) return 1;
   const std::size_t size = std::strtoull(argv[3], nullptr, 10);
   OwnedBytes output = OwnedBytes::allocate(memory, size);
   if (output.size() < size) return 1;
   std::memset(output.data(), 0x5A, size);
   const ByteSpan parts[] = {output.bytes()};
-  return system::write_file_replacing(argv[2], parts) == Refusal::none ? 0 : 1;
+  return system::write_file_replacing(argv[2], parts, {&identity, 1}) == Refusal::none ? 0 : 1;
 }

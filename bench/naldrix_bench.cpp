@@ -44,7 +44,7 @@ void report_rates(benchmark::State& state, const LargeDesignShape& shape, std::s
 void convert_design(benchmark::State& state, LargeDesignShape shape) {
   const Bytes& pec = design_of(shape);
   for (auto _ : state) {
-    const Conversion conversion = convert_pec_bytes(pec, "design.pec", testing::heap());
+    const Conversion conversion = convert_pec_bytes(pec, "design", testing::heap());
     if (conversion.refusal != Refusal::none) state.SkipWithError("the design was not converted");
     benchmark::DoNotOptimize(conversion.file.parts()[0].data());
   }

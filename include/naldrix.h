@@ -49,9 +49,10 @@ enum class Refusal : int {
   output_unwritable = 14,                 // the PES file cannot be created or written
   output_protected = 15,                  // a read-only file is in the PES file's place
   out_of_memory = 16,
+  out_of_order = 17,                      // a HalvedConversion step called out of order, twice or after finish
 };
 
-inline constexpr int kRefusalCount = 17;
+inline constexpr int kRefusalCount = 18;
 
 // The result code that the program reports for a refusal.
 ResultCode result_code_of(Refusal refusal);
@@ -212,30 +213,32 @@ struct Conversion {
 // that read them: no larger file is taken in.
 inline constexpr std::size_t kMaxPecFileSize = 0x7FFFFFFF;
 
-// Converts the PEC file `pec` into a PES file. `design_path`, the input's
-// path or name as single-byte text, gives the design name that a version 4
-// header carries (its file name up to the last '.'). All memory comes from
-// `memory`; `pec` must outlive the result's file.
-Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_path, Memory& memory);
+// Converts the PEC file `pec` into a PES file. `design_name` is the name
+// that a version 4 header carries, as single-byte text (a DesignName; at
+// most its first 255 bytes are written). All memory comes from `memory`;
+// `pec` must outlive the result's file.
+Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_name, Memory& memory);
 
 // The same conversion in two halves that depend only on the input, for a
 // caller that makes them at the same time on two threads, where a design is
 // large enough to pay for a thread: the embedded PEC section (the turned
 // image and the thumbnails) and the head (version header, CEmbOne and
-// CSewSeg). Make both, in either order or at once, then finish. `memory`
-// must then give blocks to both at once; `pec` and `design_path` must
-// outlive the halves. convert_pec_bytes makes the halves one after the
-// other: the result is the same.
+// CSewSeg). Make each once, in either order or at once, then finish once.
+// `memory` must then give blocks to both at once; `pec` and `design_name`
+// must outlive the halves. convert_pec_bytes makes the halves one after the
+// other: the result is the same. A step out of that order, made twice or
+// after finish, makes nothing: finish then refuses with out_of_order.
 class HalvedConversion {
  public:
-  HalvedConversion(ByteSpan pec, std::string_view design_path, Memory& memory);
+  HalvedConversion(ByteSpan pec, std::string_view design_name, Memory& memory);
   ~HalvedConversion();
   HalvedConversion(const HalvedConversion&) = delete;
   HalvedConversion& operator=(const HalvedConversion&) = delete;
 
   void make_embedded_section();
   void make_head();
-  // The conversion, once both halves are made; once only.
+  // The conversion, once both halves are made; once only: a second call
+  // refuses with out_of_order and holds no file.
   Conversion finish();
 
  private:
@@ -283,6 +286,57 @@ struct ThreadColor {
 };
 // Nothing for an index that the palette does not hold (above 66).
 std::optional<ThreadColor> thread_color_of(int pec_color_index);
+
+// ---------------------------------------------------------------------------
+// The design name
+
+// The name that a version 4 header carries: single-byte text of at most 255
+// bytes, in the code page of the Windows programs and machines that read
+// the file, made of whole characters only.
+class DesignName {
+ public:
+  static constexpr std::size_t kMaxLength = 255;
+
+  std::string_view text() const { return {bytes_.data(), length_}; }
+
+  // Appends the bytes of one character; false, and nothing appended, when
+  // they do not fit.
+  bool append(std::string_view character) {
+    if (character.size() > kMaxLength - length_) return false;
+    for (const char c : character) bytes_[length_++] = c;
+    return true;
+  }
+
+ private:
+  std::array<char, kMaxLength> bytes_{};
+  std::size_t length_ = 0;
+};
+
+// Where in `path` the design name's text lies: the file name (after the
+// last '\' or '/') up to its last '.', as a start and a length. Only
+// those three are looked at, so the path may be single-byte, UTF-8 or wide.
+std::pair<std::size_t, std::size_t> design_name_span(std::string_view path);
+std::pair<std::size_t, std::size_t> design_name_span(std::wstring_view path);
+
+// The character's byte in Windows-1252, the code page of a Dutch or other
+// Western Windows; nothing where that code page has none.
+std::optional<std::uint8_t> windows_1252_byte(char32_t character);
+
+// The design name of the file at `path`, text in UTF-8 as Linux and the
+// browser name files: each character of the name in Windows-1252, one '?'
+// for a character that code page lacks and for each byte that is not UTF-8.
+DesignName design_name_of_unicode_path(std::string_view path);
+
+// ---------------------------------------------------------------------------
+// A PES file on disk
+
+// True when `pes` is a whole PES file as far as its header tells: "#PES"
+// and four digits, the PEC section's header and its thumbnails' start
+// inside the file, and after that start whole thumbnails (one to 257), or
+// whole thumbnails and the trailer that this library writes, which repeats
+// the PEC section's color list. A file cut short fails, unless the cut
+// falls exactly between two thumbnails of a file without that trailer.
+bool is_whole_pes_file(ByteSpan pes);
 
 // ---------------------------------------------------------------------------
 // The output's name

@@ -13,7 +13,6 @@
 #include "pes/csewseg_body.h"
 #include "pes/embedded_pec_section.h"
 #include "pes/output_buffer.h"
-#include "pes/path_names.h"
 #include "pes/pes_version.h"
 #include "pes/thread_list.h"
 #include "pes/version_header.h"
@@ -73,8 +72,8 @@ std::size_t initial_head_capacity(const PecView& image) {
 }  // namespace
 
 struct HalvedConversion::State {
-  State(ByteSpan pec, std::string_view design_path, Memory& memory)
-      : pec(pec), design_path(design_path), memory(memory) {
+  State(ByteSpan pec, std::string_view design_name, Memory& memory)
+      : pec(pec), design_name(design_name), memory(memory) {
     if (pec.size() >= kPecMagicLength && !has_pec_magic(PecBytes(pec))) {
       conversion.refusal = Refusal::not_pec;
       return;
@@ -90,7 +89,7 @@ struct HalvedConversion::State {
   bool refused() const { return conversion.refusal != Refusal::none || !image; }
 
   ByteSpan pec;
-  std::string_view design_path;
+  std::string_view design_name;
   Memory& memory;
   Conversion conversion;  // the header's refusal and facts, then the whole
   std::optional<PecView> image;
@@ -103,9 +102,9 @@ struct HalvedConversion::State {
   CSewSegWalk body;
 };
 
-HalvedConversion::HalvedConversion(ByteSpan pec, std::string_view design_path, Memory& memory)
+HalvedConversion::HalvedConversion(ByteSpan pec, std::string_view design_name, Memory& memory)
     : memory_(memory), state_(static_cast<State*>(memory.resize(nullptr, sizeof(State)))) {
-  if (state_ != nullptr) new (state_) State(pec, design_path, memory);
+  if (state_ != nullptr) new (state_) State(pec, design_name, memory);
 }
 
 HalvedConversion::~HalvedConversion() {
@@ -134,7 +133,7 @@ void HalvedConversion::make_head() {
   const DistinctColors distinct_colors =
       facts.version == PesVersion::v55 ? collect_distinct_colors(image) : DistinctColors{};
   write_version_header(
-      {facts.version, facts.hoop, facts.turned, design_name_of(state_->design_path), distinct_colors}, head);
+      {facts.version, facts.hoop, facts.turned, state_->design_name.substr(0, DesignName::kMaxLength), distinct_colors}, head);
   const std::size_t block_count_position =
       write_cembone_section(facts.version, facts.turned, facts.width_01mm, facts.height_01mm, head);
   const PecBytes stream_bytes(state_->pec.first(std::min(image.thumbnail_start(), image.size())));
@@ -194,8 +193,8 @@ Conversion HalvedConversion::finish() {
   return std::move(state_->conversion);
 }
 
-Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_path, Memory& memory) {
-  HalvedConversion conversion(pec, design_path, memory);
+Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_name, Memory& memory) {
+  HalvedConversion conversion(pec, design_name, memory);
   conversion.make_embedded_section();
   conversion.make_head();
   return conversion.finish();

@@ -1,5 +1,3 @@
-#include "pes/path_names.h"
-
 #include "naldrix.h"
 #include "pec/ascii.h"
 
@@ -44,16 +42,16 @@ bool is_pes_extension(std::basic_string_view<Unit> path) {
   return true;
 }
 
+template <typename Unit>
+std::pair<std::size_t, std::size_t> name_span_of(std::basic_string_view<Unit> path) {
+  const std::size_t start = file_name_start(path);
+  return {start, stem_of(path) - start};
+}
+
 }  // namespace
 
-std::string_view file_name_of(std::string_view path) { return path.substr(file_name_start(path)); }
-
-std::string_view design_name_of(std::string_view path) {
-  std::string_view name = file_name_of(path);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos) name = name.substr(0, dot);
-  return name.substr(0, kMaxDesignNameLength);
-}
+std::pair<std::size_t, std::size_t> design_name_span(std::string_view path) { return name_span_of(path); }
+std::pair<std::size_t, std::size_t> design_name_span(std::wstring_view path) { return name_span_of(path); }
 
 std::size_t output_path_stem(std::string_view input_path) { return stem_of(input_path); }
 std::size_t output_path_stem(std::wstring_view input_path) { return stem_of(input_path); }

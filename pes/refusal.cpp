@@ -30,6 +30,7 @@ constexpr std::array<RefusalEntry, kRefusalCount> kRefusals = {{
     {"output_unwritable", kResultFileError},
     {"output_protected", kResultFileError},
     {"out_of_memory", kResultFileError},
+    {"out_of_order", kResultFileError},
 }};
 
 const RefusalEntry& entry_of(Refusal refusal) {

@@ -29,7 +29,14 @@ void buffer_standard_output();
 // Writes `line` and waits until the user presses Enter (or input ends).
 void wait_for_enter(std::string_view line);
 
-// A path as UTF-8 text, for what the program prints.
+// A path as UTF-8 text for what the program prints, one line that commands
+// nothing: control characters (C0, DEL, C1) and bytes that are not UTF-8
+// are shown escaped as `ls -b` shows them ("\n", "\033", "\377"), and on
+// POSIX systems a '\' as "\\".
 std::string display_text(NativePathView path);
+
+// Text that should be UTF-8 (an option's value) with its control
+// characters and the bytes that are not UTF-8 escaped the same way.
+std::string terminal_safe(std::string_view text);
 
 }  // namespace naldrix::system

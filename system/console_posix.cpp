@@ -11,6 +11,4 @@ bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 // The C library buffers standard output already.
 void buffer_standard_output() {}
 
-std::string display_text(NativePathView path) { return std::string(path); }
-
 }  // namespace naldrix::system

@@ -31,13 +31,4 @@ void buffer_standard_output() {
 
 bool output_is_terminal() { return is_console(STD_OUTPUT_HANDLE); }
 
-std::string display_text(NativePathView path) {
-  if (path.empty()) return {};
-  const int length = static_cast<int>(path.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, path.data(), length, text.data(), size, nullptr, nullptr);
-  return text;
-}
-
 }  // namespace naldrix::system

@@ -3,8 +3,10 @@
 // What a path names, and the entries of a folder.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "system/file_identity.h"
 #include "system/native_path.h"
 
 namespace naldrix::system {
@@ -18,11 +20,32 @@ struct FolderEntry {
   NativePath name;  // the name alone, without the folder
   PathKind kind = PathKind::other;
   std::uint64_t size = 0;  // in bytes, for a file
+  FileIdentity identity;   // for a file
 };
 
 // What is at `path`, following links (also to folders); `size` gets a
-// file's size.
-PathKind path_kind(const NativePath& path, std::uint64_t& size);
+// file's size, `identity` a file's or a folder's identity.
+PathKind path_kind(const NativePath& path, std::uint64_t& size, FileIdentity& identity);
+
+// The identity of what `path` names, following links; nothing where
+// nothing is there or it cannot be told.
+std::optional<FileIdentity> identity_of(const NativePath& path);
+
+// True when `path` itself, not through a link, is a regular file with one
+// name that belongs to the user running this program: a file that the
+// program may have made.
+bool is_own_regular_file(const NativePath& path);
+
+// The name with its letters in one case, for comparing names as a file
+// system that ignores letter case does: ASCII letters on POSIX systems,
+// every letter on Windows.
+NativePath case_folded(NativePathView name);
+
+// True when the file system of `folder` ignores letter case: the existing
+// file `name` in it is found under its name with its ASCII letters in the
+// other case too. A name without such letters cannot tell: then true on
+// Windows, whose file systems ignore case, and false elsewhere.
+bool folder_ignores_case(const NativePath& folder, NativePathView name);
 
 // The entries of `folder`, without "." and "..", in no particular order;
 // false when the folder cannot be read.

@@ -12,6 +12,10 @@ namespace naldrix::system {
 
 namespace {
 
+FileIdentity identity_from(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 PathKind kind_of(const struct stat& info) {
   if (S_ISREG(info.st_mode)) return PathKind::file;
   if (S_ISDIR(info.st_mode)) return PathKind::folder;
@@ -47,18 +51,42 @@ FolderEntry entry_of(int folder_fd, const char* name) {
     if (S_ISDIR(info.st_mode)) return entry;
   }
   entry.kind = kind_of(info);
-  if (entry.kind == PathKind::file) entry.size = static_cast<std::uint64_t>(info.st_size);
+  if (entry.kind == PathKind::file) {
+    entry.size = static_cast<std::uint64_t>(info.st_size);
+    entry.identity = identity_from(info);
+  }
   return entry;
 }
 
 }  // namespace
 
-PathKind path_kind(const NativePath& path, std::uint64_t& size) {
+PathKind path_kind(const NativePath& path, std::uint64_t& size, FileIdentity& identity) {
   struct stat info {};
   size = 0;
+  identity = {};
   if (stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? PathKind::missing : PathKind::other;
   if (S_ISREG(info.st_mode)) size = static_cast<std::uint64_t>(info.st_size);
+  identity = identity_from(info);
   return kind_of(info);
+}
+
+std::optional<FileIdentity> identity_of(const NativePath& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return identity_from(info);
+}
+
+bool is_own_regular_file(const NativePath& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == geteuid();
+}
+
+NativePath case_folded(NativePathView name) {
+  NativePath folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
 }
 
 bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries) {

@@ -1,9 +1,9 @@
 #include "system/native_path.h"
 
-#include "naldrix.h"
-
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "system/windows_path.h"
 #endif
 
 namespace naldrix::system {
@@ -16,25 +16,78 @@ NativePath output_path_of(NativePathView input) {
 
 #if defined(_WIN32)
 
-std::string design_path_text(NativePathView path) {
+namespace {
+
+constexpr std::wstring_view kLiteralPrefix = L"\\\\?\\";
+
+bool is_high_surrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// How many units the character at the start of `units` takes: one, or two
+// for a surrogate pair; 0 for a lone surrogate, which is no character.
+std::size_t character_length(std::wstring_view units) {
+  const wchar_t first = units[0];
+  if (is_high_surrogate(first) && units.size() > 1 && is_low_surrogate(units[1])) return 2;
+  return is_high_surrogate(first) || is_low_surrogate(first) ? 0 : 1;
+}
+
+// The bytes of one character in the ANSI code page, which has one or two
+// bytes a character: nothing where it has no form for it (no best fit: a
+// look-alike is no form).
+std::optional<std::string> ansi_form(std::wstring_view character) {
+  char bytes[8];
+  BOOL defaulted = FALSE;
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, character.data(),
+                                       static_cast<int>(character.size()), bytes, sizeof bytes, nullptr, &defaulted);
+  if (size <= 0 || defaulted) return std::nullopt;
+  return std::string(bytes, static_cast<std::size_t>(size));
+}
+
+// True where the ANSI code page has one or two bytes a character; false for
+// UTF-8, where the system names files in Unicode.
+bool ansi_code_page_is_narrow() {
+  CPINFO info;
+  return GetACP() != CP_UTF8 && GetCPInfo(CP_ACP, &info) && info.MaxCharSize <= 2;
+}
+
+}  // namespace
+
+NativePath path_as_opened(const NativePath& path) {
+  if (path.starts_with(kLiteralPrefix)) return path;
+  return full_path_of(path);
+}
+
+std::optional<DesignName> ansi_design_name(NativePathView path) {
+  if (!ansi_code_page_is_narrow()) return std::nullopt;
+  const auto [start, length] = design_name_span(path);
+  std::wstring_view rest = path.substr(start, length);
+  DesignName name;
+  while (!rest.empty()) {
+    const std::size_t units = character_length(rest);
+    std::string form = "?";
+    if (units > 0) {
+      if (const auto bytes = ansi_form(rest.substr(0, units))) form = *bytes;
+    }
+    if (!name.append(form)) break;
+    rest.remove_prefix(units > 0 ? units : 1);
+  }
+  return name;
+}
+
+std::string utf8_text(NativePathView path) {
   if (path.empty()) return {};
   const int length = static_cast<int>(path.size());
-  // No best fit: a letter without an ANSI form is '?', never a look-alike.
-  // Where the ANSI code page is UTF-8 every letter has a form, and the
-  // system takes neither the flag nor a default character.
-  const bool utf8 = GetACP() == CP_UTF8;
-  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  const char* const unmapped = utf8 ? nullptr : "?";
-  const int size = WideCharToMultiByte(CP_ACP, flags, path.data(), length, nullptr, 0, unmapped, nullptr);
-  if (size <= 0) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, flags, path.data(), length, text.data(), size, unmapped, nullptr);
+  const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, path.data(), length, text.data(), size, nullptr, nullptr);
   return text;
 }
 
 #else
 
-std::string design_path_text(NativePathView path) { return std::string(path); }
+NativePath path_as_opened(const NativePath& path) { return path; }
+
+std::string utf8_text(NativePathView path) { return std::string(path); }
 
 #endif
 

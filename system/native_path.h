@@ -4,8 +4,11 @@
 // Windows, where a path never passes through the ANSI code page on its way
 // to a file.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "naldrix.h"
 
 namespace naldrix::system {
 
@@ -21,9 +24,22 @@ using NativePathView = std::string_view;
 // name's last '.' on becomes ".pes"; a name without '.' gains ".pes".
 NativePath output_path_of(NativePathView input);
 
-// The path as single-byte text, from which a version 4 header takes its
-// design name: the bytes themselves on POSIX systems; on Windows the ANSI
-// code page's text, a character without an ANSI form written as '?'.
-std::string design_path_text(NativePathView path);
+// The path as the system will open it, which is what the output is named
+// after and what the input's extension is checked on: on Windows its full
+// form as GetFullPathNameW makes it, which drops trailing spaces and dots
+// of the name as the file functions do (a \\?\ path is taken literally);
+// elsewhere the path itself.
+NativePath path_as_opened(const NativePath& path);
+
+#if defined(_WIN32)
+// The design name of the file at `path` in the ANSI code page, one
+// character at a time ('?' for one without a form there, no look-alike);
+// nothing where that code page is not one of one or two bytes a character
+// (UTF-8), so that the system names files in Unicode.
+std::optional<DesignName> ansi_design_name(NativePathView path);
+#endif
+
+// The path as UTF-8 text, every character as it is: for a page or a link.
+std::string utf8_text(NativePathView path);
 
 }  // namespace naldrix::system

@@ -1,8 +1,11 @@
 #include <sched.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include "system/processes.h"
@@ -25,6 +28,19 @@ unsigned processor_count() {
 #endif
   const unsigned count = std::thread::hardware_concurrency();
   return count > 0 ? count : 1;
+}
+
+std::uint64_t random_number() {
+  std::uint64_t value = 0;
+  if (getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) return value;
+  // Without the system's source: the time and a count, which differ from
+  // call to call, mixed.
+  static std::atomic<std::uint64_t> count{0};
+  value = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+          (count.fetch_add(1) << 48) ^ static_cast<std::uint64_t>(getpid());
+  value ^= value >> 33;
+  value *= 0xff51afd7ed558ccdu;
+  return value ^ (value >> 33);
 }
 
 }  // namespace naldrix::system

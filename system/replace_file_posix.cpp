@@ -4,23 +4,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "system/file_descriptor_posix.h"
-#include "system/files.h"
+#include "system/folders.h"
+#include "system/processes.h"
 #include "system/temporary_name.h"
 
 namespace naldrix::system {
 
-namespace posix {
+using posix::FileDescriptor;
 
 namespace {
 
 constexpr mode_t kCreateMode = 0666;  // less the umask, as for any new file
 // Tries a few names beside the target until one can be created.
 constexpr int kTemporaryNameAttempts = 100;
+
+NativePath folder_of(const NativePath& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == NativePath::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+NativePath new_temporary_name(const NativePath& target) {
+  return temporary_name(target, static_cast<std::uint64_t>(getpid()), random_number());
+}
+
+bool is_one_of(const NativePath& path, Inputs inputs) {
+  const auto identity = identity_of(path);
+  return identity && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end();
+}
 
 bool write_all(int fd, ByteSpan bytes) {
   std::size_t written = 0;
@@ -33,25 +51,26 @@ bool write_all(int fd, ByteSpan bytes) {
   return true;
 }
 
-bool write_parts(int fd, std::span<const ByteSpan> parts) {
+// The parts written and on the disk: a name given after this holds them
+// whole also after a power cut.
+bool write_and_flush(int fd, std::span<const ByteSpan> parts) {
   for (const ByteSpan part : parts) {
     if (!write_all(fd, part)) return false;
   }
-  return true;
+  int result = 0;
+  do {
+    result = fdatasync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
 }
 
-NativePath temporary_name_of(const NativePath& target, int attempt) {
-  return temporary_name(target, static_cast<std::uint64_t>(getpid()), attempt);
-}
+}  // namespace
+
+namespace posix {
+
+namespace {
 
 #if defined(O_TMPFILE)
-
-NativePath folder_of(const NativePath& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == NativePath::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Gives the unnamed file `fd` the name `name`, which must be free: false,
 // errno EEXIST, where it is taken.
@@ -65,13 +84,15 @@ bool link_unnamed(int fd, const NativePath& name) {
 
 // The whole unnamed file replaces the target: it takes a temporary name
 // beside it, which it then trades for the target's.
-Refusal replace_with_unnamed(int fd, const NativePath& target) {
+Refusal replace_with_unnamed(int fd, const NativePath& target, Inputs inputs) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    const NativePath name = temporary_name_of(target, attempt);
+    const NativePath name = new_temporary_name(target);
     if (link_unnamed(fd, name)) {
-      if (std::rename(name.c_str(), target.c_str()) == 0) return Refusal::none;
-      unlink(name.c_str());
-      return Refusal::output_unwritable;
+      const Refusal refusal = is_one_of(target, inputs)                     ? Refusal::output_replaces_input
+                              : std::rename(name.c_str(), target.c_str()) == 0 ? Refusal::none
+                                                                             : Refusal::output_unwritable;
+      if (refusal != Refusal::none) unlink(name.c_str());
+      return refusal;
     }
     if (errno != EEXIST) return Refusal::output_unwritable;
   }
@@ -103,7 +124,7 @@ class TemporaryFile {
 
   bool create(const NativePath& target) {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      const NativePath name = temporary_name_of(target, attempt);
+      const NativePath name = new_temporary_name(target);
       fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
       if (fd_ >= 0) {
         name_ = name;
@@ -138,13 +159,14 @@ class TemporaryFile {
 
 }  // namespace
 
-NewFileResult write_unnamed_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing) {
+NewFileResult write_unnamed_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing,
+                                 Inputs inputs) {
   NewFileResult result;
 #if defined(O_TMPFILE)
   const FileDescriptor file(open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kCreateMode));
   if (file.get() < 0) return result;
   result.attempted = true;
-  if (!write_parts(file.get(), parts)) {
+  if (!write_and_flush(file.get(), parts)) {
     result.refusal = Refusal::output_unwritable;
     return result;
   }
@@ -158,22 +180,26 @@ NewFileResult write_unnamed_file(const NativePath& target, std::span<const ByteS
     result.kept = true;
     return result;
   }
-  result.refusal = replace_with_unnamed(file.get(), target);
+  result.refusal = replace_with_unnamed(file.get(), target, inputs);
 #else
   (void)target;
   (void)parts;
   (void)existing;
+  (void)inputs;
 #endif
   return result;
 }
 
-NewFileResult write_named_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing) {
+NewFileResult write_named_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing,
+                               Inputs inputs) {
   NewFileResult result;
   result.attempted = true;
   result.refusal = Refusal::output_unwritable;
   TemporaryFile file;
-  if (!file.create(target) || !write_parts(file.fd(), parts) || !file.close_file()) return result;
-  if (file.rename_to(target, existing)) {
+  if (!file.create(target) || !write_and_flush(file.fd(), parts) || !file.close_file()) return result;
+  if (existing == Existing::replace && is_one_of(target, inputs)) {
+    result.refusal = Refusal::output_replaces_input;
+  } else if (file.rename_to(target, existing)) {
     result.refusal = Refusal::none;
   } else if (existing == Existing::keep && errno == EEXIST) {
     result.refusal = Refusal::none;
@@ -194,34 +220,69 @@ TargetKind target_kind(const NativePath& path, struct stat& info) {
   return S_ISDIR(info.st_mode) ? TargetKind::folder : TargetKind::file;
 }
 
-// A target that exists and may not be written is kept; one without any
-// write permission is taken as read-only even where the user could write
-// it (root).
-Refusal check_target(const NativePath& path) {
+// True for a file that not even its owner may change or replace until the
+// attribute is taken away (chattr +i or +a).
+bool is_immutable(const NativePath& path) {
+#if defined(STATX_ATTR_IMMUTABLE)
+  struct statx info {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &info) != 0) return false;
+  const auto fixed = info.stx_attributes_mask & info.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND);
+  return fixed != 0;
+#else
+  (void)path;
+  return false;
+#endif
+}
+
+// What a replacing write refuses before it writes: a folder at the target;
+// one of the inputs; a file that may not be written, which is kept (one
+// without any write permission is taken as read-only even where the user
+// could write it, as root can).
+Refusal check_target(const NativePath& path, Inputs inputs) {
   struct stat info {};
   const TargetKind kind = target_kind(path, info);
   if (kind == TargetKind::none) return Refusal::none;
   if (kind == TargetKind::folder) return Refusal::output_unwritable;
+  const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  if (std::find(inputs.begin(), inputs.end(), identity) != inputs.end()) return Refusal::output_replaces_input;
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refusal::output_protected;
   if (access(path.c_str(), W_OK) != 0 && errno == EACCES) return Refusal::output_protected;
+  if (is_immutable(path)) return Refusal::output_protected;
   return Refusal::none;
 }
 
-posix::NewFileResult write_new_file(const NativePath& path, std::span<const ByteSpan> parts,
-                                    posix::Existing existing) {
-  const posix::NewFileResult unnamed = posix::write_unnamed_file(path, parts, existing);
-  if (unnamed.attempted) return unnamed;
-  return posix::write_named_file(path, parts, existing);
+// True when a new file can be made in `folder`: an unnamed one is made and
+// let go, which leaves nothing; without those, the folder's permissions.
+bool folder_takes_new_files(const NativePath& folder) {
+#if defined(O_TMPFILE)
+  const FileDescriptor probe(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kCreateMode));
+  if (probe.get() >= 0) return true;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+#endif
+  return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+posix::NewFileResult write_new_file(const NativePath& path, std::span<const ByteSpan> parts, posix::Existing existing,
+                                    Inputs inputs, FolderFlush flush) {
+  posix::NewFileResult result = posix::write_unnamed_file(path, parts, existing, inputs);
+  if (!result.attempted) result = posix::write_named_file(path, parts, existing, inputs);
+  if (result.refusal == Refusal::none && !result.kept && flush == FolderFlush::now) {
+    // The file is whole under its name already; a folder that cannot be
+    // flushed changes nothing of that.
+    flush_folder(folder_of(path));
+  }
+  return result;
 }
 
 }  // namespace
 
-Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts) {
-  if (const Refusal refusal = check_target(path); refusal != Refusal::none) return refusal;
-  return write_new_file(path, parts, posix::Existing::replace).refusal;
+Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts, Inputs inputs,
+                             FolderFlush flush) {
+  if (const Refusal refusal = check_target(path, inputs); refusal != Refusal::none) return refusal;
+  return write_new_file(path, parts, posix::Existing::replace, inputs, flush).refusal;
 }
 
-Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept) {
+Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept, FolderFlush flush) {
   struct stat info {};
   kept = false;
   switch (target_kind(path, info)) {
@@ -233,9 +294,19 @@ Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> par
     case TargetKind::none:
       break;
   }
-  const posix::NewFileResult result = write_new_file(path, parts, posix::Existing::keep);
+  const posix::NewFileResult result = write_new_file(path, parts, posix::Existing::keep, {}, flush);
   kept = result.kept;
   return result.refusal;
+}
+
+Refusal check_replacing(const NativePath& path, Inputs inputs) {
+  if (const Refusal refusal = check_target(path, inputs); refusal != Refusal::none) return refusal;
+  return folder_takes_new_files(folder_of(path)) ? Refusal::none : Refusal::output_unwritable;
+}
+
+bool flush_folder(const NativePath& folder) {
+  const FileDescriptor handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return handle.get() >= 0 && fsync(handle.get()) == 0;
 }
 
 }  // namespace naldrix::system

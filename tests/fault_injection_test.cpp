@@ -219,7 +219,7 @@ TEST(FaultInjection, RunningOutOfMemoryAtAnyBlockRefusesAndGivesItAllBack) {
       ASSERT_LT(limit, 64 * design.size() + 1'000'000) << "never converted";
       testing::LimitedMemory memory(limit);
       {
-        const Conversion conversion = convert_pec_bytes(ByteSpan(design), "d.pec", memory);
+        const Conversion conversion = convert_pec_bytes(ByteSpan(design), "d", memory);
         converted = conversion.refusal == Refusal::none;
         if (converted) {
           EXPECT_EQ(testing::bytes_of(conversion.file), whole) << "limit " << limit;

@@ -1,5 +1,3 @@
-#include "pes/path_names.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +46,8 @@ TEST(OutputPath, KnowsWhenTheOutputWouldBeTheInput) {
   }
 }
 
+std::string name_of(const std::string& path) { return std::string(design_name_of_unicode_path(path).text()); }
+
 TEST(DesignName, IsTheFileNameWithoutItsExtension) {
   const std::pair<std::string, std::string> cases[] = {
       {"C:\\designs\\rose.pec", "rose"},
@@ -57,13 +57,45 @@ TEST(DesignName, IsTheFileNameWithoutItsExtension) {
       {"/home/an/x.tar.pec", "x.tar"},
       {"", ""},
   };
-  for (const auto& [path, name] : cases) EXPECT_EQ(design_name_of(path), name) << path;
+  for (const auto& [path, name] : cases) {
+    EXPECT_EQ(name_of(path), name) << path;
+    const auto [start, length] = design_name_span(wide(path));
+    EXPECT_EQ(wide(path).substr(start, length), wide(name)) << path;
+  }
 }
 
-TEST(DesignName, IsCutToWhatAShortStringHolds) {
+// A name as Linux and the browser give it, in UTF-8, is written as a
+// Western Windows writes it: one byte of Windows-1252 per character, one
+// '?' per character it lacks and per byte that is not UTF-8.
+TEST(DesignName, TakesEachCharacterInWindows1252) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"caf\u00e9.pec", "caf\xe9"},
+      {"\u00e9\u00e9n.pec", "\xe9\xe9n"},
+      {"/m/\U0001F600 x.pec", "? x"},                      // an emoji: one character
+      {"\u20ac \u0178 \u2122 \u00ff.pec", "\x80 \x9f \x99 \xff"},
+      {"\u0081\u0080.pec", "\x81?"},                       // a code point Windows-1252 leaves free stands for itself
+      {"\u0100\u4e2d\u03b1.pec", "???"},                   // Latin Extended, Chinese, Greek
+      {"a\xff\xfe b.pec", "a?? b"},                        // not UTF-8
+      {"x\xf0\x9f\x98.pec", "x???"},                       // an emoji cut short
+      {"\xc0\xaf\xed\xa0\x80.pec", "?????"},               // an overlong '/', a surrogate
+  };
+  for (const auto& [path, name] : cases) EXPECT_EQ(name_of(path), name) << path;
+}
+
+TEST(DesignName, IsCutToWhatAShortStringHoldsAtACharacter) {
   const std::string long_name(300, 'n');
-  const std::string path = std::string(400, 'd') + "\\" + long_name + ".pec";
-  EXPECT_EQ(design_name_of(path), std::string(kMaxDesignNameLength, 'n'));
+  EXPECT_EQ(name_of(std::string(400, 'd') + "\\" + long_name + ".pec"), std::string(DesignName::kMaxLength, 'n'));
+  // Two bytes of UTF-8 that become one: all 255 characters fit.
+  std::string accented;
+  for (int i = 0; i < 300; ++i) accented += "\u00e9";
+  EXPECT_EQ(name_of(accented + ".pec"), std::string(DesignName::kMaxLength, '\xe9'));
+
+  DesignName name;
+  for (std::size_t i = 0; i + 1 < DesignName::kMaxLength; ++i) ASSERT_TRUE(name.append("a"));
+  EXPECT_FALSE(name.append("\x82\xa0")) << "a character of two bytes at the last byte";
+  EXPECT_EQ(name.text().size(), DesignName::kMaxLength - 1);
+  EXPECT_TRUE(name.append("b"));
+  EXPECT_EQ(name.text().size(), DesignName::kMaxLength);
 }
 
 }  // namespace

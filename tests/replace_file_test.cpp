@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "system/files.h"
+#include "system/folders.h"
 #include "system/replace_file_posix.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/temp_dir.h"
@@ -26,7 +27,7 @@ using testing::Bytes;
 using testing::TempDir;
 using testing::names_in;
 
-using WriteWay = NewFileResult (*)(const system::NativePath&, std::span<const ByteSpan>, Existing);
+using WriteWay = NewFileResult (*)(const system::NativePath&, std::span<const ByteSpan>, Existing, system::Inputs);
 
 struct Way {
   const char* name;
@@ -44,9 +45,15 @@ Bytes whole_file() {
   return bytes;
 }
 
-NewFileResult write_with(const Way& way, const fs::path& target, Existing existing) {
+NewFileResult write_with(const Way& way, const fs::path& target, Existing existing, system::Inputs inputs = {}) {
   const ByteSpan parts[] = {ByteSpan(kHead), ByteSpan(kBody)};
-  return way.write(target.string(), std::span<const ByteSpan>(parts), existing);
+  return way.write(target.string(), std::span<const ByteSpan>(parts), existing, inputs);
+}
+
+system::FileIdentity identity_of(const fs::path& path) {
+  const auto identity = system::identity_of(path.string());
+  EXPECT_TRUE(identity.has_value()) << path;
+  return identity.value_or(system::FileIdentity{});
 }
 
 TEST(ReplaceFile, BothWaysWriteTheWholeFileAndReplaceOrKeepWhatIsThere) {
@@ -105,6 +112,37 @@ TEST(ReplaceFile, AFailedWriteLeavesNothingInEitherWay) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"folder"}) << way.name;
     EXPECT_TRUE(names_in(dir / "folder").empty()) << way.name;
   }
+}
+
+// What names cannot tell: a PES file's name that leads to the input, by a
+// link or a hard link. The check is made again just before the new file
+// takes the name, in both ways, and the refused file leaves nothing.
+TEST(ReplaceFile, NeverReplacesAnInputWhateverItsName) {
+  for (const Way& way : kWays) {
+    TempDir dir;
+    testing::write_file(dir / "x.pec", kOld);
+    fs::create_symlink("x.pec", dir / "linked.pes");
+    fs::create_hard_link(dir / "x.pec", dir / "hard.pes");
+    const system::FileIdentity input = identity_of(dir / "x.pec");
+    for (const char* target : {"linked.pes", "hard.pes"}) {
+      const NewFileResult result = write_with(way, dir / target, Existing::replace, {&input, 1});
+      if (!result.attempted) continue;
+      EXPECT_EQ(result.refusal, Refusal::output_replaces_input) << way.name << " " << target;
+    }
+    EXPECT_EQ(testing::read_file(dir / "x.pec"), kOld) << way.name;
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.pes")) << way.name;
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"hard.pes", "linked.pes", "x.pec"})) << way.name;
+  }
+  // And before anything is written.
+  TempDir dir;
+  testing::write_file(dir / "x.pec", kOld);
+  fs::create_hard_link(dir / "x.pec", dir / "x.pes");
+  const system::FileIdentity input = identity_of(dir / "x.pec");
+  const ByteSpan parts[] = {ByteSpan(kHead)};
+  EXPECT_EQ(system::check_replacing((dir / "x.pes").string(), {&input, 1}), Refusal::output_replaces_input);
+  EXPECT_EQ(system::write_file_replacing((dir / "x.pes").string(), parts, {&input, 1}), Refusal::output_replaces_input);
+  EXPECT_EQ(testing::read_file(dir / "x.pec"), kOld);
+  EXPECT_EQ(system::write_file_replacing((dir / "other.pes").string(), parts, {&input, 1}), Refusal::none);
 }
 
 TEST(ReplaceFile, KeepingLeavesAnyFileAloneAndRefusesAFolder) {

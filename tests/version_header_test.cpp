@@ -5,7 +5,6 @@
 #include <string>
 
 #include "tests/support/pec_builder.h"
-#include "pes/path_names.h"
 #include "pes/pes_version.h"
 #include "tests/support/pes_reader.h"
 #include "tests/support/test_memory.h"
@@ -31,7 +30,7 @@ Header header_of(PesVersion version, const Bytes& pec, const std::string& path =
   const std::uint16_t h = image->height_01mm();
   header.rotate_flag = needs_quarter_turn(version, w, h);
   header.distinct_colors = collect_distinct_colors(*image);
-  write_version_header({version, hoop_of(version, w, h), header.rotate_flag, design_name_of(path), header.distinct_colors},
+  write_version_header({version, hoop_of(version, w, h), header.rotate_flag, design_name_of_unicode_path(path).text(), header.distinct_colors},
                        buffer);
   header.bytes.assign(buffer.bytes().begin(), buffer.bytes().end());
   return header;

@@ -246,7 +246,7 @@ const char* refusal_fault(Refusal refusal) {
 
 CheckedConversion check_conversion(const std::uint8_t* data, std::size_t size) {
   const ByteSpan pec(data, size);
-  const Conversion conversion = convert_pec_bytes(pec, kInputPath, system::heap_memory());
+  const Conversion conversion = convert_pec_bytes(pec, design_name_of_unicode_path(kInputPath).text(), system::heap_memory());
   if (conversion.refusal != Refusal::none) return {conversion.refusal, refusal_fault(conversion.refusal)};
   std::vector<std::uint8_t> pes;
   for (const ByteSpan part : conversion.file.parts()) pes.insert(pes.end(), part.begin(), part.end());

@@ -11,7 +11,8 @@ Bytes bytes_of(const PesFile& file) {
 }
 
 MemoryConversion convert_pec_in_memory(const Bytes& pec, const std::string& input_path) {
-  const Conversion conversion = convert_pec_bytes(ByteSpan(pec), input_path, system::heap_memory());
+  const DesignName name = design_name_of_unicode_path(input_path);
+  const Conversion conversion = convert_pec_bytes(ByteSpan(pec), name.text(), system::heap_memory());
   MemoryConversion result;
   result.refusal = conversion.refusal;
   result.result = conversion.result();

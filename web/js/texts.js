@@ -123,6 +123,7 @@ window.Naldrix = Naldrix;
       "refusal-14": "Het PES-bestand kon niet worden gemaakt.",
       "refusal-15": "Het PES-bestand is beveiligd en kon niet worden vervangen.",
       "refusal-16": "Er was niet genoeg geheugen om dit ontwerp om te zetten; wis de lijst en probeer het opnieuw.",
+      "refusal-17": "Er ging iets mis in de omzetting zelf; probeer het opnieuw.",
     },
     en: {
       "empty": "",
@@ -208,6 +209,7 @@ window.Naldrix = Naldrix;
       "refusal-14": "The PES file could not be made.",
       "refusal-15": "The PES file is protected and could not be replaced.",
       "refusal-16": "There was not enough memory to convert this design; clear the list and try again.",
+      "refusal-17": "Something went wrong inside the conversion itself; try again.",
     },
   };
 

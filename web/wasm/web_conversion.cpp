@@ -25,7 +25,9 @@ void convert_for_web(ByteSpan pec, std::string_view file_name, WebConversion& co
   if (names_pes_file(file_name)) {
     conversion.refusal = Refusal::output_replaces_input;
   } else {
-    const Conversion converted = convert_pec_bytes(pec, file_name, system::heap_memory());
+    // The name in Windows-1252, as the program on Linux writes it.
+    const DesignName name = design_name_of_unicode_path(file_name);
+    const Conversion converted = convert_pec_bytes(pec, name.text(), system::heap_memory());
     conversion.refusal = converted.refusal;
     conversion.facts = converted.facts;
     if (converted.refusal == Refusal::none) {
