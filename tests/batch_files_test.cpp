@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "system/temporary_name.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/memory_conversion.h"
@@ -32,6 +35,12 @@ using testing::summary_count;
 
 testing::Bytes small_design() { return testing::PecBuilder().size(300, 200).colors({5, 9}).stitch(1, 2).color_change().stitch(3, 4).build(); }
 const testing::Bytes kOldPes(64, 0x55);
+
+// A whole PES file, as a run with --keep-existing finds one of its own or
+// of another program's.
+testing::Bytes whole_pes_file() {
+  return testing::convert_in_memory(testing::PecBuilder().size(900, 700).colors({3}).stitch(5, 5).build(), "o.pec");
+}
 
 testing::ProcessResult run_batch(const std::vector<std::string>& arguments) {
   testing::ProcessOptions options;
@@ -123,6 +132,36 @@ TEST(BatchFiles, ReportsEachFileThatCannotBeReadOrWrittenAndGoesOn) {
   EXPECT_EQ(testing::read_file(dir / "good.pes"), testing::convert_in_memory(small_design(), "good.pec"));
 }
 
+// An input named *.pes is its own PES file: refused before it is read, also
+// where existing files are kept (it exists). A file that opens but cannot
+// be read whole is unreadable: a file of /sys says it holds 4096 bytes and
+// gives fewer.
+TEST(BatchFiles, RefusesAPesInputAlsoWhenKeepingAndCallsAShortReadUnreadable) {
+  TempDir dir;
+  testing::write_file(dir / "mis.pes", whole_pes_file());
+  const char* const kShortRead = "/sys/class/net/lo/address";
+  const bool short_read = access(kShortRead, R_OK) == 0;
+  for (const bool keep : {false, true}) {
+    std::vector<std::string> arguments = {(dir / "mis.pes").string()};
+    if (short_read) arguments.push_back(kShortRead);
+    if (keep) arguments.insert(arguments.begin(), "--keep-existing");
+    const testing::ProcessResult run = run_batch(arguments);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(count_lines_starting(run.output, "geweigerd: " + (dir / "mis.pes").string() + ": output_replaces_input ("),
+              1u)
+        << run.output;
+    EXPECT_EQ(summary_count(run.output, "behouden"), 0u) << run.output;
+    if (short_read) {
+      EXPECT_EQ(count_lines_starting(run.output, std::string("onleesbaar: ") + kShortRead + ": read_incomplete ("), 1u)
+          << run.output;
+      EXPECT_EQ(summary_count(run.output, "onleesbaar"), 1u) << run.output;
+    }
+  }
+  if (!short_read) std::cout << "[ NOTE     ] no file of /sys that reads short here: the short read is left out\n";
+  EXPECT_EQ(testing::read_file(dir / "mis.pes"), whole_pes_file());
+  EXPECT_EQ(testing::names_in(dir.path()), std::vector<std::string>{"mis.pes"});
+}
+
 TEST(BatchFiles, ReportsEveryDesignOfAReadOnlyFolderAndConvertsTheOthers) {
   TempDir dir;
   fs::create_directory(dir / "locked");
@@ -143,12 +182,19 @@ TEST(BatchFiles, ReportsEveryDesignOfAReadOnlyFolderAndConvertsTheOthers) {
   EXPECT_TRUE(fs::exists(dir / "open.pes"));
 }
 
-TEST(BatchFiles, KeepExistingLeavesWhatIsAtAPesPathAloneAlsoWithAnOverview) {
+// Keeping leaves a whole PES file alone, and converts again over what a
+// power cut may have left: an empty file, or one cut short.
+TEST(BatchFiles, KeepExistingLeavesAWholePesFileAloneAndConvertsOverAPartialOne) {
   for (const bool overview : {false, true}) {
     TempDir dir;
     testing::write_file(dir / "old.pec", small_design());
-    testing::write_dated_file(dir / "old.pes", kOldPes);
+    testing::write_dated_file(dir / "old.pes", whole_pes_file());
     testing::write_file(dir / "new.pec", small_design());
+    testing::Bytes cut = whole_pes_file();
+    cut.resize(cut.size() - 100);
+    for (const char* name : {"empty", "cut"}) testing::write_file(dir / (std::string(name) + ".pec"), small_design());
+    testing::write_file(dir / "empty.pes", {});
+    testing::write_file(dir / "cut.pes", cut);
     const testing::FileState before = testing::file_state(dir / "old.pes");
     std::vector<std::string> arguments = {"--keep-existing", dir.path().string()};
     if (overview) arguments.insert(arguments.end(), {"--overview", (dir / "o.html").string()});
@@ -158,26 +204,99 @@ TEST(BatchFiles, KeepExistingLeavesWhatIsAtAPesPathAloneAlsoWithAnOverview) {
     EXPECT_EQ(testing::file_state(dir / "old.pes"), before) << overview;
     EXPECT_EQ(count_lines_starting(run.output, "behouden: " + (dir / "old.pes").string()), 1u) << overview;
     EXPECT_EQ(summary_count(run.output, "behouden"), 1u) << overview;
-    EXPECT_EQ(summary_count(run.output, "geschreven"), 1u) << overview;
-    EXPECT_EQ(testing::read_file(dir / "new.pes"), testing::convert_in_memory(small_design(), "new.pec")) << overview;
+    EXPECT_EQ(summary_count(run.output, "geschreven"), 3u) << overview;
+    for (const char* name : {"new", "empty", "cut"}) {
+      EXPECT_EQ(testing::read_file(dir / (std::string(name) + ".pes")),
+                testing::convert_in_memory(small_design(), std::string(name) + ".pec"))
+          << name << " " << overview;
+    }
   }
 }
 
-TEST(BatchFiles, DryRunSaysWhatItWouldWriteAndWritesNothing) {
+// Immutable (chattr +i), as root can make a file; false where it cannot.
+bool set_immutable(const fs::path& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+// What a line per file says of `file`, the label and path cut off: the
+// reason, or nothing.
+std::map<std::string, std::string> outcomes_by_file(const std::string& output, bool dry) {
+  std::map<std::string, std::string> outcomes;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    const std::size_t label_end = line.find(": ");
+    if (label_end == std::string::npos) continue;
+    std::string label = line.substr(0, label_end);
+    if (dry && label == "zou schrijven") label = "geschreven";
+    if (dry && label == "zou behouden") label = "behouden";
+    std::istringstream rest(line.substr(label_end + 2));
+    std::string path;
+    std::string reason;
+    rest >> path >> reason;
+    if (path.ends_with(':')) path.pop_back();
+    outcomes[fs::path(path).stem().string()] = label + " " + reason;
+  }
+  return outcomes;
+}
+
+// A dry run makes the checks of the real run: what it says of each file is
+// what the real run then does, and it writes nothing.
+TEST(BatchFiles, DryRunSaysWhatTheRunWillDoAndWritesNothing) {
   TempDir dir;
-  testing::write_file(dir / "a.pec", small_design());
-  testing::write_file(dir / "kept.pec", small_design());
-  testing::write_file(dir / "kept.pes", kOldPes);
+  for (const char* name : {"a", "kept", "partial", "protected", "immutable", "folder"}) {
+    testing::write_file(dir / (std::string(name) + ".pec"), small_design());
+  }
   testing::write_file(dir / "bad.pec", {'x'});
+  testing::write_file(dir / "kept.pes", whole_pes_file());
+  testing::write_file(dir / "partial.pes", kOldPes);
+  testing::write_file(dir / "protected.pes", kOldPes);
+  ASSERT_EQ(chmod((dir / "protected.pes").c_str(), 0444), 0);
+  testing::write_file(dir / "immutable.pes", kOldPes);
+  const bool immutable = running_as_root() && set_immutable(dir / "immutable.pes", true);
+  if (!immutable) fs::remove(dir / "immutable.pec");
+  fs::create_directory(dir / "folder.pes");
+  fs::create_directory(dir / "locked");
+  testing::write_file(dir / "locked" / "inside.pec", small_design());
+  const ReadOnlyFolder locked(dir / "locked");
   const std::vector<std::string> names_before = testing::names_in(dir.path());
 
-  const testing::ProcessResult run = run_batch({"--dry-run", "-k", dir.path().string()});
-  EXPECT_EQ(run.exit_code, 1);
+  const testing::ProcessResult dry = run_batch({"--dry-run", "-k", dir.path().string()});
   EXPECT_EQ(testing::names_in(dir.path()), names_before);
-  EXPECT_EQ(testing::read_file(dir / "kept.pes"), kOldPes);
-  EXPECT_EQ(count_lines_starting(run.output, "zou schrijven: " + (dir / "a.pes").string()), 1u) << run.output;
-  EXPECT_EQ(count_lines_starting(run.output, "zou behouden: " + (dir / "kept.pes").string()), 1u) << run.output;
-  EXPECT_EQ(count_lines_starting(run.output, "geweigerd: " + (dir / "bad.pec").string() + ": too_short"), 1u);
+  EXPECT_EQ(testing::read_file(dir / "partial.pes"), kOldPes);
+  const std::map<std::string, std::string> said = outcomes_by_file(dry.output, true);
+  const std::map<std::string, std::string> expected = {
+      {"a", "geschreven "},
+      {"kept", "behouden "},
+      {"partial", "geschreven "},
+      {"protected", "geweigerd output_protected"},
+      {"folder", "geweigerd output_unwritable"},
+      {"bad", "geweigerd too_short"},
+  };
+  for (const auto& [name, outcome] : expected) EXPECT_EQ(said.at(name), outcome) << name << "\n" << dry.output;
+  if (immutable) {
+    EXPECT_EQ(said.at("immutable"), "geweigerd output_protected") << dry.output;
+  } else {
+    std::cout << "[ NOTE     ] no file can be made immutable here (as root it needs chattr +i on ext4): left out\n";
+  }
+  if (locked.made()) {
+    EXPECT_EQ(said.at("inside"), "geweigerd output_unwritable") << locked.how();
+  }
+
+  const testing::ProcessResult real = run_batch({"-k", dir.path().string()});
+  EXPECT_EQ(outcomes_by_file(real.output, false), said) << real.output;
+  EXPECT_EQ(summary_count(real.output, "geweigerd"), summary_count(dry.output, "geweigerd"));
+  EXPECT_EQ(testing::read_file(dir / "protected.pes"), kOldPes);
+  if (immutable) {
+    EXPECT_EQ(testing::read_file(dir / "immutable.pes"), kOldPes);
+    set_immutable(dir / "immutable.pes", false);
+  }
 }
 
 // The id of a process that has ended.
@@ -188,54 +307,126 @@ pid_t ended_process() {
   return child;
 }
 
-// A temporary file's name: "naldrix-PROCESS" and what follows it.
-std::string temporary_file(const std::string& process, const char* rest) {
-  std::string name = "naldrix-";
-  name += process;
-  name += rest;
-  return name;
+std::string temporary_name_of(pid_t process, std::uint64_t random) {
+  return system::temporary_name("", static_cast<std::uint64_t>(process), random);
 }
 
-TEST(BatchFiles, RemovesTheTemporaryFilesOfAnEndedRunBesideTheDesignsOnly) {
-  const std::string ended = std::to_string(ended_process());
-  const std::string running = std::to_string(getpid());
+// Only the program's own temporary files, of a run that has ended, in a
+// folder that the run writes into, are removed: never a user's file of a
+// like name, a link, a file with a second name, another user's file or one
+// of a run that still runs. A dry run lists them and removes nothing.
+TEST(BatchFiles, RemovesOnlyItsOwnTemporaryFilesOfAnEndedRunInTheFoldersItWrites) {
+  const pid_t ended = ended_process();
+  const std::string stale = temporary_name_of(ended, 1);
+  const std::string stale_too = temporary_name_of(ended, 2);
+  std::string failing_check = stale;
+  failing_check[stale.size() - 5] = stale[stale.size() - 5] == '0' ? '1' : '0';
   for (const bool folder_given : {true, false}) {
-    TempDir dir;
-    testing::write_file(dir / "a.pec", small_design());
-    const std::vector<std::string> left_alone = {temporary_file(running, "-0.tmp"), "notes.tmp",
-                                                 temporary_file("x", "-0.tmp"), temporary_file(ended, ".tmp"),
-                                                 "a.pes." + ended + "-0.tmp"};
-    for (const std::string& name : left_alone) testing::write_file(dir / name, {'t'});
-    testing::write_file(dir / temporary_file(ended, "-0.tmp"), {'t'});
-    testing::write_file(dir / temporary_file(ended, "-7.tmp"), {'t'});
-    fs::create_directory(dir / "elsewhere");
-    testing::write_file(dir / "elsewhere" / temporary_file(ended, "-1.tmp"), {'t'});
+    for (const bool dry : {true, false}) {
+      TempDir dir;
+      testing::write_file(dir / "a.pec", small_design());
+      const std::vector<std::string> users = {
+          "naldrix-" + std::to_string(ended) + "-1.tmp",  // as names were once made, or a user's own
+          "naldrix-123456-1.tmp", "notes.tmp", temporary_name_of(getpid(), 3),  // this run still runs
+          failing_check,
+      };
+      for (const std::string& name : users) testing::write_file(dir / name, {'u'});
+      testing::write_file(dir / stale, {'t'});
+      testing::write_file(dir / stale_too, {'t'});
+      testing::write_file(dir / "target", {'l'});
+      fs::create_directory(dir / "links");
+      fs::create_symlink(dir / "target", dir / "links" / temporary_name_of(ended, 4));
+      fs::create_hard_link(dir / "target", dir / "links" / temporary_name_of(ended, 5));
+      testing::write_file(dir / "links" / "b.pec", small_design());
+      std::vector<std::string> kept_names = users;
+      if (running_as_root()) {
+        const std::string others = temporary_name_of(ended, 6);
+        testing::write_file(dir / others, {'o'});
+        ASSERT_EQ(chown((dir / others).c_str(), 65534, 65534), 0);
+        kept_names.push_back(others);
+      }
+      fs::create_directory(dir / "no-designs");
+      testing::write_file(dir / "no-designs" / temporary_name_of(ended, 7), {'t'});
+      testing::write_file(dir.path().parent_path() / temporary_name_of(ended, 8), {'t'});
+      const fs::path outside = dir.path().parent_path() / temporary_name_of(ended, 8);
 
-    const testing::ProcessResult run = run_batch({(folder_given ? dir.path() : dir / "a.pec").string()});
-    EXPECT_EQ(run.exit_code, 0) << folder_given;
-    EXPECT_EQ(summary_count(run.output, "achtergebleven tijdelijke bestanden verwijderd"), folder_given ? 3u : 2u)
-        << run.output;
-    std::vector<std::string> expected = left_alone;
-    expected.insert(expected.end(), {"a.pec", "a.pes", "elsewhere"});
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(testing::names_in(dir.path()), expected) << folder_given;
-    EXPECT_EQ(testing::names_in(dir / "elsewhere").size(), folder_given ? 0u : 1u) << folder_given;
+      std::vector<std::string> arguments = {(folder_given ? dir.path() : dir / "a.pec").string()};
+      if (dry) arguments.insert(arguments.begin(), "--dry-run");
+      const testing::ProcessResult run = run_batch(arguments);
+      fs::remove(outside);
+      EXPECT_EQ(run.exit_code, 0) << run.output;
+      const char* label = dry ? "achtergebleven tijdelijke bestanden, te verwijderen"
+                              : "achtergebleven tijdelijke bestanden verwijderd";
+      EXPECT_EQ(summary_count(run.output, label), 2u) << run.output;
+      for (const std::string& name : {stale, stale_too}) {
+        EXPECT_EQ(count_lines_starting(run.output, "  " + (dir / name).string()), dry ? 1u : 0u) << run.output;
+        EXPECT_EQ(fs::exists(dir / name), dry) << name << " " << folder_given;
+      }
+      for (const std::string& name : kept_names) EXPECT_TRUE(fs::exists(dir / name)) << name;
+      // The links and b.pec, and b.pes where the folder was searched.
+      EXPECT_EQ(testing::names_in(dir / "links").size(), folder_given && !dry ? 4u : 3u);
+      EXPECT_EQ(testing::names_in(dir / "no-designs").size(), 1u) << "a folder the run does not write into";
+      EXPECT_EQ(testing::read_file(dir / "target"), testing::Bytes{'l'});
+    }
   }
 }
 
-// On a terminal the progress is one line, rewritten in place, and no line per file.
+// A name is shown as one line that commands nothing: its control bytes
+// and the bytes that are not UTF-8 escaped as `ls -b` shows them.
+TEST(BatchFiles, ShowsEveryNameOnOneLineWithoutAControlByte) {
+  TempDir dir;
+  const std::pair<std::string, std::string> names[] = {
+      {"title\x1b]0;owned\x07\x1b[2J.pec", "title\\033]0;owned\\a\\033[2J.pec"},
+      {"two\nlines\r.pec", "two\\nlines\\r.pec"},
+      {"bad\xff\xfe utf-8.pec", "bad\\377\\376 utf-8.pec"},
+      {"c1\xc2\x9b.pec", "c1\\302\\233.pec"},
+      {"caf\xc3\xa9 \\ back.pec", "caf\xc3\xa9 \\\\ back.pec"},
+  };
+  for (const auto& [name, shown] : names) testing::write_file(dir / name, {'x'});
+
+  for (const bool terminal : {false, true}) {
+    testing::ProcessResult run;
+    if (terminal) {
+      const std::string command = std::string(NALDRIX_BATCH_EXE) + " '" + dir.path().string() + "'";
+      testing::ProcessOptions options;
+      options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+      run = testing::run_process("/usr/bin/script", {"-qec", command, "/dev/null"}, options);
+      if (run.exit_code == 127 || run.exit_code == 126) continue;
+    } else {
+      run = run_batch({dir.path().string()});
+    }
+    for (const char c : run.output) {
+      const auto byte = static_cast<unsigned char>(c);
+      const bool line_end = c == '\n' || (terminal && c == '\r');
+      EXPECT_TRUE(line_end || (byte >= 0x20 && byte != 0x7F)) << "byte " << int(byte) << " in\n" << run.output;
+    }
+    for (const auto& [name, shown] : names) {
+      const std::string line = "geweigerd: " + dir.path().string() + "/" + shown + ": too_short";
+      EXPECT_EQ(count_lines_starting(run.output, terminal ? "  " + line : line), 1u) << shown << "\n" << run.output;
+    }
+  }
+}
+
+// On a terminal the progress is one line, rewritten in place, and no line
+// per file; it counts as the summary does.
 TEST(BatchFiles, ShowsOneUpdatingLineOnATerminal) {
   const char* const kScript = "/usr/bin/script";
   if (access(kScript, X_OK) != 0) GTEST_SKIP() << "script(1) runs the program on a terminal; it is missing";
   TempDir dir;
-  for (int i = 0; i < 20; ++i) testing::write_file(dir / ("d" + std::to_string(i) + ".pec"), small_design());
+  for (int i = 0; i < 20; ++i) {
+    std::string name = "d";
+    name += std::to_string(i);
+    name += ".pec";
+    testing::write_file(dir / name, small_design());
+  }
   testing::write_file(dir / "bad.pec", {'x'});
+  ASSERT_EQ(mkfifo((dir / "pipe.pec").c_str(), 0644), 0);
   testing::ProcessOptions options;
   options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
   const std::string command = std::string(NALDRIX_BATCH_EXE) + " '" + dir.path().string() + "'";
   const testing::ProcessResult run = testing::run_process(kScript, {"-qec", command, "/dev/null"}, options);
   EXPECT_EQ(run.exit_code, 1) << run.output;
-  EXPECT_NE(run.output.find("\r21/21 klaar, 1 geweigerd, "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\r22/22 klaar, 1 geweigerd, 1 onleesbaar, "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(" bestanden/s"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("geschreven: "), std::string::npos) << "no line per file on a terminal";
   EXPECT_NE(run.output.find("geweigerd: " + (dir / "bad.pec").string()), std::string::npos)

@@ -24,6 +24,7 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
   if (pid == 0) {
     dup2(in_pipe[0], STDIN_FILENO);
     dup2(out_pipe[1], STDOUT_FILENO);
+    if (options.with_error_output) dup2(out_pipe[1], STDERR_FILENO);
     close(in_pipe[0]);
     close(in_pipe[1]);
     close(out_pipe[0]);

@@ -9,7 +9,7 @@ struct ProcessResult {
   int exit_code = -1;  // -1 when it did not exit normally or timed out
   int killed_by = 0;    // the signal that ended it, if one did
   bool timed_out = false;
-  std::string output;  // standard output
+  std::string output;  // standard output (and standard error, where asked for)
 };
 
 struct ProcessOptions {
@@ -21,6 +21,7 @@ struct ProcessOptions {
   std::vector<std::string> environment;  // "NAME=VALUE" set for the program, or "NAME=" to unset it
   int signal = 0;              // sent to the program once, signal_after_ms after its start
   int signal_after_ms = 0;
+  bool with_error_output = false;  // standard error into `output` too
 };
 
 // Runs `program` with `arguments` and waits for it, within the timeout.

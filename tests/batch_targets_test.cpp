@@ -1,0 +1,131 @@
+// naldrix-batch makes one PES file of one input: an input named twice or
+// reached through a link is converted once; of two inputs whose PES files
+// would have one name, the first by the name's bytes is converted, the
+// same on every run and every number of threads, and the other is listed
+// with the file it yields to; the overview page never takes the place of a
+// design or a PES file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/batch_output.h"
+#include "tests/support/file_conversion.h"
+#include "tests/support/memory_conversion.h"
+#include "tests/support/pec_builder.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace naldrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::count_lines_starting;
+using testing::summary_count;
+
+testing::Bytes design_of_size(int width) { return testing::PecBuilder().size(width, 200).colors({5}).stitch(1, 2).build(); }
+
+testing::ProcessResult run_batch(const std::vector<std::string>& arguments, const std::string& working_dir = {}) {
+  testing::ProcessOptions options;
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+  options.working_dir = working_dir;
+  return testing::run_naldrix_batch(arguments, options);
+}
+
+// The summary: what follows the per-file lines, which come in the order
+// in which the threads finish.
+std::string summary_of(const std::string& output) { return output.substr(output.find("\nNaldrix-batch:")); }
+
+TEST(BatchTargets, OfTwoInputsForOnePesFileConvertsTheFirstByNameOnEveryRun) {
+  TempDir dir;
+  testing::write_file(dir / "a.pec", design_of_size(300));
+  testing::write_file(dir / "a.PEC", design_of_size(400));
+  testing::write_file(dir / "b.pec", design_of_size(500));
+  const testing::Bytes expected = testing::convert_in_memory(design_of_size(400), "a.PEC");
+  std::string first_summary;
+  for (const char* jobs : {"1", "8"}) {
+    for (int run_number = 0; run_number < 5; ++run_number) {
+      for (const fs::path& pes : {dir / "a.pes", dir / "b.pes"}) fs::remove(pes);
+      for (const bool keep : {false, true}) {
+        std::vector<std::string> arguments = {"-j", jobs, dir.path().string()};
+        if (keep) arguments.insert(arguments.begin(), "-k");
+        const testing::ProcessResult run = run_batch(arguments);
+        EXPECT_EQ(run.exit_code, 1) << run.output;
+        EXPECT_EQ(testing::read_file(dir / "a.pes"), expected) << jobs << " " << run_number;
+        const std::string summary = summary_of(run.output);
+        EXPECT_EQ(summary_count(summary, "overgeslagen"), 1u) << summary;
+        EXPECT_EQ(count_lines_starting(summary, "  overgeslagen: " + (dir / "a.pec").string() +
+                                                    ": hetzelfde PES-bestand als " + (dir / "a.PEC").string()),
+                  1u)
+            << summary;
+        // A fresh run writes both; a run that keeps then keeps both, never the other's file.
+        EXPECT_EQ(summary_count(summary, keep ? "behouden" : "geschreven"), 2u) << summary;
+        EXPECT_EQ(summary_count(summary, keep ? "geschreven" : "behouden"), 0u) << summary;
+        if (!keep && first_summary.empty()) first_summary = summary;
+        if (!keep) {
+          EXPECT_EQ(summary, first_summary);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(testing::names_in(dir.path()), (std::vector<std::string>{"a.PEC", "a.pec", "a.pes", "b.pec", "b.pes"}));
+}
+
+TEST(BatchTargets, AnInputNamedTwiceOrThroughALinkIsConvertedOnce) {
+  TempDir dir;
+  testing::write_file(dir / "AA", design_of_size(300));
+  fs::create_symlink("AA", dir / "link.pec");
+  fs::create_directory(dir / "sub");
+  testing::write_file(dir / "sub" / "a.pec", design_of_size(400));
+  fs::create_hard_link(dir / "sub" / "a.pec", dir / "sub" / "b.pec");
+
+  const testing::ProcessResult run =
+      run_batch({"AA", "./AA", (dir / "AA").string(), "link.pec", "sub", "./sub/a.pec"}, dir.path().string());
+  const std::string summary = summary_of(run.output);
+  // AA once (the link's PES file has a name of its own: it yields), a.pec once, b.pec yields to it.
+  EXPECT_NE(summary.find("Naldrix-batch: 4 ontwerpen"), std::string::npos) << summary;
+  EXPECT_EQ(summary_count(summary, "geschreven"), 2u) << summary;
+  EXPECT_EQ(summary_count(summary, "overgeslagen"), 2u) << summary;
+  EXPECT_EQ(count_lines_starting(summary, "  overgeslagen: link.pec: hetzelfde bestand als "), 1u) << summary;
+  EXPECT_EQ(count_lines_starting(summary, "  overgeslagen: sub/b.pec: hetzelfde bestand als ./sub/a.pec"), 1u)
+      << summary;
+  EXPECT_EQ(testing::names_in(dir.path()), (std::vector<std::string>{"AA", "AA.pes", "link.pec", "sub"}));
+  EXPECT_EQ(testing::names_in(dir / "sub"), (std::vector<std::string>{"a.pec", "a.pes", "b.pec"}));
+  EXPECT_EQ(testing::read_file(dir / "AA.pes"), testing::convert_in_memory(design_of_size(300), "AA"));
+}
+
+TEST(BatchTargets, TheOverviewNeverTakesThePlaceOfADesignOrAPesFile) {
+  TempDir dir;
+  testing::write_file(dir / "b.pec", design_of_size(300));
+  testing::write_file(dir / "x.pes", {'p'});
+  testing::write_file(dir / "page.html", design_of_size(300));  // a design given by name
+  const std::vector<std::string> names_before = testing::names_in(dir.path());
+  const std::pair<std::string, std::string> cases[] = {
+      {"b.pec", "het overzicht moet een .html- of .htm-bestand zijn: "},
+      {"x.pes", "het overzicht moet een .html- of .htm-bestand zijn: "},
+      {"B.PEC", "het overzicht moet een .html- of .htm-bestand zijn: "},
+      {"notes.txt", "het overzicht moet een .html- of .htm-bestand zijn: "},
+      {"page.html", "het overzicht zou een invoerbestand vervangen: "},
+  };
+  for (const auto& [page, message] : cases) {
+    const fs::path page_path = dir / page;
+    testing::ProcessOptions options;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    options.with_error_output = true;
+    const testing::ProcessResult run = testing::run_naldrix_batch(
+        {"-o", page_path.string(), dir.path().string(), (dir / "page.html").string()}, options);
+    EXPECT_EQ(run.exit_code, 2) << page;
+    EXPECT_EQ(run.output, "naldrix-batch: " + message + page_path.string() + "\n") << page;
+    EXPECT_EQ(testing::names_in(dir.path()), names_before) << page;
+    EXPECT_EQ(testing::read_file(dir / "page.html"), design_of_size(300)) << page;
+  }
+  const testing::ProcessResult written = run_batch({"-o", (dir / "o.HTM").string(), dir.path().string()});
+  EXPECT_EQ(written.exit_code, 0) << written.output;
+  EXPECT_TRUE(fs::exists(dir / "o.HTM"));
+}
+
+}  // namespace
+}  // namespace naldrix
