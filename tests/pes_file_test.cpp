@@ -167,5 +167,35 @@ TEST(PesFile, RefusesThumbnailsThatDoNotFollowTheStream) {
   }
 }
 
+// A whole PES file on disk is told from one cut short (a power cut's
+// leftover), by its header's offsets and its length. Only a cut that falls
+// exactly between two thumbnails, or before the trailer, leaves the shape
+// of a whole file of another program, which has no trailer.
+TEST(PesFile, IsWholeOnlyAsWrittenOrCutBetweenTwoThumbnails) {
+  const Bytes designs[] = {
+      PecBuilder().size(300, 200).colors({5, 9}).stitch(1, 2).color_change().stitch(3, 4).build(),  // version 1
+      PecBuilder().size(1500, 2500).colors({2}).stitch(7, 7).build(),                               // version 4
+      PecBuilder().size(2500, 1500).colors({1, 2, 3}).stitch(5, 5).color_change().build(),          // 55, turned
+  };
+  for (const Bytes& design : designs) {
+    const Bytes pes = convert(design).pes;
+    ASSERT_FALSE(pes.empty());
+    EXPECT_TRUE(is_whole_pes_file(ByteSpan(pes)));
+    const std::size_t thumbnails_end = pes.size() - PesFile::kTrailerLength;
+    for (std::size_t length = 0; length < pes.size(); ++length) {
+      const bool between_thumbnails =
+          length <= thumbnails_end && (thumbnails_end - length) % kThumbnailBytes == 0 &&
+          length >= thumbnails_end - testing::read_pes(pes).thumbnails.size() * kThumbnailBytes + kThumbnailBytes;
+      EXPECT_EQ(is_whole_pes_file(ByteSpan(pes).first(length)), between_thumbnails) << length << " of " << pes.size();
+    }
+    Bytes other_trailer = pes;
+    other_trailer.back() ^= 1;
+    EXPECT_FALSE(is_whole_pes_file(ByteSpan(other_trailer)));
+    Bytes other_magic = pes;
+    other_magic[7] = 'x';
+    EXPECT_FALSE(is_whole_pes_file(ByteSpan(other_magic)));
+  }
+}
+
 }  // namespace
 }  // namespace naldrix

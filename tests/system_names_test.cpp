@@ -1,0 +1,54 @@
+// Names that the system layer makes and shows: the temporary files' names,
+// which only names the program made pass, and paths shown on a terminal,
+// where a name's bytes never command it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "system/console.h"
+#include "system/processes.h"
+#include "system/temporary_name.h"
+
+namespace naldrix {
+namespace {
+
+TEST(TemporaryName, OnlyANameTheProgramMadeIsKnownAsItsOwn) {
+  for (const std::uint64_t random : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{0xdeadbeef}, system::random_number()}) {
+    const std::string name = system::temporary_name("/a/b/roos.pes", 4321, random);
+    ASSERT_TRUE(name.starts_with("/a/b/naldrix-4321-")) << name;
+    const std::string file_name = name.substr(5);
+    EXPECT_EQ(system::temporary_file_process(file_name), 4321u) << file_name;
+    // Any one digit of the token changed, or another process: not its own.
+    for (std::size_t at = file_name.size() - 20; at < file_name.size() - 4; ++at) {
+      std::string changed = file_name;
+      changed[at] = changed[at] == '7' ? '8' : '7';
+      EXPECT_EQ(system::temporary_file_process(changed), std::nullopt) << changed;
+    }
+    std::string other_process = file_name;
+    other_process.replace(8, 4, "4322");
+    EXPECT_EQ(system::temporary_file_process(other_process), std::nullopt) << other_process;
+  }
+  for (const char* hand_made : {"naldrix-123456-1.tmp", "naldrix-1-0000000000000000.tmp", "naldrix-.tmp", "x.tmp"}) {
+    EXPECT_EQ(system::temporary_file_process(hand_made), std::nullopt) << hand_made;
+  }
+  EXPECT_NE(system::temporary_name("roos.pes", 1, system::random_number()),
+            system::temporary_name("roos.pes", 1, system::random_number()));
+}
+
+TEST(ShownName, EscapesWhatWouldCommandATerminalAsLsDoes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain/na\xc3\xafve \xe4\xb8\xad.pec", "plain/na\xc3\xafve \xe4\xb8\xad.pec"},
+      {"a\x1b]0;t\x07z", "a\\033]0;t\\az"},
+      {"\t\n\v\f\r\b", "\\t\\n\\v\\f\\r\\b"},
+      {"del\x7f", "del\\177"},
+      {"c1 \xc2\x85 \xc2\x9b \xc2\xa0", "c1 \\302\\205 \\302\\233 \xc2\xa0"},  // NEL, CSI; a no-break space stays
+      {"bad \xff \xc3 \xed\xa0\x80", "bad \\377 \\303 \\355\\240\\200"},
+      {"back\\slash", "back\\\\slash"},
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(system::display_text(name), shown) << shown;
+  EXPECT_EQ(system::terminal_safe("a\\b\x1b"), "a\\b\\033");
+}
+
+}  // namespace
+}  // namespace naldrix
