@@ -137,6 +137,27 @@ TEST(ConvertFile, NeverOverwritesTheInput) {
   EXPECT_EQ(convert_file(dir / "missing.pes").refusal, Refusal::output_replaces_input);
 }
 
+// Where the PES file's name leads to the input itself (a link, a hard
+// link), the name cannot tell: the file's identity does, and the input
+// keeps its bytes.
+TEST(ConvertFile, NeverReplacesTheInputThatItsPesFileNameLeadsTo) {
+  for (const bool hard : {false, true}) {
+    TempDir dir;
+    testing::write_file(dir / "d.pec", small_design());
+    if (hard) {
+      std::filesystem::create_hard_link(dir / "d.pec", dir / "d.pes");
+    } else {
+      std::filesystem::create_symlink("d.pec", dir / "d.pes");
+    }
+    const FileConversion conversion = convert_file(dir / "d.pec");
+    EXPECT_EQ(conversion.refusal, Refusal::output_replaces_input) << hard;
+    EXPECT_EQ(conversion.result, kResultFileError) << hard;
+    EXPECT_EQ(testing::read_file(dir / "d.pec"), small_design()) << hard;
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"})) << hard;
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "d.pes"), !hard);
+  }
+}
+
 // A PES file that its owner protected, without write permission, is kept
 // with its bytes and permissions, even where root could write it.
 TEST(ConvertFile, KeepsAProtectedPesFile) {
