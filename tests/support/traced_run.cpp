@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -59,7 +60,13 @@ TracedRun traced_run(const std::string& program, const std::vector<std::string>&
   const std::string log = (folder / "calls").string();
   std::vector<std::string> strace_arguments = {"-f", "-qq", "-e", "trace=" + calls, "-o", log, "--", program};
   strace_arguments.insert(strace_arguments.end(), arguments.begin(), arguments.end());
-  run.process = run_process(kStrace, strace_arguments, options);
+  // LeakSanitizer stops the program's threads with ptrace, which a traced
+  // program cannot: in a sanitizer build it is left out here.
+  ProcessOptions traced_options = options;
+  const char* const sanitizer_options = std::getenv("ASAN_OPTIONS");
+  traced_options.environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") +
+                                       ":detect_leaks=0");
+  run.process = run_process(kStrace, strace_arguments, traced_options);
   std::ifstream lines(log);
   // A call of one thread that another's interrupts is written in two
   // pieces: "... <unfinished ...>" and "<... name resumed>...".
