@@ -66,7 +66,7 @@ class Parser {
     } else if (const auto overview = value_of(text, "-o", "--overview")) {
       options.overview = *overview;
     } else if (result_.error.empty()) {
-      fail(texts_.unknown_option, text);
+      fail(texts_.unknown_option, system::display_text(arguments_[next_ - 1]));
     }
   }
 
@@ -78,7 +78,7 @@ class Parser {
     const system::NativePath& argument = arguments_[next_ - 1];
     if (text == short_form || text == long_form) {
       if (next_ < arguments_.size()) return arguments_[next_++];
-      fail(texts_.missing_value, text);
+      fail(texts_.missing_value, system::display_text(arguments_[next_ - 1]));
       return std::nullopt;
     }
     const std::size_t glued = text.starts_with(short_form) && !text.starts_with("--") ? short_form.size()

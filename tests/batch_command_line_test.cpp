@@ -64,6 +64,8 @@ TEST(BatchCommandLine, NamesWhatIsWrongWithAWrongOne) {
       {{}, dutch().no_inputs, ""},
       {{"-k"}, dutch().no_inputs, ""},
       {{"--verbose", "a"}, dutch().unknown_option, "--verbose"},
+      {{"--\x1b[2J", "a"}, dutch().unknown_option, "--\\033[2J"},  // shown safely on the terminal
+      {{"a", "-j", "4\n"}, dutch().bad_job_count, "4\\n"},
       {{"a", "-j"}, dutch().missing_value, "-j"},
       {{"a", "--overview"}, dutch().missing_value, "--overview"},
       {{"-j", "0", "a"}, dutch().bad_job_count, "0"},
