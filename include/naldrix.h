@@ -223,11 +223,18 @@ Conversion convert_pec_bytes(ByteSpan pec, std::string_view design_name, Memory&
 // caller that makes them at the same time on two threads, where a design is
 // large enough to pay for a thread: the embedded PEC section (the turned
 // image and the thumbnails) and the head (version header, CEmbOne and
-// CSewSeg). Make each once, in either order or at once, then finish once.
-// `memory` must then give blocks to both at once; `pec` and `design_name`
-// must outlive the halves. convert_pec_bytes makes the halves one after the
-// other: the result is the same. A step out of that order, made twice or
-// after finish, makes nothing: finish then refuses with out_of_order.
+// CSewSeg). Make each once, in either order or both at once on two
+// threads, then finish once. `memory` must then give blocks to both at
+// once; `pec` and `design_name` must outlive the halves. convert_pec_bytes
+// makes the halves one after the other: the result is the same.
+//
+// The object guards that order and never reads what a half has not
+// finished writing. A half made a second time or after finish makes
+// nothing. finish refuses with out_of_order, whatever the design, and
+// holds no file when a half was made twice, when a half is missing or
+// still being made, and when finish has been called before; a file that an
+// earlier finish gave out stays valid. Where the object could take no
+// memory for its state, every finish refuses with out_of_memory.
 class HalvedConversion {
  public:
   HalvedConversion(ByteSpan pec, std::string_view design_name, Memory& memory);
@@ -237,8 +244,7 @@ class HalvedConversion {
 
   void make_embedded_section();
   void make_head();
-  // The conversion, once both halves are made; once only: a second call
-  // refuses with out_of_order and holds no file.
+  // The conversion, once both halves are made; once only.
   Conversion finish();
 
  private:

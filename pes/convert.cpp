@@ -4,6 +4,7 @@
 // against each other and put together.
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <optional>
 
@@ -69,30 +70,78 @@ std::size_t initial_head_capacity(const PecView& image) {
   return 2 * stream + stream / 8 + 4096;
 }
 
+// Which steps of a HalvedConversion have been taken, in one word that both
+// halves may mark at the same time from two threads. A half is begun once
+// and made once; a step out of order is marked and taken no further, so
+// that finish refuses the conversion and reads nothing that a half wrote.
+class ConversionSteps {
+ public:
+  enum Step : unsigned {
+    kEmbeddedBegun = 1u << 0,
+    kEmbeddedMade = 1u << 1,
+    kHeadBegun = 1u << 2,
+    kHeadMade = 1u << 3,
+    kFinished = 1u << 4,
+    kOutOfOrder = 1u << 5,
+  };
+
+  // True when the half may be made now: not begun before and not after
+  // finish. Else the step is marked out of order in the same exchange, so
+  // that no finish can see the half begun and miss that mark.
+  bool begin(Step begun) {
+    const unsigned too_late = begun | kFinished;
+    unsigned seen = steps_.load(std::memory_order_relaxed);
+    while (!steps_.compare_exchange_weak(seen, seen | ((seen & too_late) != 0 ? kOutOfOrder : begun),
+                                         std::memory_order_relaxed)) {
+    }
+    return (seen & too_late) == 0;
+  }
+
+  // The half's work is done: finish may read what it wrote.
+  void made(Step made) { steps_.fetch_or(made, std::memory_order_release); }
+
+  // Marks finish; true when it is the first and both halves were made once,
+  // each before it.
+  bool finish_in_order() {
+    const unsigned seen = steps_.fetch_or(kFinished, std::memory_order_acquire);
+    return (seen & (kFinished | kOutOfOrder)) == 0 && (seen & kEmbeddedMade) != 0 && (seen & kHeadMade) != 0;
+  }
+
+ private:
+  std::atomic<unsigned> steps_{0};
+};
+
 }  // namespace
 
 struct HalvedConversion::State {
   State(ByteSpan pec, std::string_view design_name, Memory& memory)
       : pec(pec), design_name(design_name), memory(memory) {
     if (pec.size() >= kPecMagicLength && !has_pec_magic(PecBytes(pec))) {
-      conversion.refusal = Refusal::not_pec;
+      header_refusal = Refusal::not_pec;
       return;
     }
     image = PecView::of(pec);
     if (!image) {
-      conversion.refusal = Refusal::too_short;
+      header_refusal = Refusal::too_short;
       return;
     }
-    conversion.refusal = decide_version(*image, conversion.facts);
+    header_refusal = decide_version(*image, header_facts);
   }
 
-  bool refused() const { return conversion.refusal != Refusal::none || !image; }
+  bool refused() const { return header_refusal != Refusal::none || !image; }
+
+  void make_embedded_section();
+  void make_head();
 
   ByteSpan pec;
   std::string_view design_name;
   Memory& memory;
-  Conversion conversion;  // the header's refusal and facts, then the whole
+  // What the header decides, never changed after: a step out of order may
+  // read it while a half runs.
+  Refusal header_refusal = Refusal::none;
+  ConversionFacts header_facts;
   std::optional<PecView> image;
+  ConversionSteps steps;
 
   Refusal embedded_refusal = Refusal::none;
   EmbeddedSection section;
@@ -100,7 +149,39 @@ struct HalvedConversion::State {
   Refusal head_refusal = Refusal::none;
   std::optional<OutputBuffer> head;
   CSewSegWalk body;
+
+  Conversion conversion;  // the whole, put together by the one finish in order
 };
+
+// The thumbnails (and for a turned design the turned image) take one walk
+// over the stream, which finds where it ends.
+void HalvedConversion::State::make_embedded_section() {
+  embedded_refusal =
+      naldrix::make_embedded_section(*image, header_facts.version, header_facts.turned, memory, section);
+}
+
+// The version header, CEmbOne and the CSewSeg body, whose walk reads no
+// further than where the file's thumbnails begin. The embedded section will
+// follow the head.
+void HalvedConversion::State::make_head() {
+  const ConversionFacts& facts = header_facts;
+  OutputBuffer& buffer = head.emplace(memory, initial_head_capacity(*image));
+  const DistinctColors distinct_colors =
+      facts.version == PesVersion::v55 ? collect_distinct_colors(*image) : DistinctColors{};
+  write_version_header(
+      {facts.version, facts.hoop, facts.turned, design_name.substr(0, DesignName::kMaxLength), distinct_colors}, buffer);
+  const std::size_t block_count_position =
+      write_cembone_section(facts.version, facts.turned, facts.width_01mm, facts.height_01mm, buffer);
+  const PecBytes stream_bytes(pec.first(std::min(image->thumbnail_start(), image->size())));
+  head_refusal =
+      write_csewseg_body(*image, stream_bytes, facts.version, distinct_colors, block_count_position, buffer, body);
+  if (head_refusal != Refusal::none) return;
+  if (buffer.offset() > kMaxSectionOffset) {
+    head_refusal = Refusal::count_too_large;
+    return;
+  }
+  patch_u32(buffer, kPecSectionOffsetField, static_cast<std::uint32_t>(buffer.offset()));
+}
 
 HalvedConversion::HalvedConversion(ByteSpan pec, std::string_view design_name, Memory& memory)
     : memory_(memory), state_(static_cast<State*>(memory.resize(nullptr, sizeof(State)))) {
@@ -113,45 +194,26 @@ HalvedConversion::~HalvedConversion() {
   memory_.resize(state_, 0);
 }
 
-// The thumbnails (and for a turned design the turned image) take one walk
-// over the stream, which finds where it ends.
+// A half called a second time or after finish makes nothing: it touches no
+// more than the marks, so that it cannot spoil the other half or a file
+// already given out.
 void HalvedConversion::make_embedded_section() {
-  if (state_ == nullptr || state_->refused()) return;
-  const ConversionFacts& facts = state_->conversion.facts;
-  state_->embedded_refusal =
-      naldrix::make_embedded_section(*state_->image, facts.version, facts.turned, state_->memory, state_->section);
+  if (state_ == nullptr || !state_->steps.begin(ConversionSteps::kEmbeddedBegun)) return;
+  if (!state_->refused()) state_->make_embedded_section();
+  state_->steps.made(ConversionSteps::kEmbeddedMade);
 }
 
-// The version header, CEmbOne and the CSewSeg body, whose walk reads no
-// further than where the file's thumbnails begin. The embedded section will
-// follow the head.
 void HalvedConversion::make_head() {
-  if (state_ == nullptr || state_->refused()) return;
-  const PecView& image = *state_->image;
-  const ConversionFacts& facts = state_->conversion.facts;
-  OutputBuffer& head = state_->head.emplace(state_->memory, initial_head_capacity(image));
-  const DistinctColors distinct_colors =
-      facts.version == PesVersion::v55 ? collect_distinct_colors(image) : DistinctColors{};
-  write_version_header(
-      {facts.version, facts.hoop, facts.turned, state_->design_name.substr(0, DesignName::kMaxLength), distinct_colors}, head);
-  const std::size_t block_count_position =
-      write_cembone_section(facts.version, facts.turned, facts.width_01mm, facts.height_01mm, head);
-  const PecBytes stream_bytes(state_->pec.first(std::min(image.thumbnail_start(), image.size())));
-  state_->head_refusal = write_csewseg_body(image, stream_bytes, facts.version, distinct_colors,
-                                            block_count_position, head, state_->body);
-  if (state_->head_refusal != Refusal::none) return;
-  if (head.offset() > kMaxSectionOffset) {
-    state_->head_refusal = Refusal::count_too_large;
-    return;
-  }
-  patch_u32(head, kPecSectionOffsetField, static_cast<std::uint32_t>(head.offset()));
+  if (state_ == nullptr || !state_->steps.begin(ConversionSteps::kHeadBegun)) return;
+  if (!state_->refused()) state_->make_head();
+  state_->steps.made(ConversionSteps::kHeadMade);
 }
 
 // The checks that need both halves, in the order of one walk after the
 // other, and the parts put together.
 Refusal HalvedConversion::put_together() {
   State& state = *state_;
-  if (state.refused()) return state.conversion.refusal;
+  if (state.refused()) return state.header_refusal;
   if (state.embedded_refusal != Refusal::none) return state.embedded_refusal;
   const EmbeddedSection& section = state.section;
   if (const Refusal refusal = check_thumbnail_start(*state.image, section.input_stream_end);
@@ -183,12 +245,22 @@ Refusal HalvedConversion::put_together() {
   return Refusal::none;
 }
 
+// Only the first finish, after both halves made once, reads what they
+// wrote; any other gives a conversion of its own with the header's facts
+// and no file, and leaves a file given out before as it was.
 Conversion HalvedConversion::finish() {
   if (state_ == nullptr) {
     Conversion conversion;
     conversion.refusal = Refusal::out_of_memory;
     return conversion;
   }
+  if (!state_->steps.finish_in_order()) {
+    Conversion conversion;
+    conversion.refusal = Refusal::out_of_order;
+    conversion.facts = state_->header_facts;
+    return conversion;
+  }
+  state_->conversion.facts = state_->header_facts;
   state_->conversion.refusal = put_together();
   return std::move(state_->conversion);
 }

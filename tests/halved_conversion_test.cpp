@@ -1,0 +1,192 @@
+// The conversion in two halves, called in every order: only each half once
+// and then one finish converts; any other order is refused and reads
+// nothing outside the object's state, and a file given out stays valid.
+
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "naldrix.h"
+#include "tests/support/memory_conversion.h"
+#include "tests/support/pec_builder.h"
+#include "tests/support/test_memory.h"
+
+namespace naldrix {
+namespace {
+
+using testing::Bytes;
+using testing::PecBuilder;
+
+enum class Call { embedded, head, finish };
+
+// A refused conversion holds no file: no head, no image and no thumbnails
+// (the trailer is an array of the file's own).
+bool holds_no_file(const PesFile& file) {
+  const auto parts = file.parts();
+  return parts[0].empty() && parts[1].empty() && parts[2].empty() && file.embedded_pec_image().empty();
+}
+
+std::string name_of(const std::vector<Call>& calls) {
+  std::string name;
+  for (const Call call : calls) name += call == Call::embedded ? 'E' : call == Call::head ? 'H' : 'F';
+  return name;
+}
+
+// Every sequence of the three calls of length 1 to `longest`.
+std::vector<std::vector<Call>> all_call_sequences(std::size_t longest) {
+  std::vector<std::vector<Call>> sequences;
+  std::vector<std::vector<Call>> shorter = {{}};
+  for (std::size_t length = 1; length <= longest; ++length) {
+    std::vector<std::vector<Call>> longer;
+    for (const std::vector<Call>& sequence : shorter) {
+      for (const Call call : {Call::embedded, Call::head, Call::finish}) {
+        longer.push_back(sequence);
+        longer.back().push_back(call);
+      }
+    }
+    sequences.insert(sequences.end(), longer.begin(), longer.end());
+    shorter = std::move(longer);
+  }
+  return sequences;
+}
+
+// What each call of `calls` should do: a half is made by its first call
+// before any finish; a finish converts when it is the first, with each half
+// called exactly once before it.
+struct ExpectedCalls {
+  std::vector<bool> makes;      // by call: the half is made
+  std::vector<bool> converts;   // by finish: the design's own answer, not out_of_order
+};
+
+ExpectedCalls expected_of(const std::vector<Call>& calls) {
+  ExpectedCalls expected;
+  int embedded = 0;
+  int head = 0;
+  bool finished = false;
+  for (const Call call : calls) {
+    const int before = call == Call::embedded ? embedded++ : call == Call::head ? head++ : -1;
+    expected.makes.push_back(before == 0 && !finished);
+    if (call == Call::finish) {
+      expected.converts.push_back(!finished && embedded == 1 && head == 1);
+      finished = true;
+    }
+  }
+  return expected;
+}
+
+// The heap, counting the blocks asked for.
+class CountingMemory final : public Memory {
+ public:
+  void* resize(void* block, std::size_t size) override {
+    if (size != 0) ++asked_;
+    return testing::heap().resize(block, size);
+  }
+  int asked() const { return asked_; }
+
+ private:
+  int asked_ = 0;
+};
+
+// A design that is turned, so that a file holds a turned copy of its own;
+// and one that the header alone refuses.
+Bytes turned_design() {
+  return PecBuilder().size(1800, 1300).colors({5, 9}).jump(100, 100).stitch(30, 0).color_change(1).stitch(5, 5).build();
+}
+Bytes design_larger_than_every_hoop() { return PecBuilder().size(4000, 4000).stitch(3, 3).build(); }
+
+TEST(HalvedConversion, ConvertsOnlyWithEachHalfOnceThenOneFinishInEveryOrder) {
+  struct Design {
+    const char* name;
+    Bytes pec;
+  };
+  const Design designs[] = {{"turned", turned_design()}, {"larger than every hoop", design_larger_than_every_hoop()}};
+  for (const Design& design : designs) {
+    const ByteSpan pec(design.pec);
+    const Conversion whole = convert_pec_bytes(pec, "rose", testing::heap());
+    const Bytes whole_bytes = testing::bytes_of(whole.file);
+    for (const std::vector<Call>& calls : all_call_sequences(5)) {
+      SCOPED_TRACE(std::string(design.name) + ": " + name_of(calls));
+      const ExpectedCalls expected = expected_of(calls);
+      CountingMemory memory;
+      std::vector<Conversion> finished;
+      {
+        HalvedConversion halves(pec, "rose", memory);
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+          const int asked_before = memory.asked();
+          if (calls[i] == Call::embedded) halves.make_embedded_section();
+          if (calls[i] == Call::head) halves.make_head();
+          if (calls[i] == Call::finish) finished.push_back(halves.finish());
+          // A half called out of order takes nothing.
+          if (calls[i] != Call::finish && !expected.makes[i]) {
+            EXPECT_EQ(memory.asked(), asked_before) << "call " << i + 1;
+          }
+        }
+      }
+      // Read after the object has gone: a file given out holds its own
+      // bytes, whatever was called after.
+      ASSERT_EQ(finished.size(), expected.converts.size());
+      for (std::size_t i = 0; i < finished.size(); ++i) {
+        SCOPED_TRACE("finish " + std::to_string(i + 1));
+        if (expected.converts[i]) {
+          EXPECT_EQ(finished[i].refusal, whole.refusal);
+          EXPECT_EQ(testing::bytes_of(finished[i].file), whole_bytes);
+        } else {
+          EXPECT_EQ(finished[i].refusal, Refusal::out_of_order);
+          EXPECT_EQ(finished[i].result(), kResultFileError);
+          EXPECT_TRUE(holds_no_file(finished[i].file));
+        }
+        EXPECT_EQ(finished[i].facts.width_01mm, whole.facts.width_01mm);
+      }
+    }
+  }
+}
+
+// Each call runs on a thread of its own, all let go at once.
+std::vector<Conversion> finish_after_calls_on_threads(HalvedConversion& halves, const std::vector<Call>& calls) {
+  std::latch start(static_cast<std::ptrdiff_t>(calls.size()));
+  std::vector<std::thread> threads;
+  for (const Call call : calls) {
+    threads.emplace_back([&halves, &start, call] {
+      start.arrive_and_wait();
+      if (call == Call::embedded) halves.make_embedded_section();
+      if (call == Call::head) halves.make_head();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<Conversion> finished;
+  finished.push_back(halves.finish());
+  finished.push_back(halves.finish());
+  return finished;
+}
+
+TEST(HalvedConversion, HalvesOnTwoThreadsAtOnceMakeTheWholeAndAHalfTwiceIsRefused) {
+  const Bytes design = turned_design();
+  const ByteSpan pec(design);
+  const Bytes expected = testing::bytes_of(convert_pec_bytes(pec, "rose", testing::heap()).file);
+  ASSERT_FALSE(expected.empty());
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    {
+      HalvedConversion halves(pec, "rose", testing::heap());
+      const std::vector<Conversion> finished = finish_after_calls_on_threads(halves, {Call::embedded, Call::head});
+      EXPECT_EQ(finished[0].refusal, Refusal::none);
+      EXPECT_EQ(testing::bytes_of(finished[0].file), expected);
+      EXPECT_EQ(finished[1].refusal, Refusal::out_of_order);
+      EXPECT_TRUE(holds_no_file(finished[1].file));
+    }
+    {
+      // Of two threads that make the head at once, one makes it.
+      HalvedConversion halves(pec, "rose", testing::heap());
+      const std::vector<Conversion> finished =
+          finish_after_calls_on_threads(halves, {Call::embedded, Call::head, Call::head});
+      EXPECT_EQ(finished[0].refusal, Refusal::out_of_order);
+      EXPECT_TRUE(holds_no_file(finished[0].file));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace naldrix
