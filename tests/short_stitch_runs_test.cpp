@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pec/pec_stitch.h"
+#include "tests/support/pec_builder.h"
 
 namespace naldrix {
 namespace {
@@ -107,6 +108,108 @@ TEST(ShortStitchRuns, TurnedRunsAreTheTurnedMovesTakenOneByOne) {
   check_turned_runs<1>();
   check_turned_runs<2>();
   check_turned_runs<3>();
+}
+
+// A run of short stitches as it was built: where it starts in its stream,
+// how many stitches it has and how many of them have x or y at -64, the
+// one short form whose negation takes the long form.
+struct BuiltRun {
+  std::size_t at;
+  std::size_t stitches;
+  std::size_t x_at_minus_64;
+  std::size_t y_at_minus_64;
+};
+
+struct BuiltStream {
+  Bytes bytes;
+  std::vector<BuiltRun> runs;
+};
+
+// A stream of runs of every length from none to five vector widths, each
+// ended by `ending`. Their bytes are random short forms, -64 often among
+// them.
+BuiltStream stream_of_runs_ended_by(const Bytes& ending, std::mt19937& random) {
+  constexpr std::uint8_t kMinus64 = 0x40;
+  BuiltStream stream;
+  for (std::size_t stitches = 0; stitches <= 40; ++stitches) {
+    BuiltRun run{stream.bytes.size(), stitches, 0, 0};
+    for (std::size_t i = 0; i < 2 * stitches; ++i) {
+      std::uint8_t b = static_cast<std::uint8_t>(random() % 0x7F);
+      if (b >= kMinus64) ++b;  // any short form but -64
+      if (random() % 4 == 0) {
+        b = kMinus64;
+        ++(i % 2 == 0 ? run.x_at_minus_64 : run.y_at_minus_64);
+      }
+      stream.bytes.push_back(b);
+    }
+    stream.runs.push_back(run);
+    stream.bytes.insert(stream.bytes.end(), ending.begin(), ending.end());
+  }
+  return stream;
+}
+
+using TurnKernel = std::uint8_t* (*)(ByteSpan, std::uint8_t*, EarlierTurnLengths&);
+
+// The lengths that `turn` reports for the run, against those of the turned
+// records: a stitch takes two bytes, and one more for each coordinate that
+// the turn negates from -64 (after one turn (-y, x), after two (-x, -y),
+// after three (y, -x)).
+template <int Turns>
+void check_turn_lengths(TurnKernel turn, const Bytes& stream, const BuiltRun& run) {
+  const std::size_t after_one = 2 * run.stitches + run.y_at_minus_64;
+  const std::size_t after_two = 2 * run.stitches + run.x_at_minus_64 + run.y_at_minus_64;
+  const std::size_t after_three = 2 * run.stitches + run.x_at_minus_64;
+  const std::size_t last[] = {after_one, after_two, after_three};
+  Bytes out(4 * run.stitches + 1);
+  EarlierTurnLengths earlier{100, 200};
+  const std::uint8_t* end = turn(ByteSpan(stream).subspan(run.at, 2 * run.stitches), out.data(), earlier);
+  EXPECT_EQ(static_cast<std::size_t>(end - out.data()), last[Turns - 1]) << Turns << " turns";
+  EXPECT_EQ(earlier.first, 100 + (Turns >= 2 ? after_one : 0)) << Turns << " turns";
+  EXPECT_EQ(earlier.second, 200 + (Turns == 3 ? after_two : 0)) << Turns << " turns";
+}
+
+// Runs of known lengths, at every offset from the vector width, ended by
+// each record that is not a stitch of two short forms, by the end of the
+// bytes and by half a stitch: what every kernel reports, fast and one by
+// one, is what was built.
+TEST(ShortStitchRuns, KernelsReportTheLengthsOfBuiltRuns) {
+  using testing::color_change_bytes;
+  using testing::jump_bytes;
+  using testing::stitch_bytes;
+  using testing::trim_bytes;
+  struct Ending {
+    const char* name;
+    Bytes bytes;
+  };
+  const Ending endings[] = {
+      {"x long", stitch_bytes(100, 5)},    {"y long", stitch_bytes(5, -100)}, {"jump", jump_bytes(3, -3)},
+      {"trim", trim_bytes(-2, 1)},         {"color change", color_change_bytes(1)}, {"end mark", {0xFF}},
+      {"end mark 00 FF", {0x00, 0xFF}},
+  };
+  std::mt19937 random(17);
+  for (const Ending& ending : endings) {
+    const BuiltStream stream = stream_of_runs_ended_by(ending.bytes, random);
+    for (const BuiltRun& run : stream.runs) {
+      SCOPED_TRACE(std::string(ending.name) + " after " + std::to_string(run.stitches) + " stitches");
+      const ByteSpan from = ByteSpan(stream.bytes).subspan(run.at);
+      const std::size_t run_end = 2 * run.stitches;
+      for (const auto count : {count_short_pec_stitches, count_short_pec_stitches_one_by_one}) {
+        EXPECT_EQ(count(from, SIZE_MAX), run.stitches);
+        EXPECT_EQ(count(from.first(run_end), SIZE_MAX), run.stitches) << "at the end of the bytes";
+        EXPECT_EQ(count(from.first(run_end + 1), SIZE_MAX), run.stitches) << "before half a stitch";
+        EXPECT_EQ(count(from, run.stitches + 1), run.stitches) << "at most one more";
+        if (run.stitches > 0) {
+          EXPECT_EQ(count(from, run.stitches - 1), run.stitches - 1) << "at most one fewer";
+        }
+      }
+      check_turn_lengths<1>(turn_short_run<1>, stream.bytes, run);
+      check_turn_lengths<2>(turn_short_run<2>, stream.bytes, run);
+      check_turn_lengths<3>(turn_short_run<3>, stream.bytes, run);
+      check_turn_lengths<1>(turn_short_run_one_by_one<1>, stream.bytes, run);
+      check_turn_lengths<2>(turn_short_run_one_by_one<2>, stream.bytes, run);
+      check_turn_lengths<3>(turn_short_run_one_by_one<3>, stream.bytes, run);
+    }
+  }
 }
 
 }  // namespace
