@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "tests/support/pec_builder.h"
@@ -73,6 +76,31 @@ TEST(FrontEnd, ArgumentModeReportsAFailureOnTheConsoleOnly) {
   const ProcessResult run = run_naldrix({(dir / "missing.pec").string()}, options);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(after_banner(run.output), std::string(kErrorLine) + "-3\n");
+}
+
+// A regular file that reads fewer bytes than its size says: Linux gives
+// every file under /sys the size of a page, whatever it holds. Nothing
+// where there is no such file.
+std::optional<std::string> file_that_reads_short() {
+  for (const char* path : {"/sys/class/net/lo/address", "/sys/devices/system/cpu/online", "/sys/kernel/uevent_seqnum"}) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) continue;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) continue;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) continue;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() < size) return path;
+  }
+  return std::nullopt;
+}
+
+TEST(FrontEnd, ReportsAnInputThatCannotBeReadWholeAsNotConvertible) {
+  const std::optional<std::string> input = file_that_reads_short();
+  if (!input) GTEST_SKIP() << "no regular file here reads fewer bytes than its size says";
+  const ProcessResult run = run_naldrix({*input});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(after_banner(run.output), std::string(kErrorLine) + "-6\n") << *input;
 }
 
 TEST(FrontEnd, DialogModeShowsTheOutputPathAfterASuccess) {
