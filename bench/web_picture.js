@@ -2,24 +2,25 @@
 // with software rendering: each design of 1,000,000 stitches is handed to
 // the page's file input RUNS times (5 by default), and the time from the
 // input's change event to the frame after its picture is on screen is
-// taken, with the longest main-thread task meanwhile. Each picture is also
-// compared with the picture of the same design that Canvas 2D strokes draw
-// at the same size (web/test/stroked_picture.js), as the mean difference of
-// a color channel, in 0 to 255.
+// taken. Then its picture is zoomed in and a color hidden, each timed from
+// the press to the frame after the new picture is on screen. The longest
+// main-thread task over all of that is taken too: what the page does
+// itself must leave it free to answer input. Each picture is also compared
+// with the picture of the same design that Canvas 2D strokes draw at the
+// same size (web/test/stroked_picture.js), as the mean difference of a
+// color channel, in 0 to 255.
 //
 //   node bench/web_picture.js DESIGNS_FOLDER [RUNS]
 //
 // bench/web_picture.sh sets up and builds what this needs, writes the
-// designs and runs it.
+// designs and runs it. It exits 1 when a target is missed.
 "use strict";
 
 const fs = require("node:fs");
 const path = require("node:path");
 
 const ROOT = path.resolve(__dirname, "..");
-const PAGE = path.join(ROOT, "build", "wasm", "page", "index.html");
-const { chromium } = require(path.join(ROOT, "build", "web-test", "node_modules", "playwright-core"));
-const { CHROMIUM_ARGS, chromiumOnPath } = require(path.join(ROOT, "web", "test", "support.js"));
+const { CHROMIUM_ARGS, PAGE_DIR, chromium, chromiumOnPath } = require(path.join(ROOT, "web", "test", "support.js"));
 const { pictureDifference } = require(path.join(ROOT, "web", "test", "stroked_picture.js"));
 
 const DESIGNS = [
@@ -35,16 +36,27 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// Runs in the page: watches the main thread's long tasks from now on;
+// longest() stops and gives the longest, also of those not reported yet.
+function watchLongTasks() {
+  let longest = 0;
+  const take = (entries) => { for (const entry of entries) longest = Math.max(longest, entry.duration); };
+  const observer = new PerformanceObserver((list) => take(list.getEntries()));
+  observer.observe({ type: "longtask" });
+  window.benchLongest = () => {
+    take(observer.takeRecords());
+    observer.disconnect();
+    return longest;
+  };
+}
+
 // Hands the file to the page and resolves to the time from the input's
 // change event to the frame after the new picture is on screen, and the
 // longest main-thread task meanwhile.
 async function timeDrop(page, file) {
+  await page.evaluate(watchLongTasks);
   await page.evaluate(() => {
-    window.benchRun = { longest: 0, painted: Number(document.body.dataset.painted || 0) };
-    window.benchObserver = new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.benchRun.longest = Math.max(window.benchRun.longest, entry.duration);
-    });
-    window.benchObserver.observe({ type: "longtask" });
+    window.benchRun = { painted: Number(document.body.dataset.painted || 0) };
     document.getElementById("file-input").addEventListener("change", (event) => {
       window.benchRun.start = event.timeStamp;
     }, { once: true, capture: true });
@@ -57,11 +69,30 @@ async function timeDrop(page, file) {
         return;
       }
       requestAnimationFrame((shownAt) => {
-        window.benchObserver.disconnect();
-        resolve({ ms: shownAt - window.benchRun.start, longestTask: window.benchRun.longest });
+        resolve({ ms: shownAt - window.benchRun.start, longestTask: window.benchLongest() });
       });
     })();
   }));
+}
+
+// Zooms the first card's picture in ("zoom-in") or hides its first color
+// ("hide-color"), and resolves to the time from the press to the frame
+// after the new picture is on screen, and the longest main-thread task
+// meanwhile.
+async function timeViewChange(page, change) {
+  await page.evaluate(watchLongTasks);
+  return page.evaluate((change) => new Promise((resolve) => {
+    const card = document.querySelector("#results .result");
+    const canvas = card.querySelector("canvas.design");
+    const seen = new MutationObserver(() => {
+      if (canvas.dataset.state !== "shown") return;
+      seen.disconnect();
+      requestAnimationFrame((shownAt) => resolve({ ms: shownAt - start, longestTask: window.benchLongest() }));
+    });
+    seen.observe(canvas, { attributes: true, attributeFilter: ["data-state"] });
+    const start = performance.now();
+    card.querySelector(change === "zoom-in" ? "button.tool-zoom-in" : "input.show-color").click();
+  }), change);
 }
 
 async function main() {
@@ -74,28 +105,34 @@ async function main() {
   // Software rendering, as on a machine without a graphics processor.
   const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: [...CHROMIUM_ARGS, "--disable-gpu"] });
   const page = await browser.newPage({ viewport: { width: 1100, height: 900 }, locale: "nl-NL" });
-  await page.goto("file://" + PAGE);
+  await page.goto("file://" + path.join(PAGE_DIR, "index.html"));
   await page.waitForSelector("body[data-converter=ready]");
   let missed = false;
-  console.log("design                                   drop to picture (median, worst)  longest task   difference");
+  console.log("design                          drop to picture   zoom in   hide a color" +
+    "   longest task: drops, zoom, hide   difference");
+  console.log("                                median    worst");
   for (const name of DESIGNS) {
     const file = path.join(folder, name);
     const times = [];
-    let longest = 0;
+    let longestInDrops = 0;
     for (let run = 0; run < runs; run++) {
       await page.click("#clear").catch(() => {});
       const timing = await timeDrop(page, file);
       times.push(timing.ms);
-      longest = Math.max(longest, timing.longestTask);
+      longestInDrops = Math.max(longestInDrops, timing.longestTask);
     }
+    const zoom = await timeViewChange(page, "zoom-in");
+    const hide = await timeViewChange(page, "hide-color");
     const compared = await pictureDifference(page, fs.readFileSync(file));
-    const worst = Math.max(...times);
-    console.log(`${name.padEnd(40)} ${median(times).toFixed(0).padStart(6)} ms, ${worst.toFixed(0).padStart(6)} ms` +
-      `          ${longest.toFixed(0).padStart(4)} ms     ${compared.difference.toFixed(2)} of 255` +
-      (compared.sameSize ? "" : " (sizes differ)"));
+    const ms = (value) => `${value.toFixed(0).padStart(5)} ms`;
+    console.log(`${name.padEnd(31)} ${ms(median(times))} ${ms(Math.max(...times))} ${ms(zoom.ms)}     ${ms(hide.ms)}` +
+      `      ${ms(longestInDrops)} ${ms(zoom.longestTask)} ${ms(hide.longestTask)}` +
+      `   ${compared.difference.toFixed(2)} of 255` + (compared.sameSize ? "" : " (sizes differ)"));
+    const longest = Math.max(longestInDrops, zoom.longestTask, hide.longestTask);
     if (median(times) > TARGET_MS || longest > LONG_TASK_TARGET_MS) missed = true;
   }
-  console.log(`\ntargets: drop to picture at most ${TARGET_MS} ms (median), no main-thread task over ${LONG_TASK_TARGET_MS} ms`);
+  console.log(`\ntargets: drop to picture at most ${TARGET_MS} ms (median); ` +
+    `no main-thread task over ${LONG_TASK_TARGET_MS} ms while designs are dropped, zoomed and a color hidden`);
   await browser.close();
   if (missed) {
     console.log("a target was missed");

@@ -4,31 +4,40 @@
 # program's output (built by the native stage; built here when missing),
 # with generated designs written by the native make_large_designs.
 # The screenshots land in build/artifacts/.
+#
+# NALDRIX_BUILD_DIR=/some/folder puts all of it (wasm/, default/, web-test/,
+# artifacts/) there in place of build/, so that the stage can run beside
+# another build of the same tree.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+build=${NALDRIX_BUILD_DIR:-build}
+export NALDRIX_BUILD_DIR=$build
 
-packages=(chromium fonts-dejavu-core)
+packages=(chromium fonts-dejavu-core cmake ninja-build emscripten node-acorn)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 scripts/setup.sh "${packages[@]}"
-scripts/build-web.sh >/dev/null
-if [ ! -x build/default/naldrix ] || [ ! -x build/default/bench/make_large_designs ]; then
-  scripts/setup.sh g++ cmake ninja-build libgtest-dev
-  . scripts/quietly.sh
-  quietly cmake --preset default
-  quietly cmake --build --preset default --target naldrix make_large_designs
+. scripts/quietly.sh
+# As scripts/build-web.sh builds it; the wasm preset's environment holds
+# for its configure step only.
+quietly cmake --preset wasm -B "$build/wasm"
+NODE_PATH=/usr/share/nodejs quietly cmake --build "$build/wasm"
+if [ ! -x "$build/default/naldrix" ] || [ ! -x "$build/default/bench/make_large_designs" ]; then
+  scripts/setup.sh g++ libgtest-dev
+  quietly cmake --preset default -B "$build/default"
+  quietly cmake --build "$build/default" --target naldrix make_large_designs
 fi
 
 # playwright-core, as locked in web/test, drives the machine's Chromium.
-mkdir -p build/web-test
-cp web/test/package.json web/test/package-lock.json build/web-test/
-(cd build/web-test && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
+mkdir -p "$build/web-test"
+cp web/test/package.json web/test/package-lock.json "$build/web-test/"
+(cd "$build/web-test" && timeout 300 npm ci --no-audit --no-fund --loglevel=error)
 
 # The generated designs the tests use: one of every version and orientation,
 # and one of 1,000,000 stitches.
-rm -rf build/web-test/designs
-mkdir -p build/web-test/designs
-build/default/bench/make_large_designs build/web-test/designs \
+rm -rf "$build/web-test/designs"
+mkdir -p "$build/web-test/designs"
+"$build/default/bench/make_large_designs" "$build/web-test/designs" \
   v1-upright-200000st-16c.pec v1-turned-200000st-16c.pec \
   v4-upright-200000st-16c.pec v4-turned-200000st-16c.pec \
   v55-upright-200000st-16c.pec v55-turned-200000st-16c.pec \

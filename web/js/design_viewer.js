@@ -312,10 +312,11 @@ window.Naldrix = Naldrix;
     var seconds = clamp(this.stitches / PLAY_STITCHES_PER_SECOND, PLAY_SECONDS_LEAST, PLAY_SECONDS_MOST);
     var perSecond = Math.max(1, this.stitches / seconds);
     var before = performance.now();
+    // The first frame's time may lie before the press: never sew back.
     function step(now) {
       if (!viewer.playing) return;
-      viewer.setLimit(Math.min(viewer.stitches, viewer.limit + perSecond * (now - before) / 1000));
-      before = now;
+      viewer.setLimit(Math.min(viewer.stitches, viewer.limit + perSecond * Math.max(0, now - before) / 1000));
+      before = Math.max(before, now);
       if (viewer.limit >= viewer.stitches) viewer.pause();
       else viewer.frameRequest = requestAnimationFrame(step);
     }

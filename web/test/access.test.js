@@ -52,20 +52,21 @@ async function tabTo(page, selector) {
   assert.fail(`Tab never reached ${selector}`);
 }
 
-// Space on the focused picker opens the file chooser. Headless Chromium at
-// times lets the first key pass before the page takes user input: the key is
-// pressed again, with the focus still on the picker, before the test gives up.
-async function openChooserByKey(page) {
-  for (let attempt = 1; ; attempt++) {
-    const chooser = page.waitForEvent("filechooser", { timeout: 5000 });
-    await page.keyboard.press("Space");
-    try {
-      return await chooser;
-    } catch (error) {
-      if (attempt === 3) throw error;
-      assert.ok(await page.evaluate(() => document.activeElement.matches("#file-input")), "the picker lost its focus");
-    }
-  }
+// Presses `key` on the focused picker and picks `file` in the file chooser
+// it opens. The chooser is taken over through a DevTools session of the
+// test's own, once the browser has answered that it will be: Playwright
+// asks for that only when a listener is added, without waiting, so that a
+// key pressed right after may open the browser's own chooser, which
+// headless Chromium cancels.
+async function pickByKey(page, key, file) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Page.enable");
+  await session.send("Page.setInterceptFileChooserDialog", { enabled: true });
+  const opened = new Promise((resolve) => session.once("Page.fileChooserOpened", resolve));
+  await page.keyboard.press(key);
+  const chooser = await t.withinStep(opened, `${key} opening the file chooser`);
+  await session.send("DOM.setFileInputFiles", { files: [file], backendNodeId: chooser.backendNodeId });
+  await session.detach();
 }
 
 test("by keyboard alone: pick a file, zoom, hide a color, download and clear the list", {
@@ -73,7 +74,7 @@ test("by keyboard alone: pick a file, zoom, hide a color, download and clear the
 }, async () => {
   const page = await t.openPage();
   await tabTo(page, "#file-input");
-  await (await openChooserByKey(page)).setFiles(t.FLOWER);
+  await pickByKey(page, "Space", t.FLOWER);
   await t.waitForPictures(page, 1);
   const card = t.cardsOf(page).first();
   const canvas = card.locator("canvas.design");

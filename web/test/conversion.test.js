@@ -92,6 +92,37 @@ test("designs of every version and orientation convert as the native program doe
   }
 });
 
+// Where a version 4 PES file holds the design name: a length byte, then
+// the name, one byte a character.
+const DESIGN_NAME_LENGTH_OFFSET = 16;
+
+test("a version 4 design is named in Windows-1252, one '?' for each character it lacks, as the native program names it", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const cases = [
+    { name: "café.pec", designName: [0x63, 0x61, 0x66, 0xe9] },
+    { name: "één.pec", designName: [0xe9, 0xe9, 0x6e] },
+    // Two characters of four UTF-8 bytes each, outside the code page.
+    { name: "🌸🧵.pec", designName: [0x3f, 0x3f] },
+  ];
+  // 150 × 250 mm: version 4, in the 160 × 260 mm hoop.
+  const files = cases.map((c) => t.resizedFlower(c.name, 1500, 2500));
+  const page = await t.openPage();
+  await t.dropFiles(page, files);
+  await t.waitForCards(page, files.length);
+  for (const [i, c] of cases.entries()) {
+    const card = t.cardOf(page, c.name);
+    assert.equal(await card.locator("[data-fact=hoop]").textContent(), "160 × 260 mm", c.name);
+    const downloaded = await t.expectNativeDownload(page, card, files[i]);
+    assert.equal(downloaded.bytes.toString("latin1", 0, 8), "#PES0040", c.name);
+    const nameEnd = DESIGN_NAME_LENGTH_OFFSET + 1 + c.designName.length;
+    assert.deepEqual([...downloaded.bytes.subarray(DESIGN_NAME_LENGTH_OFFSET, nameEnd)],
+      [c.designName.length, ...c.designName], c.name);
+  }
+  await expectNativeZip(page, files);
+  await t.closePage(page);
+});
+
 // A folder with PEC files at three depths, beside files that are not PEC
 // files.
 function designFolder() {

@@ -1,6 +1,9 @@
-// The page under load: it keeps handling input while a design of 1,000,000
-// stitches converts and draws (no main-thread task over 50 ms), and gives
-// its memory back when a list of 100 large designs is cleared.
+// The page under load: a design of 1,000,000 stitches converts, draws,
+// zooms and hides a color with the page laid out no more often than for
+// any design, since the work is done in the workers; and clearing a list
+// of 100 large designs gives their memory back. How long the main thread's
+// tasks take meanwhile is measured by bench/web_picture.js, not here: it
+// depends on what else the machine does.
 "use strict";
 
 const { test, before, after } = require("node:test");
@@ -13,35 +16,47 @@ const t = require("./support");
 before(t.startBrowser, { timeout: t.TEST_TIMEOUT_MS });
 after(t.stopBrowser, { timeout: t.TEST_TIMEOUT_MS });
 
-const LONG_TASK_MS = 50;
 const MANY_DESIGNS = 100;
 const CONVERTING_MANY_MS = 240000;
 
-// Collects the page's main-thread tasks longer than 50 ms from now on.
-function watchLongTasks(page) {
-  return page.evaluate(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
-    }).observe({ type: "longtask" });
-  });
+// The layouts of the page since its session's Performance domain was
+// enabled.
+async function layoutCount(session) {
+  const { metrics } = await session.send("Performance.getMetrics");
+  return metrics.find((metric) => metric.name === "LayoutCount").value;
 }
 
-test("no main-thread task over 50 ms while a design of 1,000,000 stitches converts, draws and zooms", {
+test("a design of 1,000,000 stitches converts, draws, zooms and hides a color in a few layouts each", {
   timeout: t.TEST_TIMEOUT_MS,
 }, async () => {
   const page = await t.openPage();
-  await watchLongTasks(page);
-  await page.setInputFiles("#file-input", t.generatedDesign("v1-upright-1000000st-1c.pec"));
-  await t.waitForPictures(page, 1);
+  const session = await page.context().newCDPSession(page);
+  await session.send("Performance.enable");
   const card = t.cardsOf(page).first();
+  // The most layouts of each step: one for each change the page makes to
+  // its document, none for each stitch or each picture drawn.
+  const steps = [
+    { name: "converted and drawn", most: 4, take: async () => {
+      await page.setInputFiles("#file-input", t.generatedDesign("v1-upright-1000000st-1c.pec"));
+      await t.waitForPictures(page, 1);
+    } },
+    { name: "zoomed in", most: 2, take: async () => {
+      await card.locator("button.tool-zoom-in").click();
+      await card.locator("canvas.design[data-state=shown][data-zoom='1.5']").waitFor();
+    } },
+    { name: "a color hidden", most: 1, take: async () => {
+      await card.locator("input.show-color").first().uncheck();
+      await card.locator("canvas.design[data-state=shown]").waitFor();
+    } },
+  ];
+  for (const step of steps) {
+    const before = await layoutCount(session);
+    await step.take();
+    const layouts = await layoutCount(session) - before;
+    assert.ok(layouts <= step.most, `${step.name}: ${layouts} layouts, at most ${step.most}`);
+  }
   assert.equal(await card.locator("[data-fact=stitches]").textContent(), "1.000.000");
-  await card.locator("button.tool-zoom-in").click();
-  await card.locator("canvas.design[data-state=shown][data-zoom='1.5']").waitFor();
-  await card.locator("input.show-color").first().uncheck();
-  await card.locator("canvas.design[data-state=shown]").waitFor();
-  const longTasks = await page.evaluate(() => window.longTasks);
-  assert.deepEqual(longTasks.filter((ms) => ms > LONG_TASK_MS), [], "main-thread tasks over 50 ms");
+  await session.detach();
   await t.closePage(page);
 });
 
@@ -65,6 +80,16 @@ async function memoryOfBrowser(browserSession, pageSession) {
   return bytes;
 }
 
+// Clears the list and waits until the workers that held its designs have
+// ended: the memory they took is given back with them.
+async function clearList(page) {
+  const workers = page.workers();
+  assert.ok(workers.length >= 2, `${workers.length} workers before clearing`);
+  const ended = workers.map((worker) => new Promise((resolve) => worker.once("close", resolve)));
+  await page.click("#clear");
+  await t.withinStep(Promise.all(ended), "the end of the workers");
+}
+
 // In a browser of its own, so that nothing else it did counts. The empty
 // page is measured once it has converted a small design and been cleared:
 // then the browser has made all it keeps for any page that converts.
@@ -83,7 +108,7 @@ test("clearing a list of 100 large designs gives the memory back and revokes the
     const pageSession = await page.context().newCDPSession(page);
     await page.setInputFiles("#file-input", t.FLOWER);
     await t.waitForPictures(page, 1);
-    await page.click("#clear");
+    await clearList(page);
     const empty = await memoryOfBrowser(browserSession, pageSession);
 
     await page.setInputFiles("#folder-input", folder);
@@ -93,12 +118,8 @@ test("clearing a list of 100 large designs gives the memory back and revokes the
     const downloads = await page.locator("a.download").evaluateAll((links) => links.map((link) => link.href));
     assert.equal(downloads.length, MANY_DESIGNS);
 
-    await page.click("#clear");
-    let cleared = await memoryOfBrowser(browserSession, pageSession);
-    for (let tries = 0; tries < 20 && cleared > 1.5 * empty; tries++) {
-      await page.waitForTimeout(500);
-      cleared = await memoryOfBrowser(browserSession, pageSession);
-    }
+    await clearList(page);
+    const cleared = await memoryOfBrowser(browserSession, pageSession);
     const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
     assert.ok(cleared <= 1.5 * empty,
       `empty page ${mib(empty)}, with the designs ${mib(full)}, cleared ${mib(cleared)}`);

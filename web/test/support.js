@@ -6,6 +6,8 @@
 // Needs the page (cmake --preset wasm), the native program (preset default),
 // playwright-core in build/web-test/node_modules and the generated designs
 // in build/web-test/designs; scripts/stages/web.sh sets all of that up.
+// NALDRIX_BUILD_DIR names another folder in place of build/, holding the
+// same wasm/, default/ and web-test/ (and artifacts/ for the screenshots).
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -17,15 +19,16 @@ const zlib = require("node:zlib");
 const { startStaticServer } = require("./static_server");
 
 const ROOT = path.resolve(__dirname, "..", "..");
-const PAGE_DIR = path.join(ROOT, "build", "wasm", "page");
-const NATIVE_PROGRAM = path.join(ROOT, "build", "default", "naldrix");
-const WORK_DIR = path.join(ROOT, "build", "web-test", "run");
-const DESIGNS_DIR = path.join(ROOT, "build", "web-test", "designs");
-const ARTIFACTS_DIR = path.join(ROOT, "build", "artifacts");
+const BUILD_DIR = path.resolve(ROOT, process.env.NALDRIX_BUILD_DIR || "build");
+const PAGE_DIR = path.join(BUILD_DIR, "wasm", "page");
+const NATIVE_PROGRAM = path.join(BUILD_DIR, "default", "naldrix");
+const WORK_DIR = path.join(BUILD_DIR, "web-test", "run");
+const DESIGNS_DIR = path.join(BUILD_DIR, "web-test", "designs");
+const ARTIFACTS_DIR = path.join(BUILD_DIR, "artifacts");
 const SAMPLES_DIR = path.resolve(ROOT, "..", "shared", "samples");
 const FLOWER = path.join(ROOT, "examples", "flower.pec");
 
-const { chromium } = require(path.join(ROOT, "build", "web-test", "node_modules", "playwright-core"));
+const { chromium } = require(path.join(BUILD_DIR, "web-test", "node_modules", "playwright-core"));
 
 // Every wait of a test is bounded by these.
 const STEP_TIMEOUT_MS = 30000;
@@ -241,7 +244,7 @@ async function download(page, start) {
 }
 
 // Checks that the card of a converted file offers exactly what the native
-// program writes.
+// program writes, and returns the download.
 async function expectNativeDownload(page, card, file) {
   const native = convertNatively(file);
   assert.ok(native.pes, `the native program refused ${file.name}: ${native.errorLine}`);
@@ -249,6 +252,17 @@ async function expectNativeDownload(page, card, file) {
   const downloaded = await download(page, () => card.locator("a.download").click());
   assert.equal(downloaded.name, native.outputName, file.name);
   assert.ok(downloaded.bytes.equals(native.pes), `${file.name}: the download differs from the native output`);
+  return downloaded;
+}
+
+// Resolves as `promise` does, or fails once a step's time is up, saying
+// what did not happen.
+function withinStep(promise, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not happen within ${STEP_TIMEOUT_MS} ms`)), STEP_TIMEOUT_MS);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
 function artifact(name) {
@@ -256,11 +270,11 @@ function artifact(name) {
 }
 
 module.exports = {
-  CHROMIUM_ARGS, chromiumOnPath,
-  ARTIFACTS_DIR, DESIGNS_DIR, FLOWER, PAGE_DIR, SAMPLES_DIR, STEP_TIMEOUT_MS, TEST_TIMEOUT_MS, DOWNLOADS_PER_PAGE,
+  CHROMIUM_ARGS, chromiumOnPath, chromium,
+  ARTIFACTS_DIR, BUILD_DIR, DESIGNS_DIR, FLOWER, PAGE_DIR, SAMPLES_DIR, STEP_TIMEOUT_MS, TEST_TIMEOUT_MS, DOWNLOADS_PER_PAGE,
   artifact, cardOf, cardsOf, closePage, convertNatively, download, dropFiles, dropFromDisk, expectNativeDownload,
   fileFrom, freshFolder, generatedDesign, launchBrowser, openPage, resizedFlower, sampleFiles, startBrowser, stopBrowser,
-  storedZipEntries, waitForCards, waitForPictures,
+  storedZipEntries, waitForCards, waitForPictures, withinStep,
   server: () => server,
   browser: () => browser,
 };

@@ -63,6 +63,35 @@ async function pictureSum(card) {
   });
 }
 
+// Presses play, and pause as soon as the design has sewn on, both in the
+// page, so that nothing of the test comes between; then waits for the
+// frames in which a playing design would sew on. Resolves to the button's
+// text while playing and when paused, and the count of sewn stitches when
+// paused and those frames later.
+function playAndPause(card, frames = 3) {
+  return t.withinStep(card.locator(".viewer").evaluate((viewer, frames) => new Promise((resolve) => {
+    const play = viewer.querySelector("button.tool-play");
+    const sewn = viewer.querySelector("output.sewn-count");
+    const before = sewn.textContent;
+    let buttonWhilePlaying = null;
+    const watch = new MutationObserver(() => {
+      if (sewn.textContent === before) return;
+      watch.disconnect();
+      play.click();
+      const whenPaused = sewn.textContent;
+      const buttonWhenPaused = play.textContent;
+      let left = frames;
+      (function nextFrame() {
+        if (left-- > 0) requestAnimationFrame(nextFrame);
+        else resolve({ buttonWhilePlaying, buttonWhenPaused, whenPaused, framesLater: sewn.textContent });
+      })();
+    });
+    watch.observe(sewn, { childList: true, characterData: true, subtree: true });
+    play.click();
+    buttonWhilePlaying = play.textContent;
+  }), frames), "playing and pausing");
+}
+
 async function threadColors(card) {
   return card.locator(".threads .swatch").evaluateAll((swatches) => swatches.map((swatch) => swatch.style.background));
 }
@@ -197,16 +226,12 @@ test("colors are hidden and shown, and the slider and the play button sew the de
   const partly = await pixelsNear(card, colors);
   assert.ok(partly[0] > 0 && partly[2] === 0, `the first stitches only: ${partly}`);
 
-  await card.locator("button.tool-play").click();
-  await page.waitForFunction(() => {
-    const sewn = document.querySelector("output.sewn-count").textContent;
-    return /^(\d+) van 596/.test(sewn) && Number(sewn.split(" ")[0]) > 0;
-  });
-  assert.equal(await card.locator("button.tool-play").textContent(), "Pauze");
-  await card.locator("button.tool-play").click();
-  const paused = await card.locator("output.sewn-count").textContent();
-  await page.waitForTimeout(300);
-  assert.equal(await card.locator("output.sewn-count").textContent(), paused, "a paused design stays where it is");
+  const played = await playAndPause(card);
+  assert.equal(played.buttonWhilePlaying, "Pauze");
+  assert.equal(played.buttonWhenPaused, "Afspelen");
+  const sewnWhenPaused = Number(played.whenPaused.split(" ")[0]);
+  assert.ok(sewnWhenPaused > 200 && sewnWhenPaused < 596, `paused at ${played.whenPaused}`);
+  assert.equal(played.framesLater, played.whenPaused, "a paused design stays where it is");
   await card.locator("button.tool-play").click();
   await page.waitForFunction(() => document.querySelector("output.sewn-count").textContent === "596 van 596 steken",
     null, { timeout: t.STEP_TIMEOUT_MS });
