@@ -90,7 +90,7 @@ std::string color_text(std::uint8_t index) {
 
 TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryMalformedOne) {
   const std::map<std::string, testing::Bytes> expected = testing::single_program_outputs(tree());
-  TempDir dir;
+  TempDir dir(testing::Storage::memory);
   const fs::path root = dir / "collection";
   testing::write_design_tree(root, tree());
   const fs::path overview = dir / "overview.html";

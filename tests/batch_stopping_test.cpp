@@ -87,7 +87,7 @@ void check_rerun_finishes(const fs::path& root, std::size_t already_written, con
 // stopped run.
 template <typename Check>
 void stop_runs(int signal, Check check) {
-  TempDir timing;
+  TempDir timing(testing::Storage::memory);
   testing::write_design_tree(timing.path(), tree());
   const auto start = std::chrono::steady_clock::now();
   run_batch(timing.path(), {});
@@ -100,7 +100,7 @@ void stop_runs(int signal, Check check) {
   for (int attempt = 0; attempt < kMostAttempts && stopped < kStopsWanted; ++attempt) {
     const int after_ms = std::uniform_int_distribution<int>(1, std::max<int>(2, static_cast<int>(whole_ms * 3 / 4)))(random);
     const std::string what = "seed " + std::to_string(seed) + ", stopped after " + std::to_string(after_ms) + " ms";
-    TempDir dir;
+    TempDir dir(testing::Storage::memory);
     testing::write_design_tree(dir.path(), tree());
     const testing::ProcessResult run = run_batch(dir.path(), {}, signal, after_ms);
     ASSERT_FALSE(run.timed_out) << what;

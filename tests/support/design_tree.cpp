@@ -139,7 +139,7 @@ void write_design_tree(const fs::path& root, const std::vector<TreeDesign>& desi
 }
 
 std::map<std::string, Bytes> single_program_outputs(const std::vector<TreeDesign>& designs) {
-  TempDir mirror;
+  TempDir mirror(Storage::memory);
   write_design_tree(mirror.path(), designs);
   std::vector<Bytes> files(designs.size());
   std::vector<Refusal> refusals(designs.size());

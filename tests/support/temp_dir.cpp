@@ -1,6 +1,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,8 +10,21 @@
 
 namespace naldrix::testing {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "naldrix-test-XXXXXX").string();
+namespace {
+
+std::filesystem::path folder_for(Storage storage) {
+  const std::filesystem::path memory = "/dev/shm";
+  std::error_code error;
+  if (storage == Storage::memory && std::filesystem::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0) {
+    return memory;
+  }
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+TempDir::TempDir(Storage storage) {
+  std::string pattern = (folder_for(storage) / "naldrix-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }

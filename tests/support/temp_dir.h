@@ -8,10 +8,16 @@
 
 namespace naldrix::testing {
 
+// Where a fresh folder is made: the system's folder for temporary files,
+// or memory (/dev/shm, where there is one), for the trees of thousands of
+// designs whose runs would otherwise wait on the disk for every file that
+// the programs flush.
+enum class Storage { disk, memory };
+
 // A fresh folder that is removed with everything in it at the end of the test.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(Storage storage = Storage::disk);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
