@@ -10,10 +10,13 @@
 #include <string>
 
 #include "app/platform.h"
+#include "system/system_library_windows.h"
 
 namespace naldrix::platform {
 
 namespace {
+
+using system::windows::system_function;
 
 // One filter pair, description and pattern, each zero-terminated; the
 // literal's own terminator is the extra zero that ends the list.
@@ -29,18 +32,6 @@ static_assert(kMessageStyle == 0x40);
 
 using OpenDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
 using MessageBoxFunction = int(WINAPI*)(HWND, const wchar_t*, const wchar_t*, UINT);
-
-// A function of a library in the system folder (never one beside the exe),
-// or null. A system that cannot restrict the search to that folder (Windows
-// 7 without its 2011 update) takes these two from it all the same: they are
-// among its known DLLs.
-template <typename Function>
-Function system_function(const wchar_t* library, const char* name) {
-  HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) module = LoadLibraryW(library);
-  if (module == nullptr) return nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 // The program's own texts (UTF-8) as wide text.
 std::wstring wide_of(const char* text) {

@@ -18,7 +18,9 @@ NativePath output_path_of(NativePathView input) {
 
 namespace {
 
-constexpr std::wstring_view kLiteralPrefix = L"\\\\?\\";
+// The name of a file's unnamed data stream, which is the file itself: the
+// system opens "x.pes::$DATA" as x.pes.
+constexpr std::wstring_view kDataStream = L"::$DATA";
 
 bool is_high_surrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool is_low_surrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -50,11 +52,27 @@ bool ansi_code_page_is_narrow() {
   return GetACP() != CP_UTF8 && GetCPInfo(CP_ACP, &info) && info.MaxCharSize <= 2;
 }
 
+bool ends_with_data_stream(NativePathView path) {
+  if (path.size() < kDataStream.size()) return false;
+  const NativePathView end = path.substr(path.size() - kDataStream.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const wchar_t c = end[i] >= L'a' && end[i] <= L'z' ? static_cast<wchar_t>(end[i] - L'a' + L'A') : end[i];
+    if (c != kDataStream[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 NativePath path_as_opened(const NativePath& path) {
-  if (path.starts_with(kLiteralPrefix)) return path;
-  return full_path_of(path);
+  NativePath opened = is_literal_path(path) ? path : full_path_of(path);
+  if (!ends_with_data_stream(opened)) return opened;
+  // What is left is the file's name as the file system takes it, with no
+  // further clean-up: "x.pes. ::$DATA" is the file "x.pes. ", which the
+  // name without the stream would no longer reach.
+  const NativePathView file = NativePathView(opened).substr(0, opened.size() - kDataStream.size());
+  if (!file.empty() && file.back() != L'.' && file.back() != L' ') opened.resize(file.size());
+  return opened;
 }
 
 std::optional<DesignName> ansi_design_name(NativePathView path) {

@@ -1,41 +1,45 @@
 #include <windows.h>
 
+#include "system/file_handle_windows.h"
 #include "system/files.h"
 #include "system/windows_path.h"
 
 namespace naldrix::system {
 
+using windows::FileHandle;
+
 namespace {
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // ReadFile reads at most this many bytes at once.
 constexpr DWORD kLargestRead = 1u << 30;
 
+// Opens for reading the file that `path` names, never a device: a path
+// that leads to one is refused by its name before anything is opened, and
+// what the handle turns out to be is looked at before a byte is read.
+HANDLE open_regular_file(const NativePath& path, BY_HANDLE_FILE_INFORMATION& info) {
+  if (leads_to_device(path)) return INVALID_HANDLE_VALUE;
+  const HANDLE handle = CreateFileW(long_path_form(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return handle;
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return handle;
+  }
+  CloseHandle(handle);
+  return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
-Refusal read_whole_file(const NativePath& path, std::size_t max_size, Memory& memory, OwnedBytes& bytes) {
-  const FileHandle file(CreateFileW(long_path_form(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE || GetFileType(file.get()) != FILE_TYPE_DISK) return Refusal::input_unreadable;
-  LARGE_INTEGER file_size;
-  if (!GetFileSizeEx(file.get(), &file_size)) return Refusal::input_unreadable;
-  if (file_size.QuadPart < 0 || static_cast<unsigned long long>(file_size.QuadPart) > max_size) {
-    return Refusal::file_too_large;
-  }
-  const auto size = static_cast<std::size_t>(file_size.QuadPart);
+Refusal read_whole_file(const NativePath& path, std::size_t max_size, Memory& memory, OwnedBytes& bytes,
+                        FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  const FileHandle file(open_regular_file(path, info));
+  if (!file.is_open()) return Refusal::input_unreadable;
+  identity = windows::identity_from(info);
+  const std::uint64_t file_size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  if (file_size > max_size) return Refusal::file_too_large;
+  const auto size = static_cast<std::size_t>(file_size);
   OwnedBytes block = OwnedBytes::allocate(memory, size);
   if (size > 0 && block.empty()) return Refusal::out_of_memory;
   std::size_t done = 0;

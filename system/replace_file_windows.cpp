@@ -1,8 +1,11 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "system/files.h"
+#include "system/folders.h"
+#include "system/processes.h"
 #include "system/temporary_name.h"
 #include "system/windows_path.h"
 
@@ -15,13 +18,31 @@ constexpr int kTemporaryNameAttempts = 100;
 // WriteFile writes at most this many bytes at once.
 constexpr DWORD kLargestWrite = 1u << 30;
 
-// A target that exists and carries the read-only attribute is kept.
-Refusal check_target(const NativePath& target) {
+enum class Existing { replace, keep };
+
+bool is_one_of(const NativePath& path, Inputs inputs) {
+  const auto identity = identity_of(path);
+  return identity && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end();
+}
+
+// What a replacing write refuses before it writes: a folder at the target,
+// one of the inputs (also through a link or a second name), and a file
+// with the read-only attribute, which is kept.
+Refusal check_target(const NativePath& target, Inputs inputs) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Refusal::none;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refusal::output_unwritable;
+  if (is_one_of(target, inputs)) return Refusal::output_replaces_input;
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Refusal::output_protected;
   return Refusal::none;
+}
+
+// The folder that `path` is in, with its last separator (so that a drive's
+// root stays one: "C:\").
+NativePath folder_of(const NativePath& path) {
+  const NativePath full = full_path_of(path);
+  const std::size_t separator = full.find_last_of(L"\\/");
+  return separator == NativePath::npos ? NativePath(L".") : full.substr(0, separator + 1);
 }
 
 // The new file, named beside the target; deleted unless moved over it.
@@ -34,7 +55,7 @@ class TemporaryFile {
 
   bool create(const NativePath& target) {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      const NativePath name = long_path_form(temporary_name(target, GetCurrentProcessId(), attempt));
+      const NativePath name = long_path_form(temporary_name(target, GetCurrentProcessId(), random_number()));
       handle_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle_ != INVALID_HANDLE_VALUE) {
         name_ = name;
@@ -57,13 +78,21 @@ class TemporaryFile {
     return true;
   }
 
-  // Closes the file and moves it to the target; with `replace` false the
-  // move fails where the target is there (GetLastError tells).
-  bool close_and_move(const NativePath& target, bool replace) {
+  // The data on the disk before the file takes a name: a name given after
+  // this holds it whole also after a power cut.
+  bool flush_and_close() {
     const HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle)) return false;
-    if (!MoveFileExW(name_.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return false;
+    const bool flushed = FlushFileBuffers(handle) != 0;
+    return CloseHandle(handle) != 0 && flushed;
+  }
+
+  // Moves the closed file to the target, and the move itself to the disk
+  // before it returns; where `existing` is keep the move fails when the
+  // target is there (GetLastError tells).
+  bool move_to(const NativePath& target, Existing existing) {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == Existing::replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(name_.c_str(), target.c_str(), flags)) return false;
     name_.clear();
     return true;
   }
@@ -74,29 +103,36 @@ class TemporaryFile {
 };
 
 // Writes the new file beside the target and moves it there: over what is
-// there when `replace`, else only where the name is free (`kept` tells).
-Refusal write_new_file(const NativePath& path, std::span<const ByteSpan> parts, bool replace, bool& kept) {
+// there when replacing (unless that has become one of `inputs` meanwhile),
+// else only where the name is free (`kept` tells).
+Refusal write_new_file(const NativePath& path, std::span<const ByteSpan> parts, Existing existing, Inputs inputs,
+                       bool& kept) {
   kept = false;
   TemporaryFile file;
   if (!file.create(path)) return Refusal::output_unwritable;
   for (const ByteSpan part : parts) {
     if (!file.write(part)) return Refusal::output_unwritable;
   }
-  if (file.close_and_move(long_path_form(path), replace)) return Refusal::none;
+  if (!file.flush_and_close()) return Refusal::output_unwritable;
+  const NativePath target = long_path_form(path);
+  if (existing == Existing::replace && is_one_of(target, inputs)) return Refusal::output_replaces_input;
+  if (file.move_to(target, existing)) return Refusal::none;
   const DWORD error = GetLastError();
-  kept = !replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+  kept = existing == Existing::keep && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
   return kept ? Refusal::none : Refusal::output_unwritable;
 }
 
 }  // namespace
 
-Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts) {
-  if (const Refusal refusal = check_target(long_path_form(path)); refusal != Refusal::none) return refusal;
+// The folder needs no flush of its own on Windows: MOVEFILE_WRITE_THROUGH
+// returns once the new name is on the disk.
+Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts, Inputs inputs, FolderFlush) {
+  if (const Refusal refusal = check_target(long_path_form(path), inputs); refusal != Refusal::none) return refusal;
   bool kept = false;
-  return write_new_file(path, parts, true, kept);
+  return write_new_file(path, parts, Existing::replace, inputs, kept);
 }
 
-Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept) {
+Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept, FolderFlush) {
   kept = false;
   const DWORD attributes = GetFileAttributesW(long_path_form(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
@@ -104,7 +140,16 @@ Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> par
     kept = true;
     return Refusal::none;
   }
-  return write_new_file(path, parts, false, kept);
+  return write_new_file(path, parts, Existing::keep, {}, kept);
 }
+
+Refusal check_replacing(const NativePath& path, Inputs inputs) {
+  if (const Refusal refusal = check_target(long_path_form(path), inputs); refusal != Refusal::none) return refusal;
+  const DWORD folder = GetFileAttributesW(long_path_form(folder_of(path)).c_str());
+  const bool is_folder = folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return is_folder ? Refusal::none : Refusal::output_unwritable;
+}
+
+bool flush_folder(const NativePath&) { return true; }
 
 }  // namespace naldrix::system

@@ -3,22 +3,29 @@
 # system's own DLLs), packaged as a zip, and tested under Wine against the
 # native build, on an Xvfb display for the dialog mode. Screenshots of the
 # dialog and the boxes land in build/artifacts/.
+#
+# The build folders can be others (for a second tree of builds beside the
+# usual one): NALDRIX_WINDOWS_BUILD (build/windows), NALDRIX_NATIVE_BUILD
+# (build/default) and NALDRIX_ARTIFACTS (build/artifacts).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+windows_build=${NALDRIX_WINDOWS_BUILD:-build/windows}
+native_build=${NALDRIX_NATIVE_BUILD:-build/default}
+artifacts=${NALDRIX_ARTIFACTS:-build/artifacts}
 
 # Besides wine64: its fonts and the X libraries its display driver loads when
 # they are there (libwine only recommends them, and setup.sh installs no
-# recommends).
+# recommends); inotifywait sees whether a device's file is ever opened.
 scripts/setup.sh cmake ninja-build g++-mingw-w64-x86-64-posix \
   wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1 \
-  libxinerama1 xvfb xdotool imagemagick fonts-wqy-microhei
-cmake --preset windows
-cmake --build --preset windows
-cmake --build --preset windows-package
+  libxinerama1 xvfb xdotool imagemagick fonts-wqy-microhei inotify-tools
+cmake --preset windows -B "$windows_build"
+cmake --build "$windows_build"
+cmake --build "$windows_build" --target package
 
 # The exe asks only for DLLs that every Windows has; the dialog's and the
 # box's (comdlg32, user32) it loads itself, in dialog mode only.
-exe=build/windows/naldrix.exe
+exe=$windows_build/naldrix.exe
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" |
   sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]' | LC_ALL=C sort | tr '\n' ' ')
 if [ "$imports" != "kernel32.dll msvcrt.dll " ]; then
@@ -26,7 +33,7 @@ if [ "$imports" != "kernel32.dll msvcrt.dll " ]; then
   exit 1
 fi
 # The batch program, too, with threads of the system's own.
-imports=$(x86_64-w64-mingw32-objdump -p build/windows/naldrix-batch.exe |
+imports=$(x86_64-w64-mingw32-objdump -p "$windows_build/naldrix-batch.exe" |
   sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]' | LC_ALL=C sort | tr '\n' ' ')
 if [ "$imports" != "kernel32.dll msvcrt.dll " ]; then
   echo "naldrix-batch.exe needs more than the system's DLLs: $imports" >&2
@@ -34,15 +41,15 @@ if [ "$imports" != "kernel32.dll msvcrt.dll " ]; then
 fi
 # The release exes carry no symbols and no debug sections.
 for program in naldrix naldrix-batch; do
-  if x86_64-w64-mingw32-objdump -f "build/windows/$program.exe" | grep -q 'HAS_SYMS' ||
-    x86_64-w64-mingw32-objdump -h "build/windows/$program.exe" | grep -q '\.debug'; then
+  if x86_64-w64-mingw32-objdump -f "$windows_build/$program.exe" | grep -q 'HAS_SYMS' ||
+    x86_64-w64-mingw32-objdump -h "$windows_build/$program.exe" | grep -q '\.debug'; then
     echo "$program.exe is not stripped" >&2
     exit 1
   fi
 done
 # The zip holds the exes, the user's page and the licence in one folder; the
 # page has Windows line ends only.
-package=$(ls build/windows/naldrix-*-windows-x64.zip)
+package=$(realpath "$(ls "$windows_build"/naldrix-*-windows-x64.zip)")
 folder=$(basename "$package" .zip)
 contents=$(cmake -E tar tf "$package" | LC_ALL=C sort | tr '\n' ' ')
 if [ "$contents" != "$folder/LEESMIJ.txt $folder/LICENSE $folder/naldrix-batch.exe $folder/naldrix.exe " ]; then
@@ -51,7 +58,7 @@ if [ "$contents" != "$folder/LEESMIJ.txt $folder/LICENSE $folder/naldrix-batch.e
 fi
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
-(cd "$unpacked" && cmake -E tar xf "$OLDPWD/$package")
+(cd "$unpacked" && cmake -E tar xf "$package")
 leesmij=$unpacked/$folder/LEESMIJ.txt
 lines=$(wc -l <"$leesmij")
 if [ "$lines" -lt 20 ] || [ "$(grep -c $'\r$' "$leesmij")" -ne "$lines" ] || [ -n "$(tail -c 1 "$leesmij" | tr -d '\n')" ]; then
@@ -62,7 +69,7 @@ fi
 # The native program the Windows one is compared with, and the generator of
 # the large designs both convert (the native stage has usually built them).
 scripts/setup.sh g++ libgtest-dev
-[ -f build/default/build.ninja ] || cmake --preset default
-cmake --build --preset default --target naldrix make_large_designs
+[ -f "$native_build/build.ninja" ] || cmake --preset default -B "$native_build"
+cmake --build "$native_build" --target naldrix make_large_designs
 
-timeout 900 tests/wine/run_tests.sh build/windows build/default/naldrix build/artifacts
+timeout 900 tests/wine/run_tests.sh "$windows_build" "$native_build/naldrix" "$artifacts"

@@ -76,20 +76,21 @@ run_argument_mode_tests() {
   argument_case "the bundled sample" written flower.pec
 
   # Each name converts under its own name, and a version 4 design carries
-  # the name's ANSI text, '?' for what has none.
+  # the name's ANSI text, '?' for a character that has none: the bytes that
+  # the native program writes for the same name.
   local name
-  for name in "${NAMES_OUTSIDE_ASCII[@]}"; do
-    put_input "$name.pec" "$FIXTURES/tall.pec" "${ANSI_NAME[$name]}.pec"
-    argument_case "the name $name, in the design name too" written "$name.pec" "${ANSI_NAME[$name]}.pec"
+  for name in "${NAMES_OUTSIDE_ASCII[@]}" "$CAFE_NAME" "$EEN_NAME" "$EMOJI_NAME"; do
+    put_input "$name.pec" "$FIXTURES/tall.pec"
+    argument_case "the name $name, in the design name too" written "$name.pec"
+    check "argument: the design name of $name.pes is $(printf "${DESIGN_NAME[$name]}" | od -A n -t x1 | xargs)" \
+      has_design_name "$WORK/windows/$name.pes" "$name"
   done
-  check "argument: the design name of $GREEK_NAME.pes is ?????" \
-    test "$(design_name_of "$WORK/windows/$GREEK_NAME.pes")" = "?????"
 
   # The ANSI arguments would name a.pec for α.pec: its look-alike.
-  put_input "$ALPHA_NAME.pec" "$FIXTURES/tall.pec" "${ANSI_NAME[$ALPHA_NAME]}.pec"
+  put_input "$ALPHA_NAME.pec" "$FIXTURES/tall.pec"
   cp "$FLOWER" "$WORK/windows/a.pec"
   printf 'an older file\n' >"$WORK/windows/a.pes"
-  argument_case "$ALPHA_NAME.pec beside a.pec" written "$ALPHA_NAME.pec" "${ANSI_NAME[$ALPHA_NAME]}.pec"
+  argument_case "$ALPHA_NAME.pec beside a.pec" written "$ALPHA_NAME.pec"
   check "argument: $ALPHA_NAME.pec beside a.pec leaves a.pes untouched" \
     test "$(cat "$WORK/windows/a.pes")" = "an older file"
 

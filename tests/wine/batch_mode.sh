@@ -9,8 +9,7 @@ readonly BATCH_PRESS_ENTER="Druk op Enter om af te sluiten."
 readonly WIDE_NAME_UTF8="Ωμέγα ŝ"
 
 # batch_expect NAME SOURCE: the PES file that the native naldrix writes for
-# SOURCE as NAME (for a name outside ASCII: as the Windows program sees it
-# in code page 1252), in $WORK/batch-native.
+# SOURCE as NAME, in $WORK/batch-native.
 batch_expect() {
   local native=$WORK/batch-native/$1
   cp "$2" "$native"
@@ -20,6 +19,9 @@ batch_expect() {
 
 # same_pes WINDOWS_PES NATIVE_NAME: the Windows program's file is the native one's.
 same_pes() { cmp -s "$1" "$WORK/batch-native/${2%.*}.pes"; }
+
+# same_as_either FILE ONE OTHER: FILE holds the bytes of ONE or of OTHER.
+same_as_either() { cmp -s "$1" "$2" || cmp -s "$1" "$3"; }
 
 no_temporary_files() { test -z "$(find "$WORK/batch" -name '*.tmp')"; }
 
@@ -35,7 +37,7 @@ batch_arguments_case() {
   check "batch: a folder's design converts as the native program does" \
     same_pes "$WORK/batch/collection/flower.pes" flower.pec
   check "batch: a design in a subfolder with a name outside ASCII, in the design name too" \
-    same_pes "$WORK/batch/collection/sub/$DUTCH_NAME.pes" "${ANSI_NAME[$DUTCH_NAME]}.PEC"
+    same_pes "$WORK/batch/collection/sub/$DUTCH_NAME.pes" "$DUTCH_NAME.PEC"
   check "batch: a name outside the ANSI code page, found in a folder" \
     same_pes "$WORK/batch/collection/$WIDE_NAME_UTF8.pes" wide-in-folder.pec
   local large
@@ -62,6 +64,50 @@ batch_wide_argument_case() {
     same_pes "$WORK/batch/$WIDE_NAME_UTF8.pes" wide-argument.pec
 }
 
+# summary_adds_up SUMMARY: the designs in the summary's title are the sum of
+# its counts by outcome.
+summary_adds_up() {
+  local total sum
+  total=$(sed -n 's/^Naldrix-batch: \([0-9]*\) ontwerpen$/\1/p' "$1")
+  sum=$(grep -E '^  (geschreven|behouden|geweigerd|onleesbaar|niet begonnen|overgeslagen) +[0-9]+$' "$1" |
+    awk '{ sum += $NF } END { print sum + 0 }')
+  [ -n "$total" ] && [ "$total" = "$sum" ]
+}
+
+# One PES file for two inputs, whichever thread comes first: a.pec and
+# a.PEC (two designs, made from the Linux side; Wine opens each under its
+# exact name) both give a.pes, and one input given twice (AA.pec and
+# .\AA.pec) is one design. Five runs with one thread and five with eight
+# write the same a.pes, and the counts add up.
+batch_shared_target_cases() {
+  local folder=$WORK/batch/shared jobs round out=$WORK/batch-shared.txt
+  mkdir -p "$folder"
+  cp "$FLOWER" "$folder/a.pec"
+  cp "$FIXTURES/tall.pec" "$folder/a.PEC"
+  cp "$FLOWER" "$folder/AA.pec"
+  chmod u+w "$folder"/*
+  local first="" written problems=()
+  for jobs in 1 8; do
+    for round in 1 2 3 4 5; do
+      rm -f "$folder"/*.pes
+      (cd "$folder" && run_windows_program "$out.raw" "$NALDRIX_BATCH_EXE" -j "$jobs" . AA.pec '.\AA.pec')
+      tr -d '\r' <"$out.raw" >"$out"
+      written=$(cd "$folder" && ls -- *.pes 2>/dev/null | tr '\n' ' ')
+      [ "$written" = "AA.pes a.pes " ] || problems+=("-j $jobs run $round wrote: $written")
+      [ -z "$first" ] && first=$(cksum <"$folder/a.pes")
+      [ "$(cksum <"$folder/a.pes")" = "$first" ] || problems+=("-j $jobs run $round: another a.pes")
+      grep -q '^Naldrix-batch: 3 ontwerpen$' "$out" && grep -Eq '^  geschreven +2$' "$out" &&
+        grep -Eq '^  overgeslagen +1$' "$out" && summary_adds_up "$out" ||
+        problems+=("-j $jobs run $round: the summary $(grep -E '^(Naldrix|  [a-z]+ +[0-9]+$)' "$out" | tr -s ' ' | tr '\n' ';')")
+    done
+  done
+  check "batch: a.pec and a.PEC give one a.pes, AA.pec twice one design, on ten runs (${#problems[@]} problems${problems:+, first: ${problems[0]}})" \
+    test ${#problems[@]} = 0
+  check "batch: that a.pes is the native program's for one of the two" \
+    same_as_either "$folder/a.pes" "$(expected_pes a)" "$EXPECTED_FLOWER_PES"
+  check "batch: AA.pes is the native program's" cmp -s "$folder/AA.pes" "$EXPECTED_FLOWER_PES"
+}
+
 # In a console of its own (a drop on the exe) the summary stays until Enter.
 # console_probe.exe and console_run come with the console tests.
 batch_own_console_case() {
@@ -69,27 +115,24 @@ batch_own_console_case() {
     echo "skip batch: the wait in a console of its own (needs console_probe.exe and console_mode.sh)"
     return
   fi
-  local run=$WORK/batch-console said screen window
+  local run=$WORK/batch-console said screen
   mkdir -p "$WORK/console"  # where console_run starts its programs
-  console_run "$run" "$QUIET_MS_WAITING" \
-    "\"$(windows_path "$NALDRIX_BATCH_EXE")\" \"$(windows_path "$WORK/batch/console")\""
+  console_run "$run" "\"$(windows_path "$NALDRIX_BATCH_EXE")\" \"$(windows_path "$WORK/batch/console")\""
   said=$(probe_says "$run")
-  check "batch, own console: waits after the summary (said: $said)" test "$said" = waiting
+  check "batch, own console: waits for a key after the summary (said: $said)" test "$said" = waiting
   if [ "$said" != waiting ]; then
     reset_wine
     return
   fi
-  screen=$(sed -n 's/^screen //p' "$run.out" | tr -d '\r' | sed '/^$/d')
+  screen=$(probe_screen "$run")
   check "batch, own console: the summary, then the line that asks for Enter" \
     test "$(printf '%s\n' "$screen" | grep -E '^  geschreven +1$' | wc -l) $(printf '%s\n' "$screen" | tail -n 1)" = "1 $BATCH_PRESS_ENTER"
-  if ! window=$(wait_for_window 'naldrix-batch\.exe' "$run"); then
+  if wait_for_window 'naldrix-batch\.exe' "$run" >/dev/null; then
+    screenshot windows-batch-console-waiting.png "$(windows_path "$NALDRIX_BATCH_EXE")"
+  else
     fail "batch, own console: no console window"
-    reset_wine
-    return
   fi
-  screenshot windows-batch-console-waiting.png
-  focus_window "$window"
-  xdotool key Return
+  console_go "$run"
   wait_for_exit "$run"
   check "batch, own console: Enter ends it with exit code 0" test "$(tr -d '\r' <"$run.out" | tail -n 1)" = "ended 0"
   check "batch, own console: the PES file is written" same_pes "$WORK/batch/console/flower.pes" flower.pec
@@ -111,12 +154,13 @@ run_batch_mode_tests() {
 
   batch_expect one.pec "$FLOWER"
   batch_expect flower.pec "$FLOWER"
-  batch_expect "${ANSI_NAME[$DUTCH_NAME]}.PEC" "$FIXTURES/tall.pec"
+  batch_expect "$DUTCH_NAME.PEC" "$FIXTURES/tall.pec"
   batch_expect wide-in-folder.pec "$FLOWER"
   batch_expect wide-argument.pec "$FLOWER"
   for large in $LARGE_DESIGNS; do batch_expect "$large" "$FIXTURES/$large"; done
 
   batch_arguments_case
   batch_wide_argument_case
+  batch_shared_target_cases
   batch_own_console_case
 }

@@ -1,15 +1,23 @@
 // A test tool for the Windows program under Wine: starts a command in a
 // console of its own, as Explorer does for a double-click or a drop, and
-// tells whether it ends by itself or stops and waits.
+// tells whether it ends by itself or stops and waits for Enter.
 //
-//   console_probe.exe QUIET_MS COMMAND_LINE
+//   console_probe.exe COMMAND_LINE
 //
 // Prints "ended CODE" when the command ends by itself. When it still runs
-// but its console's screen has not changed for QUIET_MS milliseconds, prints
-// "waiting", the screen's lines up to the cursor (UTF-8, "screen " before
-// each) and then, once the command has ended (a key pressed in its window),
-// "ended CODE"; or "still running" when it has not ended within a minute,
-// and ends it. Exit code 0 unless the command could not be started.
+// and has read the console's input (a key that is not Enter, put there at
+// its start), so that it waits for a key, prints "waiting" and the screen's
+// lines up to the cursor (UTF-8, "screen " before each); then, once a line
+// (or the end) comes on the probe's own standard input, presses Enter in
+// the console and prints "ended CODE" when the command has ended. Prints
+// "still running" and ends the command when it has neither ended nor read
+// within a minute (a bound for a failure only). Exit code 0 unless the
+// command could not be started.
+//
+// The probe makes the console and keeps handles to its input and screen,
+// then leaves it before the command runs: the command is the console's only
+// process, as after a double-click, and the probe still reads the screen
+// and writes keys.
 
 #include <windows.h>
 
@@ -21,30 +29,98 @@
 
 namespace {
 
-constexpr DWORD kPollMs = 100;
-constexpr DWORD kLongestRunMs = 60000;
+constexpr DWORD kPollMs = 10;
+constexpr DWORD kLongestWaitMs = 60000;
 
-// The lines of the console of `process`, up to its cursor, without their
-// trailing blanks; nothing when it cannot be read.
-std::vector<std::wstring> screen_of(DWORD process) {
+struct Console {
+  HANDLE input = INVALID_HANDLE_VALUE;
+  HANDLE screen = INVALID_HANDLE_VALUE;
+};
+
+HANDLE open_console(const wchar_t* name) {
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     0, nullptr);
+}
+
+// The program's path: the command line's first word, quoted or not.
+std::wstring program_of(const std::wstring& command_line) {
+  if (command_line.starts_with(L'"')) return command_line.substr(1, command_line.find(L'"', 1) - 1);
+  return command_line.substr(0, command_line.find(L' '));
+}
+
+// A console with a window, made by the probe, which the command is started
+// in, suspended; the probe leaves it before the command runs.
+bool start_in_new_console(std::wstring command_line, Console& console, PROCESS_INFORMATION& started) {
+  FreeConsole();  // the probe's own console, if it has one, is not the command's
+  if (!AllocConsole()) return false;
+  console.input = open_console(L"CONIN$");
+  console.screen = open_console(L"CONOUT$");
+  // Explorer titles the console with the program's path.
+  SetConsoleTitleW(program_of(command_line).c_str());
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  const bool created = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                      nullptr, &startup, &started) != 0;
+  FreeConsole();
+  if (created) ResumeThread(started.hThread);
+  return created && console.input != INVALID_HANDLE_VALUE && console.screen != INVALID_HANDLE_VALUE;
+}
+
+// A key that gives no character: a program that reads the console takes it
+// without finishing its line.
+bool press_shift(HANDLE input) {
+  INPUT_RECORD key = {};
+  key.EventType = KEY_EVENT;
+  key.Event.KeyEvent.bKeyDown = TRUE;
+  key.Event.KeyEvent.wRepeatCount = 1;
+  key.Event.KeyEvent.wVirtualKeyCode = VK_SHIFT;
+  key.Event.KeyEvent.dwControlKeyState = SHIFT_PRESSED;
+  DWORD written = 0;
+  return WriteConsoleInputW(input, &key, 1, &written) && written == 1;
+}
+
+bool press_enter(HANDLE input) {
+  INPUT_RECORD keys[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    keys[i].EventType = KEY_EVENT;
+    keys[i].Event.KeyEvent.bKeyDown = i == 0;
+    keys[i].Event.KeyEvent.wRepeatCount = 1;
+    keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  DWORD written = 0;
+  return WriteConsoleInputW(input, keys, 2, &written) && written == 2;
+}
+
+// The lines of the screen up to its cursor, without their trailing blanks.
+std::vector<std::wstring> lines_of(HANDLE screen) {
   std::vector<std::wstring> lines;
-  if (!AttachConsole(process)) return lines;
-  const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
-    std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
-    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
-      DWORD read = 0;
-      ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(row.size()), COORD{0, y}, &read);
-      std::wstring line = row.substr(0, read);
-      line.erase(line.find_last_not_of(L' ') + 1);
-      lines.push_back(line);
+  if (!GetConsoleScreenBufferInfo(screen, &info)) return lines;
+  std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+  for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(row.size()), COORD{0, y}, &read);
+    std::wstring line = row.substr(0, read);
+    line.erase(line.find_last_not_of(L' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+enum class Outcome { ended, reads_input, still_running };
+
+// Waits until the process ends or its console's input has been read empty.
+Outcome wait_for_end_or_read(HANDLE process, HANDLE input) {
+  for (DWORD waited_ms = 0; waited_ms < kLongestWaitMs; waited_ms += kPollMs) {
+    if (WaitForSingleObject(process, kPollMs) == WAIT_OBJECT_0) return Outcome::ended;
+    DWORD events = 0;
+    if (GetNumberOfConsoleInputEvents(input, &events) && events == 0) {
+      // Read, and still running: it waits for the rest of its line.
+      return WaitForSingleObject(process, 0) == WAIT_OBJECT_0 ? Outcome::ended : Outcome::reads_input;
     }
   }
-  if (screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
-  FreeConsole();
-  return lines;
+  return Outcome::still_running;
 }
 
 void print_end(HANDLE process) {
@@ -54,47 +130,37 @@ void print_end(HANDLE process) {
   std::fflush(stdout);
 }
 
+int still_running(HANDLE process) {
+  std::printf("still running\n");
+  std::fflush(stdout);
+  TerminateProcess(process, 1);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: console_probe QUIET_MS COMMAND_LINE\n");
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: console_probe COMMAND_LINE\n");
     return 2;
   }
-  const DWORD quiet_ms = static_cast<DWORD>(_wtoi(argv[1]));
-  std::wstring command_line = argv[2];
-  // The probe's own console, if it has one, is not the command's.
-  FreeConsole();
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
+  Console console;
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
-                      &startup, &started)) {
-    std::fprintf(stderr, "cannot start the command: error %lu\n", GetLastError());
+  if (!start_in_new_console(argv[1], console, started) || !press_shift(console.input)) {
+    std::fprintf(stderr, "cannot start the command in a console: error %lu\n", GetLastError());
     return 1;
   }
-  std::vector<std::wstring> screen;
-  DWORD unchanged_ms = 0;
-  for (DWORD ran_ms = 0; ran_ms < kLongestRunMs; ran_ms += kPollMs) {
-    if (WaitForSingleObject(started.hProcess, kPollMs) == WAIT_OBJECT_0) {
-      print_end(started.hProcess);
-      return 0;
-    }
-    std::vector<std::wstring> now = screen_of(started.dwProcessId);
-    unchanged_ms = now == screen && !now.empty() ? unchanged_ms + kPollMs : 0;
-    screen = std::move(now);
-    if (unchanged_ms >= quiet_ms) break;
-  }
-  if (unchanged_ms >= quiet_ms) {
+  const Outcome outcome = wait_for_end_or_read(started.hProcess, console.input);
+  if (outcome == Outcome::still_running) return still_running(started.hProcess);
+  if (outcome == Outcome::reads_input) {
     std::printf("waiting\n");
-    for (const std::wstring& line : screen) std::printf("screen %s\n", utf8_of(line).c_str());
+    for (const std::wstring& line : lines_of(console.screen)) std::printf("screen %s\n", utf8_of(line).c_str());
     std::fflush(stdout);
-    if (WaitForSingleObject(started.hProcess, kLongestRunMs) == WAIT_OBJECT_0) {
-      print_end(started.hProcess);
-      return 0;
-    }
+    char go[16];
+    std::fgets(go, sizeof go, stdin);  // the test's go-ahead, after its screenshot
+    press_enter(console.input);
+    if (WaitForSingleObject(started.hProcess, kLongestWaitMs) != WAIT_OBJECT_0) return still_running(started.hProcess);
   }
-  std::printf("still running\n");
-  TerminateProcess(started.hProcess, 1);
+  print_end(started.hProcess);
   return 0;
 }

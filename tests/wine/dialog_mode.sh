@@ -59,6 +59,12 @@ choose_file() {
   return 1
 }
 
+# unix_path WINDOWS_PATH: the Unix path of a path on Wine's drive Z:.
+unix_path() {
+  local path=${1#Z:}
+  printf '%s' "${path//\\//}"
+}
+
 # only_banner RUN: the program started as RUN has printed the banner and
 # nothing else so far.
 only_banner() { tr -d '\r' <"$1.out" | cmp -s "$BANNER" -; }
@@ -78,7 +84,7 @@ dialog_case() {
   fi
   if [ "$inspect" = inspect ]; then
     check_dialog_as_opened
-    screenshot windows-dialog.png
+    screenshot windows-dialog.png "$DIALOG_TITLE"
   fi
   local field
   if ! field=$(choose_file "$dialog_id" "$(windows_path "$WORK/dialog/$name")"); then
@@ -101,7 +107,7 @@ dialog_case() {
     test "$(count_matches "$probe" '^child Button') $(count_matches "$probe" '^child Button 1 OK$')" = "1 1"
   check "dialog $description: only the banner on the console while the box is open" \
     only_banner "$run"
-  screenshot "$shot"
+  screenshot "$shot" "$caption"
 
   focus_window "$box"
   xdotool key Return
@@ -114,8 +120,8 @@ dialog_case() {
   check "dialog $description: exit code 0" test "$(cat "$run.rc")" = 0
   if [ "${expected:0:1}" != - ]; then
     check "dialog $description: only the banner on the console" only_banner "$run"
-    check "dialog $description: the PES file is the native program's" \
-      cmp -s "$expected" "$WORK/dialog/${name%.*}.pes"
+    check "dialog $description: the PES file that the box names is the native program's" \
+      cmp -s "$expected" "$(unix_path "$box_path")"
   else
     check "dialog $description: the error line #$expected follows the box" \
       test "$(tail -n 1 "$run.txt")" = "$ERROR_LINE_PREFIX$expected"
@@ -181,5 +187,23 @@ run_dialog_mode_tests() {
     "$(windows_path "$folder/broken.pec")" -6 windows-box-not-written.png
   dialog_case "output cannot be written" blocked.pec "$CAPTION_NOT_WRITTEN" \
     "$(windows_path "$folder/blocked.pes")" -3 windows-box-not-written-output.png
+
+  # A name typed with trailing spaces or dots names the file without them,
+  # as the system opens it: here a design saved under a PES name, which is
+  # refused and stays as it was.
+  cp "$FIXTURES/tall.pec" "$folder/mis.pes"
+  cp "$FIXTURES/tall.pec" "$folder/x.pes"
+  cp "$FLOWER" "$folder/trail.pec"
+  chmod u+w "$folder"/*.pes "$folder/trail.pec"
+  dialog_case "a name with a trailing space" "mis.pes " "$CAPTION_NOT_WRITTEN" \
+    "$(windows_path "$folder/mis.pes")" -3 windows-box-trailing-space.png
+  dialog_case "a name in capitals with trailing spaces" "MIS.PES  " "$CAPTION_NOT_WRITTEN" \
+    "$(windows_path "$folder/MIS.pes")" -3 windows-box-trailing-spaces.png
+  dialog_case "a name with a trailing dot" "x.pes." "$CAPTION_NOT_WRITTEN" \
+    "$(windows_path "$folder/x.pes")" -3 windows-box-trailing-dot.png
+  check "dialog names with trailing spaces and dots: the designs stay as they were" \
+    test "$(cksum <"$folder/mis.pes") $(cksum <"$folder/x.pes")" = "$(cksum <"$FIXTURES/tall.pec") $(cksum <"$FIXTURES/tall.pec")"
+  dialog_case "trail.pec. as trail.pec" "trail.pec." "$CAPTION_WRITTEN" \
+    "$(windows_path "$folder/trail.pes")" "$EXPECTED_FLOWER_PES" windows-box-trailing-dot-written.png
   dialog_cancel_case
 }

@@ -7,19 +7,26 @@ readonly ERROR_LINE_PREFIX="naldrix afgebroken met fout #"
 readonly PRESS_ENTER_LINE="Druk op Enter om dit venster te sluiten."
 
 # File names with letters outside ASCII (Wine keeps Unix names in UTF-8 and
-# hands them to the program as wide text), each with the name's text in the
-# ANSI code page (1252 here), which a version 4 header carries as the design
-# name: a letter without a form there is '?'. The native program given a
-# file under that text writes the bytes the Windows program must write.
+# hands them to the program as wide text). A version 4 header carries the
+# name as the design name, each character in the ANSI code page (1252 here),
+# '?' for one without a form there (a letter outside it, an emoji): the
+# native program writes the same bytes for the same name in UTF-8.
+# DESIGN_NAME holds them, as printf escapes.
 readonly DUTCH_NAME="één bloem"
 readonly GREEK_NAME="ανθός"
 readonly CHINESE_NAME="花样"
 readonly ALPHA_NAME="α"
-declare -A ANSI_NAME=(
-  ["$DUTCH_NAME"]=$'\xe9\xe9n bloem'
-  ["$GREEK_NAME"]="?????"
-  ["$CHINESE_NAME"]="??"
-  ["$ALPHA_NAME"]="?"
+readonly CAFE_NAME="café"
+readonly EEN_NAME="één"
+readonly EMOJI_NAME="roos🌹"
+declare -A DESIGN_NAME=(
+  ["$DUTCH_NAME"]='\xe9\xe9n bloem'
+  ["$GREEK_NAME"]='?????'
+  ["$CHINESE_NAME"]='??'
+  ["$ALPHA_NAME"]='?'
+  ["$CAFE_NAME"]='caf\xe9'
+  ["$EEN_NAME"]='\xe9\xe9n'
+  ["$EMOJI_NAME"]='roos?'
 )
 readonly NAMES_OUTSIDE_ASCII=("$DUTCH_NAME" "$GREEK_NAME" "$CHINESE_NAME")
 
@@ -36,9 +43,9 @@ patched_copy() {
 }
 
 # expected_pes NAME: the native program's PES file for the tall design
-# (version 4) under the file name NAME (outside ASCII), made once.
+# (version 4) under the file name NAME, made once.
 expected_pes() {
-  local native=$FIXTURES/native/${ANSI_NAME[$1]}
+  local native=$FIXTURES/native/$1
   if [ ! -f "$native.pes" ]; then
     cp "$FIXTURES/tall.pec" "$native.pec"
     "$NATIVE_EXE" "$native.pec" >/dev/null </dev/null
@@ -53,6 +60,9 @@ design_name_of() {
   length=$(od -A n -t u1 -j 16 -N 1 "$1" | tr -d ' ')
   dd if="$1" bs=1 skip=17 count="$length" status=none
 }
+
+# has_design_name PES NAME: the design name in PES is NAME's in DESIGN_NAME.
+has_design_name() { cmp -s <(design_name_of "$1") <(printf "${DESIGN_NAME[$2]}"); }
 
 make_fixtures() {
   mkdir -p "$FIXTURES/native"
@@ -73,6 +83,6 @@ make_fixtures() {
   "$NATIVE_EXE" "$FIXTURES/native/flower.pec" >"$BANNER" </dev/null
   EXPECTED_FLOWER_PES=$FIXTURES/native/flower.pes
   local name
-  for name in "${!ANSI_NAME[@]}"; do expected_pes "$name" >/dev/null; done
+  for name in "${!DESIGN_NAME[@]}"; do expected_pes "$name" >/dev/null; done
   [ -f "$(expected_pes "$DUTCH_NAME")" ] || { echo "the native program did not convert the fixtures" >&2; return 1; }
 }

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "utf8_text.h"
@@ -40,6 +41,14 @@ void expect(const char* description, const NativePath& got, const NativePath& ex
   if (got == expected) return;
   ++differ;
   std::printf("differs %s: got [%s] expected [%s]\n", description, utf8_of(got).c_str(), utf8_of(expected).c_str());
+}
+
+void expect_process(const char* description, std::optional<std::uint64_t> got, std::uint64_t expected) {
+  ++cases;
+  if (got == expected) return;
+  ++differ;
+  std::printf("differs %s: got process %lld expected %llu\n", description, got ? static_cast<long long>(*got) : -1LL,
+              static_cast<unsigned long long>(expected));
 }
 
 }  // namespace
@@ -75,11 +84,16 @@ int wmain() {
   const NativePath device = path_of_length(L"\\\\.\\C:\\", 300, L"ontwerp.pec");
   expect("a device path, kept", long_path_form(device), device);
 
-  // Temporary files are named in the target's folder.
-  expect("a temporary file beside its target", naldrix::system::temporary_name(long_path, 12, 3),
-         long_path.substr(0, long_path.rfind(L'\\') + 1) + L"naldrix-12-3.tmp");
-  expect("a temporary file beside a name alone", naldrix::system::temporary_name(L"roos.pes", 12, 3),
-         L"naldrix-12-3.tmp");
+  // Temporary files are named in the target's folder, and known again as
+  // this process's own by their name alone.
+  using naldrix::system::temporary_file_process;
+  using naldrix::system::temporary_name;
+  const NativePath beside = temporary_name(long_path, 12, 3);
+  const std::size_t folder_end = long_path.rfind(L'\\') + 1;
+  expect("a temporary file beside its target", beside.substr(0, folder_end), long_path.substr(0, folder_end));
+  expect_process("a temporary file beside its target", temporary_file_process(beside.substr(folder_end)), 12);
+  const NativePath alone = temporary_name(L"roos.pes", 12, 3);
+  expect_process("a temporary file beside a name alone", temporary_file_process(alone), 12);
 
   std::printf("%d cases, %d differ\n", cases, differ);
   return differ == 0 ? 0 : 1;

@@ -2,7 +2,8 @@
 # The tests of the Windows programs under Wine: what the exe tells the system
 # about itself, argument mode against the native program, long paths, a
 # console of its own against a shared one, dialog mode on an Xvfb display
-# driven with xdotool, then the batch program.
+# driven with xdotool, the batch program, then names that the system takes
+# otherwise than they read.
 #
 #   tests/wine/run_tests.sh WINDOWS_BUILD_DIR NATIVE_EXE ARTIFACTS_DIR
 #
@@ -25,7 +26,7 @@ NALDRIX_BATCH_EXE=$WINDOWS_BUILD/naldrix-batch.exe
 WINDOWS_PROBE=$WINDOWS_BUILD/tests/wine/window_probe.exe
 SAMPLES=$ROOT/../shared/samples
 
-for program in "$NALDRIX_EXE" "$NALDRIX_BATCH_EXE" "$WINDOWS_BUILD"/tests/wine/{window,console,resource,command_line,long_path}_probe.exe "$NATIVE_EXE"; do
+for program in "$NALDRIX_EXE" "$NALDRIX_BATCH_EXE" "$WINDOWS_BUILD"/tests/wine/{window,console,resource,command_line,long_path,file_layer}_probe.exe "$NATIVE_EXE"; do
   [ -f "$program" ] || { echo "missing: $program" >&2; exit 1; }
 done
 
@@ -38,6 +39,7 @@ source "$here/long_paths.sh"
 source "$here/console_mode.sh"
 source "$here/dialog_mode.sh"
 source "$here/batch_mode.sh"
+source "$here/file_names.sh"
 
 cleanup() {
   stop_wine_session
@@ -57,6 +59,7 @@ run_long_path_tests
 run_console_tests
 run_dialog_mode_tests
 run_batch_mode_tests
+run_file_name_tests
 
 if [ "$failures" -ne 0 ]; then
   echo "Wine's last messages:"

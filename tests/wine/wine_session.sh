@@ -170,11 +170,15 @@ probe_window() {
     tr -d '\r' >"$2"
 }
 
-# focus_window ID: gives the window the keyboard (there is no window manager).
-focus_window() { xdotool windowfocus "$1" 2>/dev/null; sleep 0.2; }
+# focus_window ID: gives the window the keyboard (there is no window
+# manager), and waits until the X server says it has it.
+focus_window() { timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null; }
 
+# screenshot NAME TITLE: the screen, once the window with that title has
+# painted what it shows.
 screenshot() {
   mkdir -p "$ARTIFACTS"
-  sleep 0.3  # let the window finish painting
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" "$WINDOWS_PROBE" --painted "$2" >/dev/null 2>&1 ||
+    fail "screenshot $1: no window titled '$2' to paint"
   import -window root "$ARTIFACTS/$1" 2>/dev/null || fail "screenshot $1"
 }
