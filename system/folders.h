@@ -41,10 +41,13 @@ bool is_own_regular_file(const NativePath& path);
 // every letter on Windows.
 NativePath case_folded(NativePathView name);
 
-// True when the file system of `folder` ignores letter case: the existing
-// file `name` in it is found under its name with its ASCII letters in the
-// other case too. A name without such letters cannot tell: then true on
-// Windows, whose file systems ignore case, and false elsewhere.
+// True when the file system of `folder` ignores letter case, so that two
+// names in other cases name one file. On POSIX systems: the existing file
+// `name` in it is found under its name with its ASCII letters in the other
+// case too (false for a name without such letters). On Windows, whose file
+// systems ignore case: unless the folder is marked case-sensitive (as a
+// folder shared with Linux programs may be); a new name there lands on an
+// existing one in another case even where two such files exist already.
 bool folder_ignores_case(const NativePath& folder, NativePathView name);
 
 // The entries of `folder`, without "." and "..", in no particular order;

@@ -81,6 +81,21 @@ bool is_own_regular_file(const NativePath& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == geteuid();
 }
 
+bool folder_ignores_case(const NativePath& folder, NativePathView name) {
+  NativePath flipped(name);
+  for (char& c : flipped) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  if (flipped == name) return false;
+  const auto file = identity_of(joined_path(folder, name));
+  const auto other_case = identity_of(joined_path(folder, flipped));
+  return file && other_case && *file == *other_case;
+}
+
 NativePath case_folded(NativePathView name) {
   NativePath folded(name);
   for (char& c : folded) {

@@ -248,6 +248,19 @@ NativePath case_folded(NativePathView name) {
   return folded;
 }
 
+bool folder_ignores_case(const NativePath& folder, NativePathView) {
+  // FILE_INFO_BY_HANDLE_CLASS FileCaseSensitiveInfo and its flag, from
+  // Windows 10 1803 on; a system without it ignores case everywhere.
+  constexpr auto kCaseSensitiveInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(23);
+  constexpr ULONG kCaseSensitiveFolder = 0x1;
+  const FileHandle handle(open_to_look_at(folder, FILE_READ_ATTRIBUTES, 0));
+  ULONG flags = 0;
+  if (!handle.is_open() || !GetFileInformationByHandleEx(handle.get(), kCaseSensitiveInfo, &flags, sizeof flags)) {
+    return true;
+  }
+  return (flags & kCaseSensitiveFolder) == 0;
+}
+
 bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries) {
   // A folder named like a device (COM1) is reached by no name that leads
   // there.

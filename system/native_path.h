@@ -27,7 +27,8 @@ NativePath output_path_of(NativePathView input);
 // The path as the system will open it, which is what the output is named
 // after and what the input's extension is checked on: on Windows its full
 // form as GetFullPathNameW makes it, which drops trailing spaces and dots
-// of the name as the file functions do (a \\?\ path is taken literally);
+// of the name as the file functions do (a \\?\ or \??\ path is taken
+// literally), and without a trailing "::$DATA", the file's own stream;
 // elsewhere the path itself.
 NativePath path_as_opened(const NativePath& path);
 

@@ -76,15 +76,19 @@ summary_adds_up() {
 
 # One PES file for two inputs, whichever thread comes first: a.pec and
 # a.PEC (two designs, made from the Linux side; Wine opens each under its
-# exact name) both give a.pes, and one input given twice (AA.pec and
-# .\AA.pec) is one design. Five runs with one thread and five with eight
-# write the same a.pes, and the counts add up.
+# exact name) both give a.pes; b.pec and B.PEC give b.pes and B.pes, one
+# file where case is ignored (Wine puts a new name on an existing one in
+# another case); and one input given twice (AA.pec and .\AA.pec) is one
+# design. Five runs with one thread and five with eight write the same
+# files, and the counts add up.
 batch_shared_target_cases() {
   local folder=$WORK/batch/shared jobs round out=$WORK/batch-shared.txt
   mkdir -p "$folder"
   cp "$FLOWER" "$folder/a.pec"
   cp "$FIXTURES/tall.pec" "$folder/a.PEC"
   cp "$FLOWER" "$folder/AA.pec"
+  cp "$FLOWER" "$folder/b.pec"
+  cp "$FIXTURES/tall.pec" "$folder/B.PEC"
   chmod u+w "$folder"/*
   local first="" written problems=()
   for jobs in 1 8; do
@@ -92,17 +96,19 @@ batch_shared_target_cases() {
       rm -f "$folder"/*.pes
       (cd "$folder" && run_windows_program "$out.raw" "$NALDRIX_BATCH_EXE" -j "$jobs" . AA.pec '.\AA.pec')
       tr -d '\r' <"$out.raw" >"$out"
-      written=$(cd "$folder" && ls -- *.pes 2>/dev/null | tr '\n' ' ')
-      [ "$written" = "AA.pes a.pes " ] || problems+=("-j $jobs run $round wrote: $written")
+      written=$(cd "$folder" && LC_ALL=C ls -- *.pes 2>/dev/null | tr '\n' ' ')
+      [ "$written" = "AA.pes B.pes a.pes " ] || problems+=("-j $jobs run $round wrote: $written")
       [ -z "$first" ] && first=$(cksum <"$folder/a.pes")
       [ "$(cksum <"$folder/a.pes")" = "$first" ] || problems+=("-j $jobs run $round: another a.pes")
-      grep -q '^Naldrix-batch: 3 ontwerpen$' "$out" && grep -Eq '^  geschreven +2$' "$out" &&
-        grep -Eq '^  overgeslagen +1$' "$out" && summary_adds_up "$out" ||
+      grep -q '^Naldrix-batch: 5 ontwerpen$' "$out" && grep -Eq '^  geschreven +3$' "$out" &&
+        grep -Eq '^  overgeslagen +2$' "$out" && summary_adds_up "$out" ||
         problems+=("-j $jobs run $round: the summary $(grep -E '^(Naldrix|  [a-z]+ +[0-9]+$)' "$out" | tr -s ' ' | tr '\n' ';')")
     done
   done
-  check "batch: a.pec and a.PEC give one a.pes, AA.pec twice one design, on ten runs (${#problems[@]} problems${problems:+, first: ${problems[0]}})" \
+  check "batch: a.pec and a.PEC give one a.pes, b.pec and B.PEC one B.pes, AA.pec twice one design, on ten runs (${#problems[@]} problems${problems:+, first: ${problems[0]}})" \
     test ${#problems[@]} = 0
+  check "batch: B.pes is the native program's for B.PEC, the first by its name's bytes" \
+    cmp -s "$folder/B.pes" "$(expected_pes B)"
   check "batch: that a.pes is the native program's for one of the two" \
     same_as_either "$folder/a.pes" "$(expected_pes a)" "$EXPECTED_FLOWER_PES"
   check "batch: AA.pes is the native program's" cmp -s "$folder/AA.pes" "$EXPECTED_FLOWER_PES"
