@@ -50,6 +50,19 @@ testing::ProcessResult run_batch(const std::vector<std::string>& arguments) {
 
 bool running_as_root() { return geteuid() == 0; }
 
+// A file or folder made immutable (chattr +i), as root can where the file
+// system allows it, or made changeable again; false where it cannot.
+bool set_immutable(const fs::path& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
 // A folder in which no file can be made, also by root: without write
 // permission for a user, immutable (chattr +i) for root, where the file
 // system allows it. Made writable again when it goes.
@@ -60,14 +73,14 @@ class ReadOnlyFolder {
       made_ = chmod(folder.c_str(), 0555) == 0;
       how_ = "without write permission";
     } else {
-      made_ = set_immutable(true);
+      made_ = set_immutable(folder_, true);
       how_ = "immutable";
     }
   }
   ~ReadOnlyFolder() {
     if (!made_) return;
     if (running_as_root()) {
-      set_immutable(false);
+      set_immutable(folder_, false);
     } else {
       chmod(folder_.c_str(), 0755);
     }
@@ -76,17 +89,6 @@ class ReadOnlyFolder {
   const char* how() const { return how_; }
 
  private:
-  bool set_immutable(bool on) {
-    const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return done;
-  }
-
   fs::path folder_;
   bool made_ = false;
   const char* how_ = "";
@@ -211,18 +213,6 @@ TEST(BatchFiles, KeepExistingLeavesAWholePesFileAloneAndConvertsOverAPartialOne)
           << name << " " << overview;
     }
   }
-}
-
-// Immutable (chattr +i), as root can make a file; false where it cannot.
-bool set_immutable(const fs::path& path, bool on) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  close(fd);
-  return done;
 }
 
 // What a line per file says of `file`, the label and path cut off: the
