@@ -1,7 +1,6 @@
 #include "batch/batch_program.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 #include "batch/file_report.h"
@@ -23,11 +22,6 @@ namespace naldrix::batch {
 
 namespace {
 
-void write_out(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
 // On Windows a console of its own closes with the program: the user gets
 // to read it first.
 int finish(const Texts& texts, int status) {
@@ -44,8 +38,7 @@ int command_line_error(const Texts& texts, const ParsedCommandLine& parsed) {
   }
   message += "\n\n";
   message += texts.usage;
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fflush(stderr);
+  system::write_error_output(message);
   return kExitCommandLine;
 }
 
@@ -57,8 +50,7 @@ int overview_error(std::string_view why, const system::NativePath& page) {
   message += ' ';
   message += system::display_text(page);
   message += '\n';
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fflush(stderr);
+  system::write_error_output(message);
   return kExitCommandLine;
 }
 
@@ -120,11 +112,11 @@ int run(const Texts& texts, const Options& options) {
   if (!options.dry_run) flush_written_folders(collection, results);
 
   RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed};
-  write_out('\n' + summary_text(texts, report));
+  system::write_output('\n' + summary_text(texts, report));
   int status = exit_status(report);
   if (options.overview) {
     const Refusal refusal = write_overview(texts, report, page);
-    write_out('\n' + overview_line(texts, page, refusal));
+    system::write_output('\n' + overview_line(texts, page, refusal));
     if (refusal != Refusal::none) status = kExitSomeFailed;
   }
   return status;
@@ -136,7 +128,7 @@ int run_batch(int argc, char** argv) {
   const Texts& texts = texts_in(language_from_environment());
   const ParsedCommandLine parsed = parse_command_line(system::command_line_arguments(argc, argv), texts);
   if (parsed.options.help && parsed.error.empty()) {
-    write_out(texts.usage);
+    system::write_output(texts.usage);
     return finish(texts, kExitAllDone);
   }
   if (!parsed.error.empty()) return finish(texts, command_line_error(texts, parsed));

@@ -3,15 +3,11 @@
 #include <cstdio>
 
 #include "batch/file_report.h"
+#include "system/console.h"
 
 namespace naldrix::batch {
 
 namespace {
-
-void write_out(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
 
 std::uint64_t total_size(const std::vector<Design>& designs) {
   std::uint64_t total = 0;
@@ -44,7 +40,7 @@ void Progress::finished(const Design& design, const DesignResult& result) {
   refused_ += result.outcome == Outcome::refused ? 1 : 0;
   unreadable_ += result.outcome == Outcome::unreadable ? 1 : 0;
   skipped_ += result.outcome == Outcome::skipped ? 1 : 0;
-  if (!terminal_) write_out(file_line(texts_, design, result, dry_run_) + "\n");
+  if (!terminal_) system::write_output(file_line(texts_, design, result, dry_run_) + "\n");
 }
 
 void Progress::tick() {
@@ -57,7 +53,7 @@ void Progress::close() {
   if (!terminal_) return;
   const std::lock_guard lock(mutex_);
   write_status_line();
-  write_out("\n");
+  system::write_output("\n");
 }
 
 // The time left is reckoned by bytes: the queue takes the largest designs
@@ -90,7 +86,7 @@ void Progress::write_status_line() {
   const std::size_t length = line.size();
   if (length < shown_length_) line.append(shown_length_ - length, ' ');
   shown_length_ = length;
-  write_out("\r" + line);
+  system::write_output("\r" + line);
 }
 
 }  // namespace naldrix::batch

@@ -61,9 +61,7 @@ std::string shown(std::string_view text, bool escape_backslash) {
 }  // namespace
 
 void wait_for_enter(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  write_output(std::string(line) + '\n');
   for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
   }
 }

@@ -29,6 +29,13 @@ void buffer_standard_output();
 // Writes `line` and waits until the user presses Enter (or input ends).
 void wait_for_enter(std::string_view line);
 
+// Writes UTF-8 text to standard output or standard error, at once (what
+// was buffered before it goes first). On a Windows console it goes through
+// the console's wide-character call, so that a name in any language reads
+// as it is; a file or a pipe gets the UTF-8 bytes.
+void write_output(std::string_view text);
+void write_error_output(std::string_view text);
+
 // A path as UTF-8 text for what the program prints, one line that commands
 // nothing: control characters (C0, DEL, C1) and bytes that are not UTF-8
 // are shown escaped as `ls -b` shows them ("\n", "\033", "\377"), and on

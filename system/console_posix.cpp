@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "system/console.h"
 
 namespace naldrix::system {
@@ -10,5 +12,17 @@ bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
 // The C library buffers standard output already.
 void buffer_standard_output() {}
+
+namespace {
+
+void write_to(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+void write_output(std::string_view text) { write_to(stdout, text); }
+void write_error_output(std::string_view text) { write_to(stderr, text); }
 
 }  // namespace naldrix::system

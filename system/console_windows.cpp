@@ -31,4 +31,18 @@ void buffer_standard_output() {
 
 bool output_is_terminal() { return is_console(STD_OUTPUT_HANDLE); }
 
+namespace {
+
+// For now the UTF-8 bytes everywhere; a console gets them through its
+// wide-character call once that is in place.
+void write_to(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+void write_output(std::string_view text) { write_to(stdout, text); }
+void write_error_output(std::string_view text) { write_to(stderr, text); }
+
 }  // namespace naldrix::system
