@@ -2,6 +2,8 @@
 
 #include "batch/design_picture.h"
 #include "driver/convert_file.h"
+#include "naldrix_drawing.h"
+#include "naldrix_names.h"
 #include "system/files.h"
 #include "system/folders.h"
 #include "system/heap_memory.h"

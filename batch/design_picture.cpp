@@ -1,4 +1,5 @@
 #include "batch/design_picture.h"
+#include "naldrix_drawing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +44,7 @@ struct GridPoint {
 std::vector<GridPoint> block_points(std::span<const DesignStitch> stitches, const Placement& place) {
   std::vector<GridPoint> points;
   for (const DesignStitch& stitch : stitches) {
-    const bool moves = points.empty() || (stitch.flags & kDesignMoveFlags) != 0;
+    const bool moves = points.empty() || (stitch.flags & design_flag::moves) != 0;
     const GridPoint point{place.x(stitch.x), place.y(stitch.y), moves};
     if (!points.empty() && point.x == points.back().x && point.y == points.back().y) {
       points.back().moves = points.back().moves && moves;

@@ -6,6 +6,7 @@
 #include "batch/file_report.h"
 #include "batch/design_picture.h"
 #include "batch/page_link.h"
+#include "naldrix_drawing.h"
 #include "system/files.h"
 #include "system/folders.h"
 

@@ -6,6 +6,7 @@
 // them (the batch program draws the design, or keeps an existing file).
 
 #include "naldrix.h"
+#include "naldrix_names.h"
 #include "system/file_identity.h"
 #include "system/native_path.h"
 

@@ -2,8 +2,11 @@
 
 // Naldrix converts one machine-embroidery design from a PEC file into a PES
 // file, in memory: PEC bytes in, the PES file's bytes and a result out. This
-// header is the library's whole interface. The library reads no file, starts
-// no thread and takes memory only through the Memory it is given.
+// header is the conversion: its results and reasons, its memory, the PES
+// file it makes; naldrix_names.h has the names the library takes from a
+// path, naldrix_drawing.h a design's stitches and threads for drawing it.
+// The library reads no file, starts no thread and takes memory only through
+// the Memory it is given.
 
 #include <array>
 #include <cstddef>
@@ -20,39 +23,33 @@ using ByteSpan = std::span<const std::uint8_t>;
 // ---------------------------------------------------------------------------
 // Results
 
-// The outcome of a conversion as the program reports it to the user.
+// The outcome of a conversion as the program reports it to the user, and
+// why a conversion refused (`none` when it did not): the codes, the
+// reasons, their fixed numbers and what they mean are in
+// naldrix_refusals.def.
 enum ResultCode : int {
-  kResultOk = 0,
-  // The input cannot be read, the output cannot be written, or memory ran out.
-  kResultFileError = -3,
-  // The input is not a complete, consistent PEC design that fits a hoop.
-  kResultNotConvertible = -6,
+#define NALDRIX_RESULT_CODE(name, value) name = value,
+#define NALDRIX_REFUSAL(name, number, result_code, concerns_output)
+#include "naldrix_refusals.def"
+#undef NALDRIX_REFUSAL
+#undef NALDRIX_RESULT_CODE
 };
 
-// Why a conversion refused; `none` when it did not. The numbers are fixed:
-// the web page and the batch program's reports name reasons by them.
 enum class Refusal : int {
-  none = 0,
-  too_short = 1,                          // shorter than the fixed header and an end mark
-  not_pec = 2,                            // does not begin with "#PEC0001"
-  larger_than_every_hoop = 3,             // the header's size fits no hoop, upright or turned
-  no_end_mark = 4,                        // the stitch stream runs off the file or into its thumbnails
-  thumbnails_inside_stream = 5,           // the thumbnail offset points into the stitch stream
-  thumbnails_past_end = 6,                // the thumbnail offset points past the end of the file
-  more_color_changes_than_announced = 7,  // the stream changes color more often than the header says
-  end_mark_inside_color_change = 8,       // a lone 0xFE's color change covers the end mark
-  count_too_large = 9,                    // a count or offset does not fit its field in the PES file
-  file_too_large = 10,                    // larger than any PEC file can be (2 GiB)
-  read_incomplete = 11,                   // the input could not be read whole
-  output_replaces_input = 12,             // the input's extension already reads "pes"
-  input_unreadable = 13,                  // the input cannot be opened as a file
-  output_unwritable = 14,                 // the PES file cannot be created or written
-  output_protected = 15,                  // a read-only file is in the PES file's place
-  out_of_memory = 16,
-  out_of_order = 17,                      // a HalvedConversion step called out of order, twice or after finish
+#define NALDRIX_RESULT_CODE(name, value)
+#define NALDRIX_REFUSAL(name, number, result_code, concerns_output) name = number,
+#include "naldrix_refusals.def"
+#undef NALDRIX_REFUSAL
+#undef NALDRIX_RESULT_CODE
 };
 
-inline constexpr int kRefusalCount = 18;
+inline constexpr int kRefusalCount = 0
+#define NALDRIX_RESULT_CODE(name, value)
+#define NALDRIX_REFUSAL(name, number, result_code, concerns_output) +1
+#include "naldrix_refusals.def"
+#undef NALDRIX_REFUSAL
+#undef NALDRIX_RESULT_CODE
+    ;
 
 // The result code that the program reports for a refusal.
 ResultCode result_code_of(Refusal refusal);
@@ -256,84 +253,6 @@ class HalvedConversion {
 };
 
 // ---------------------------------------------------------------------------
-// A design's stitches and threads, for drawing it
-
-// A stitch record as a machine sews it: where it ends, from (0, 0) at the
-// start of the stream, in 0.1 mm.
-struct DesignStitch {
-  std::int32_t x;
-  std::int32_t y;
-  std::int32_t color_block;  // 0 for the first, one more after each color change
-  std::int32_t flags;        // x's first byte's upper nibble when x is a long form, else 0
-};
-// Bits of DesignStitch::flags: a record with any of kDesignMoveFlags moves
-// without sewing (a jump, a trim).
-inline constexpr std::int32_t kDesignLongForm = 0x80;
-inline constexpr std::int32_t kDesignJump = 0x10;
-inline constexpr std::int32_t kDesignTrim = 0x20;
-inline constexpr std::int32_t kDesignMoveFlags = 0x70;
-
-// Writes the stitches of the PEC image `pec` (as the machine reads its
-// stream) into `out`, as many as fit, and returns how many there are. A
-// stream without an end mark gives the stitches up to where it stops.
-std::size_t list_design_stitches(ByteSpan pec, std::span<DesignStitch> out);
-
-// The PEC color index of a color block of the PEC image; -1 for a block its
-// header does not announce.
-int design_color_index(ByteSpan pec, std::size_t color_block);
-
-// A thread of the built-in palette, by the PEC color index that names it.
-struct ThreadColor {
-  unsigned code;          // the thread's code, as the version 55 thread list writes it
-  std::string_view name;  // the color's English name
-  std::uint8_t red;
-  std::uint8_t green;
-  std::uint8_t blue;
-};
-// Nothing for an index that the palette does not hold (above 66).
-std::optional<ThreadColor> thread_color_of(int pec_color_index);
-
-// ---------------------------------------------------------------------------
-// The design name
-
-// The name that a version 4 header carries: single-byte text of at most 255
-// bytes, in the code page of the Windows programs and machines that read
-// the file, made of whole characters only.
-class DesignName {
- public:
-  static constexpr std::size_t kMaxLength = 255;
-
-  std::string_view text() const { return {bytes_.data(), length_}; }
-
-  // Appends the bytes of one character; false, and nothing appended, when
-  // they do not fit.
-  bool append(std::string_view character) {
-    if (character.size() > kMaxLength - length_) return false;
-    for (const char c : character) bytes_[length_++] = c;
-    return true;
-  }
-
- private:
-  std::array<char, kMaxLength> bytes_{};
-  std::size_t length_ = 0;
-};
-
-// Where in `path` the design name's text lies: the file name (after the
-// last '\' or '/') up to its last '.', as a start and a length. Only
-// those three are looked at, so the path may be single-byte, UTF-8 or wide.
-std::pair<std::size_t, std::size_t> design_name_span(std::string_view path);
-std::pair<std::size_t, std::size_t> design_name_span(std::wstring_view path);
-
-// The character's byte in Windows-1252, the code page of a Dutch or other
-// Western Windows; nothing where that code page has none.
-std::optional<std::uint8_t> windows_1252_byte(char32_t character);
-
-// The design name of the file at `path`, text in UTF-8 as Linux and the
-// browser name files: each character of the name in Windows-1252, one '?'
-// for a character that code page lacks and for each byte that is not UTF-8.
-DesignName design_name_of_unicode_path(std::string_view path);
-
-// ---------------------------------------------------------------------------
 // A PES file on disk
 
 // True when `pes` is a whole PES file as far as its header tells: "#PES"
@@ -343,22 +262,5 @@ DesignName design_name_of_unicode_path(std::string_view path);
 // the PEC section's color list. A file cut short fails, unless the cut
 // falls exactly between two thumbnails of a file without that trailer.
 bool is_whole_pes_file(ByteSpan pes);
-
-// ---------------------------------------------------------------------------
-// The output's name
-
-// The PES file's path is the input path up to this length followed by
-// ".pes": the text from the file name's last '.' on is replaced, and a file
-// name without '.' keeps all of it. Both '\' and '/' separate folders; only
-// those and '.' are looked at, so the path may be single-byte or UTF-8 text,
-// or wide text as Windows gives it.
-std::size_t output_path_stem(std::string_view input_path);
-std::size_t output_path_stem(std::wstring_view input_path);
-inline constexpr std::string_view kOutputExtension = ".pes";
-
-// True when the output path would name the input itself: the input's
-// extension already reads "pes", in any letter case.
-bool names_pes_file(std::string_view input_path);
-bool names_pes_file(std::wstring_view input_path);
 
 }  // namespace naldrix

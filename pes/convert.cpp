@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "naldrix.h"
+#include "naldrix_names.h"
 #include "pec/pec_image.h"
 #include "pes/cembone_section.h"
 #include "pes/csewseg_body.h"

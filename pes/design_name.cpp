@@ -3,6 +3,7 @@
 // writes it, so that the same file name gives the same bytes everywhere.
 
 #include "naldrix.h"
+#include "naldrix_names.h"
 
 namespace naldrix {
 

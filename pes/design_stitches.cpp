@@ -1,6 +1,7 @@
 // A design's stitches and threads as the front ends draw them.
 
 #include "naldrix.h"
+#include "naldrix_drawing.h"
 #include "pec/pec_image.h"
 #include "pec/stitch_walk.h"
 #include "pes/thread_palette.h"

@@ -1,4 +1,5 @@
 #include "naldrix.h"
+#include "naldrix_names.h"
 #include "pec/ascii.h"
 
 namespace naldrix {

@@ -7,35 +7,34 @@ namespace naldrix {
 namespace {
 
 struct RefusalEntry {
+  int number;
   std::string_view name;
   ResultCode code;
+  bool concerns_output;
 };
 
-// By the reason's number.
+// By the reason's number: the lines of naldrix_refusals.def in their order.
 constexpr std::array<RefusalEntry, kRefusalCount> kRefusals = {{
-    {"none", kResultOk},
-    {"too_short", kResultNotConvertible},
-    {"not_pec", kResultNotConvertible},
-    {"larger_than_every_hoop", kResultNotConvertible},
-    {"no_end_mark", kResultNotConvertible},
-    {"thumbnails_inside_stream", kResultNotConvertible},
-    {"thumbnails_past_end", kResultNotConvertible},
-    {"more_color_changes_than_announced", kResultNotConvertible},
-    {"end_mark_inside_color_change", kResultNotConvertible},
-    {"count_too_large", kResultNotConvertible},
-    {"file_too_large", kResultNotConvertible},
-    {"read_incomplete", kResultNotConvertible},
-    {"output_replaces_input", kResultFileError},
-    {"input_unreadable", kResultFileError},
-    {"output_unwritable", kResultFileError},
-    {"output_protected", kResultFileError},
-    {"out_of_memory", kResultFileError},
-    {"out_of_order", kResultFileError},
+#define NALDRIX_RESULT_CODE(name, value)
+#define NALDRIX_REFUSAL(name, number, result_code, concerns_output) {number, #name, result_code, concerns_output},
+#include "naldrix_refusals.def"
+#undef NALDRIX_REFUSAL
+#undef NALDRIX_RESULT_CODE
 }};
 
+constexpr bool numbered_in_order() {
+  for (std::size_t i = 0; i < kRefusals.size(); ++i) {
+    if (kRefusals[i].number != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+static_assert(numbered_in_order(), "the reasons are numbered 0, 1, 2, ... in the order of their lines");
+
+// A number outside the table is no reason the library gives: the caller
+// made it up. It is taken for the failure least likely to hide a fault.
 const RefusalEntry& entry_of(Refusal refusal) {
   const auto index = static_cast<std::size_t>(refusal);
-  return index < kRefusals.size() ? kRefusals[index] : kRefusals[static_cast<std::size_t>(Refusal::out_of_memory)];
+  return index < kRefusals.size() ? kRefusals[index] : kRefusals[static_cast<std::size_t>(Refusal::out_of_order)];
 }
 
 }  // namespace
@@ -44,9 +43,6 @@ ResultCode result_code_of(Refusal refusal) { return entry_of(refusal).code; }
 
 std::string_view refusal_name(Refusal refusal) { return entry_of(refusal).name; }
 
-bool concerns_output(Refusal refusal) {
-  return refusal == Refusal::none || refusal == Refusal::output_replaces_input ||
-         refusal == Refusal::output_unwritable || refusal == Refusal::output_protected;
-}
+bool concerns_output(Refusal refusal) { return entry_of(refusal).concerns_output; }
 
 }  // namespace naldrix

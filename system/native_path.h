@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "naldrix.h"
+#include "naldrix_names.h"
 
 namespace naldrix::system {
 

@@ -13,6 +13,7 @@
 
 #include "batch/texts.h"
 #include "naldrix.h"
+#include "naldrix_drawing.h"
 #include "system/native_path.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/design_tree.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "naldrix.h"
+#include "naldrix_names.h"
 #include "system/native_path.h"
 
 namespace naldrix {

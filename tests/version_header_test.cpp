@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "naldrix_names.h"
 #include "tests/support/pec_builder.h"
 #include "pes/pes_version.h"
 #include "tests/support/pes_reader.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "naldrix_names.h"
 #include "pec/pec_image.h"
 #include "pec/pec_stitch.h"
 #include "pec/stitch_walk.h"

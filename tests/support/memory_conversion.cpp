@@ -1,5 +1,6 @@
 #include "tests/support/memory_conversion.h"
 
+#include "naldrix_names.h"
 #include "system/heap_memory.h"
 
 namespace naldrix::testing {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "naldrix_names.h"
 #include "system/heap_memory.h"
 
 namespace naldrix::web {

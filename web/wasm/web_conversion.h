@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "naldrix.h"
+#include "naldrix_drawing.h"
 
 namespace naldrix::web {
 

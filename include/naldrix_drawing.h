@@ -1,0 +1,52 @@
+#pragma once
+
+// A design's stitches and threads, for the front ends that draw it: the
+// stitches as a machine sews them and the thread colors of the built-in
+// palette.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "naldrix.h"
+
+namespace naldrix {
+
+// A stitch record as a machine sews it: where it ends, from (0, 0) at the
+// start of the stream, in 0.1 mm.
+struct DesignStitch {
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t color_block;  // 0 for the first, one more after each color change
+  std::int32_t flags;        // x's first byte's upper nibble when x is a long form, else 0
+};
+// The bits of DesignStitch::flags, from naldrix_design_flags.def.
+namespace design_flag {
+#define NALDRIX_DESIGN_FLAG(name, value) inline constexpr std::int32_t name = value;
+#include "naldrix_design_flags.def"
+#undef NALDRIX_DESIGN_FLAG
+}  // namespace design_flag
+
+// Writes the stitches of the PEC image `pec` (as the machine reads its
+// stream) into `out`, as many as fit, and returns how many there are. A
+// stream without an end mark gives the stitches up to where it stops.
+std::size_t list_design_stitches(ByteSpan pec, std::span<DesignStitch> out);
+
+// The PEC color index of a color block of the PEC image; -1 for a block its
+// header does not announce.
+int design_color_index(ByteSpan pec, std::size_t color_block);
+
+// A thread of the built-in palette, by the PEC color index that names it.
+struct ThreadColor {
+  unsigned code;          // the thread's code, as the version 55 thread list writes it
+  std::string_view name;  // the color's English name
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+};
+// Nothing for an index that the palette does not hold (above 66).
+std::optional<ThreadColor> thread_color_of(int pec_color_index);
+
+}  // namespace naldrix
