@@ -1,5 +1,6 @@
 // The conversion worker: the program's converter, compiled to WebAssembly
-// (naldrix.js; the build puts it and result_codes.js before this file),
+// (naldrix.js; the build puts it and the tables of result_codes.js, made
+// from include/naldrix_refusals.def, before this file),
 // loaded here and not on the page. Each message { call, file, name }
 // converts one file and is answered with { call, outcome }: the result
 // code and the reason of a refusal, or the PES file under the name the
@@ -10,13 +11,12 @@
 "use strict";
 
 (function () {
-  var RESULT = Naldrix.RESULT;
   var REFUSAL = Naldrix.REFUSAL;
-  // A stitch record with any of these flag bits moves without sewing (a jump
-  // or a trim): no thread is drawn up to it.
-  var MOVE_FLAG_BITS = 0x70;
-  var JUMP_FLAG = 0x10;
-  var TRIM_FLAG = 0x20;
+  var REFUSAL_RESULT = Naldrix.REFUSAL_RESULT;
+  var RESULT = Naldrix.RESULT;
+  // A stitch record with any of the flag bits DESIGN_FLAG.MOVES moves
+  // without sewing (a jump or a trim): no thread is drawn up to it.
+  var DESIGN_FLAG = Naldrix.DESIGN_FLAG;
   var PES_MAGIC_LENGTH = 8;
 
   function zeroTerminatedUtf8(text) {
@@ -75,9 +75,9 @@
       while (nextBlock <= block && nextBlock <= blocks) blockStarts[nextBlock++] = i;
       points[i * 2] = records[i * 4];
       points[i * 2 + 1] = records[i * 4 + 1];
-      sews[i] = !startsBlock && (flags & MOVE_FLAG_BITS) === 0 ? 1 : 0;
-      if (flags & TRIM_FLAG) trims++;
-      else if (flags & JUMP_FLAG) jumps++;
+      sews[i] = !startsBlock && (flags & DESIGN_FLAG.MOVES) === 0 ? 1 : 0;
+      if (flags & DESIGN_FLAG.TRIM) trims++;
+      else if (flags & DESIGN_FLAG.JUMP) jumps++;
     }
     while (nextBlock <= blocks) blockStarts[nextBlock++] = count;
     return {
@@ -131,7 +131,7 @@
     if (!pecPointer || !namePointer) {
       module._free(pecPointer);
       module._free(namePointer);
-      return { result: RESULT.FILE_ERROR, refusal: REFUSAL.OUT_OF_MEMORY, outputName: "" };
+      return { result: REFUSAL_RESULT[REFUSAL.OUT_OF_MEMORY], refusal: REFUSAL.OUT_OF_MEMORY, outputName: "" };
     }
     module.HEAPU8.set(bytes, pecPointer);
     module.HEAPU8.set(name, namePointer);
@@ -181,12 +181,12 @@
             // The module ran out of memory and stopped: the next file gets
             // a fresh one.
             loading = null;
-            return { result: RESULT.FILE_ERROR, refusal: REFUSAL.OUT_OF_MEMORY, outputName: "" };
+            return { result: REFUSAL_RESULT[REFUSAL.OUT_OF_MEMORY], refusal: REFUSAL.OUT_OF_MEMORY, outputName: "" };
           }
         });
       }, function () {
         // Like an input the program cannot open.
-        return { result: RESULT.FILE_ERROR, refusal: REFUSAL.INPUT_UNREADABLE, outputName: "" };
+        return { result: REFUSAL_RESULT[REFUSAL.INPUT_UNREADABLE], refusal: REFUSAL.INPUT_UNREADABLE, outputName: "" };
       }).then(function (outcome) {
         self.postMessage({ call: request.call, outcome: outcome }, buffersOf(outcome));
       }, function () {
