@@ -13,7 +13,7 @@ namespace naldrix {
 namespace {
 
 constexpr char kBanner[] =
-    "Naldrix conversie utility versie 1.1 (c) Vorlantics\n"
+    "Naldrix conversie utility versie " NALDRIX_VERSION " (c) Vorlantics\n"
     "\n"
     "\n"
     "Alweer een utility van de makers van\n"

@@ -13,6 +13,29 @@
 function(naldrix_layer target folder visibility)
   add_library(${target} STATIC ${ARGN})
   naldrix_include_root(${target} ${folder} ${visibility})
+  add_dependencies(${target} naldrix_include_fence)
+endfunction()
+
+# The check that no source names a header by a path that climbs out of its
+# folder (cmake/include_fence.cmake), over the sources of every layer and
+# front end; it runs again whenever one of them changes.
+function(naldrix_include_fence)
+  set(folders include system pec thumbnail pes driver app batch web/wasm)
+  set(sources)
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h
+         ${PROJECT_SOURCE_DIR}/${folder}/*.def)
+    list(APPEND sources ${found})
+  endforeach()
+  set(stamp ${CMAKE_BINARY_DIR}/include_fence.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DSOURCES=${sources}" -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/include_fence.cmake
+    DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/cmake/include_fence.cmake
+    COMMENT "Checking that no include climbs out of its layer"
+    VERBATIM
+  )
+  add_custom_target(naldrix_include_fence DEPENDS ${stamp})
 endfunction()
 
 # Gives TARGET the include root of FOLDER.

@@ -4,7 +4,11 @@
 # which installs them under /usr (`apt install ./naldrix_*.deb`).
 include(GNUInstallDirs)
 install(TARGETS naldrix naldrix-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/naldrix.1 ${PROJECT_SOURCE_DIR}/man/naldrix-batch.1
+# The man pages name the project's version.
+foreach(page naldrix.1 naldrix-batch.1)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/man/naldrix.1 ${CMAKE_BINARY_DIR}/man/naldrix-batch.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

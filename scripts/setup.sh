@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named as arguments that are not installed yet.
-# Meant to be sourced or run: `scripts/setup.sh g++ cmake`.
+# Run it, as the stages do: `scripts/setup.sh g++ cmake`.
 set -euo pipefail
 
 missing=()

@@ -44,7 +44,7 @@ TEST(FrontEnd, PrintsTheBannerInItsOrder) {
   const ProcessResult run = run_dialog("");
   EXPECT_EQ(run.exit_code, 0);
   const std::string& out = run.output;
-  EXPECT_EQ(out.rfind("Naldrix conversie utility versie 1.1", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("Naldrix conversie utility versie " NALDRIX_VERSION " (c) Vorlantics\n", 0), 0u) << out;
   const std::size_t title_end = out.find('\n');
   EXPECT_EQ(out.substr(title_end, 3), "\n\n\n");
   EXPECT_EQ(out.substr(title_end + 3, 38), "Alweer een utility van de makers van\n\n");

@@ -33,13 +33,19 @@ for page in naldrix naldrix-batch; do
   check "man $page shows the page" grep -q "^NAME" "$work/$page.txt"
   check "man $page names the program" grep -Eq "^ *$page +- " "$work/$page.txt"
 done
+# The project's version, as the build has it; every file that shows it takes it from there.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/default/CMakeCache.txt)
+check "the project has a version ($version)" test -n "$version"
+for page in naldrix naldrix-batch; do
+  check "man $page names version $version" grep -q "naldrix $version" "$work/$page.txt"
+done
 check "the installed naldrix-batch runs" "$work/usr/bin/naldrix-batch" --help >/dev/null
 
 # The package: its files and its control fields.
 rm -f build/default/naldrix_*.deb
 (cd build/default && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
-deb=build/default/naldrix_1.1_${arch}.deb
+deb=build/default/naldrix_${version}_${arch}.deb
 check "cpack writes $deb" test -f "$deb"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 expected="./usr/bin/naldrix ./usr/bin/naldrix-batch ./usr/share/doc/naldrix/LICENSE ./usr/share/doc/naldrix/README.md ./usr/share/man/man1/naldrix-batch.1 ./usr/share/man/man1/naldrix.1 "
@@ -47,7 +53,7 @@ check "the package holds the programs, the man pages and the documents" test "$c
 [ "$contents" = "$expected" ] || echo "  it holds: $contents"
 field() { dpkg-deb -f "$deb" "$1"; }
 check "Package: naldrix" test "$(field Package)" = naldrix
-check "Version: 1.1" test "$(field Version)" = 1.1
+check "Version: $version" test "$(field Version)" = "$version"
 check "Architecture: $arch" test "$(field Architecture)" = "$arch"
 check "Depends on the C library alone: $(field Depends)" bash -c '[[ "$1" =~ ^libc6\ \(\>=\ [0-9.]+\)$ ]]' _ "$(field Depends)"
 check "Maintainer and Description are set" test -n "$(field Maintainer)" -a -n "$(field Description)"
