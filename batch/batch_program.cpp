@@ -7,6 +7,7 @@
 #include "batch/find_designs.h"
 #include "batch/options.h"
 #include "batch/overview.h"
+#include "batch/prose.h"
 #include "batch/progress.h"
 #include "batch/summary.h"
 #include "batch/texts.h"
@@ -84,16 +85,13 @@ void flush_written_folders(const Collection& collection, const std::vector<Desig
   for (const system::NativePath& folder : folders) system::flush_folder(folder.empty() ? system::NativePath(1, '.') : folder);
 }
 
-std::string overview_line(const Texts& texts, const system::NativePath& page, Refusal refusal) {
+std::string overview_line(const Texts& texts, const system::NativePath& page, Refusal refusal, std::size_t width) {
   std::string line(refusal == Refusal::none ? texts.overview_written : texts.overview_failed);
   line += ": ";
   line += system::display_text(page);
-  if (refusal != Refusal::none) {
-    line += ": ";
-    line += reason_line(texts, refusal);
-  }
-  line += '\n';
-  return line;
+  if (refusal == Refusal::none) return line + '\n';
+  line += ':';
+  return laid_out(line, texts.overview_reason_text(refusal), 4, width);
 }
 
 int run(const Texts& texts, const Options& options) {
@@ -112,11 +110,12 @@ int run(const Texts& texts, const Options& options) {
   if (!options.dry_run) flush_written_folders(collection, results);
 
   RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed};
-  system::write_output('\n' + summary_text(texts, report));
+  const std::size_t width = system::terminal_width();
+  system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);
   if (options.overview) {
     const Refusal refusal = write_overview(texts, report, page);
-    system::write_output('\n' + overview_line(texts, page, refusal));
+    system::write_output('\n' + overview_line(texts, page, refusal, width));
     if (refusal != Refusal::none) status = kExitSomeFailed;
   }
   return status;

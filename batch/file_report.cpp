@@ -1,8 +1,16 @@
 #include "batch/file_report.h"
 
+#include "batch/prose.h"
 #include "system/console.h"
 
 namespace naldrix::batch {
+
+namespace {
+
+// Lines after the first begin this much further in than the first.
+constexpr std::size_t kContinuationIndent = 4;
+
+}  // namespace
 
 std::string_view outcome_label(const Texts& texts, Outcome outcome, bool dry_run) {
   switch (outcome) {
@@ -16,30 +24,24 @@ std::string_view outcome_label(const Texts& texts, Outcome outcome, bool dry_run
   return texts.not_started;
 }
 
-std::string reason_line(const Texts& texts, Refusal refusal) {
-  std::string line(refusal_name(refusal));
-  line += " (";
-  line += texts.reason_text(refusal);
-  line += ')';
-  return line;
-}
-
-std::string file_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run) {
+std::string file_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
+                      std::string_view indent, std::size_t width) {
   const bool shows_output = result.outcome != Outcome::not_started && result.outcome != Outcome::skipped &&
                             concerns_output(result.refusal);
-  std::string line(outcome_label(texts, result.outcome, dry_run));
-  line += ": ";
-  line += system::display_text(shows_output ? design.output : design.input);
-  if (result.refusal != Refusal::none) {
-    line += ": ";
-    line += reason_line(texts, result.refusal);
-  } else if (result.outcome == Outcome::skipped) {
-    line += ": ";
-    line += design.yield == Yield::same_file ? texts.same_file_as : texts.same_pes_file_as;
-    line += ' ';
-    line += system::display_text(design.yields_to);
+  std::string lead(indent);
+  lead += outcome_label(texts, result.outcome, dry_run);
+  lead += ": ";
+  lead += system::display_text(shows_output ? design.output : design.input);
+  if (result.outcome == Outcome::skipped) {
+    // Two paths and no prose: one line, whatever its length.
+    lead += ": ";
+    lead += design.yield == Yield::same_file ? texts.same_file_as : texts.same_pes_file_as;
+    lead += ' ';
+    lead += system::display_text(design.yields_to);
   }
-  return line;
+  if (result.refusal == Refusal::none) return lead + '\n';
+  lead += ':';
+  return laid_out(lead, texts.reason_text(result.refusal), indent.size() + kContinuationIndent, width);
 }
 
 }  // namespace naldrix::batch

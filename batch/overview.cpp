@@ -6,6 +6,7 @@
 #include "batch/file_report.h"
 #include "batch/design_picture.h"
 #include "batch/page_link.h"
+#include "batch/prose.h"
 #include "naldrix_drawing.h"
 #include "system/files.h"
 #include "system/folders.h"
@@ -141,7 +142,7 @@ void add_card(std::string& html, const Texts& texts, const RunReport& report, st
     html += outcome_label(texts, result.outcome, report.dry_run);
     if (result.refusal != Refusal::none) {
       html += ": ";
-      html += escaped(reason_line(texts, result.refusal));
+      html += escaped(texts.reason_text(result.refusal));
     } else if (result.outcome == Outcome::skipped) {
       html += ": ";
       html += design.yield == Yield::same_file ? texts.same_file_as : texts.same_pes_file_as;
@@ -155,7 +156,7 @@ void add_card(std::string& html, const Texts& texts, const RunReport& report, st
 
 std::string counts_line(const Texts& texts, const RunReport& report) {
   const Tally tally = tally_of(report.results);
-  std::string line = std::to_string(report.results.size()) + " " + std::string(texts.designs) + ": ";
+  std::string line = counted(report.results.size(), texts.design_one, texts.design_many) + ": ";
   const Outcome shown[] = {Outcome::written,    Outcome::kept,        Outcome::refused,
                            Outcome::unreadable, Outcome::not_started, Outcome::skipped};
   bool first = true;

@@ -40,7 +40,7 @@ void Progress::finished(const Design& design, const DesignResult& result) {
   refused_ += result.outcome == Outcome::refused ? 1 : 0;
   unreadable_ += result.outcome == Outcome::unreadable ? 1 : 0;
   skipped_ += result.outcome == Outcome::skipped ? 1 : 0;
-  if (!terminal_) system::write_output(file_line(texts_, design, result, dry_run_) + "\n");
+  if (!terminal_) system::write_output(file_line(texts_, design, result, dry_run_));
 }
 
 void Progress::tick() {

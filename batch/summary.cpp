@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "batch/file_report.h"
+#include "batch/prose.h"
 #include "system/console.h"
 
 namespace naldrix::batch {
@@ -13,8 +14,7 @@ namespace {
 constexpr std::size_t kCountColumnEnd = 44;
 
 // "  geschreven        12": a label and a count, the counts in one column.
-void add_count(std::string& text, std::string_view indent, std::string_view label, std::size_t count,
-               std::string_view note = {}) {
+void add_count(std::string& text, std::string_view indent, std::string_view label, std::size_t count) {
   char number[32];
   const int digits = std::snprintf(number, sizeof number, "%zu", count);
   text += indent;
@@ -22,21 +22,15 @@ void add_count(std::string& text, std::string_view indent, std::string_view labe
   const std::size_t used = indent.size() + label.size() + static_cast<std::size_t>(digits);
   text.append(used < kCountColumnEnd ? kCountColumnEnd - used : 1, ' ');
   text += number;
-  if (!note.empty()) {
-    text += "  ";
-    text += note;
-  }
   text += '\n';
 }
 
 void add_file_list(std::string& text, const Texts& texts, const RunReport& report, Outcome outcome,
-                   std::string_view heading) {
+                   std::string_view heading, std::size_t width) {
   std::string lines;
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     if (report.results[i].outcome != outcome) continue;
-    lines += "  ";
-    lines += file_line(texts, report.collection.designs[i], report.results[i], report.dry_run);
-    lines += '\n';
+    lines += file_line(texts, report.collection.designs[i], report.results[i], report.dry_run, "  ", width);
   }
   if (outcome == Outcome::unreadable) {
     for (const system::NativePath& folder : report.collection.unreadable_folders) {
@@ -49,8 +43,7 @@ void add_file_list(std::string& text, const Texts& texts, const RunReport& repor
   }
   if (lines.empty()) return;
   text += '\n';
-  text += heading;
-  text += '\n';
+  text += laid_out({}, heading, 2, width);
   text += lines;
 }
 
@@ -65,23 +58,23 @@ Tally tally_of(const std::vector<DesignResult>& results) {
   return tally;
 }
 
-std::string summary_text(const Texts& texts, const RunReport& report) {
+std::string summary_text(const Texts& texts, const RunReport& report, std::size_t width) {
   const Tally tally = tally_of(report.results);
   const bool dry = report.dry_run;
-  std::string text;
-  char title[96];
-  std::snprintf(title, sizeof title, "%.*s %zu %.*s\n", static_cast<int>(texts.summary_title.size()),
-                texts.summary_title.data(), report.results.size(), static_cast<int>(texts.designs.size()),
-                texts.designs.data());
-  text += title;
+  std::string text(texts.summary_title);
+  text += ' ';
+  text += counted(report.results.size(), texts.design_one, texts.design_many);
+  text += '\n';
   add_count(text, "  ", outcome_label(texts, Outcome::written, dry), tally.count(Outcome::written));
   add_count(text, "  ", outcome_label(texts, Outcome::kept, dry), tally.count(Outcome::kept));
   add_count(text, "  ", texts.refused, tally.count(Outcome::refused));
+  // "    2 × het bestand is te kort voor een PEC-bestand": how many for each reason.
   for (int reason = 1; reason < kRefusalCount; ++reason) {
-    const auto refusal = static_cast<Refusal>(reason);
-    if (tally.by_refusal[static_cast<std::size_t>(reason)] == 0) continue;
-    add_count(text, "    ", refusal_name(refusal), tally.by_refusal[static_cast<std::size_t>(reason)],
-              texts.reason_text(refusal));
+    const std::size_t count = tally.by_refusal[static_cast<std::size_t>(reason)];
+    if (count == 0) continue;
+    const std::string number = std::to_string(count);
+    const std::string lead = "    " + number + " \xc3\x97";  // U+00D7, one column
+    text += laid_out(lead, texts.reason_text(static_cast<Refusal>(reason)), 4 + number.size() + 3, width);
   }
   add_count(text, "  ", texts.unreadable, tally.count(Outcome::unreadable));
   if (tally.count(Outcome::not_started) > 0) add_count(text, "  ", texts.not_started, tally.count(Outcome::not_started));
@@ -92,17 +85,13 @@ std::string summary_text(const Texts& texts, const RunReport& report) {
   if (report.stale_files_removed > 0) {
     add_count(text, "  ", dry ? texts.stale_files_to_remove : texts.stale_files_removed, report.stale_files_removed);
   }
-  if (report.interrupted) {
-    text += texts.interrupted;
-    text += '\n';
-  }
-  add_file_list(text, texts, report, Outcome::refused, texts.refused_files);
-  add_file_list(text, texts, report, Outcome::unreadable, texts.unreadable_files);
-  add_file_list(text, texts, report, Outcome::skipped, texts.skipped_files);
+  if (report.interrupted) text += laid_out({}, texts.interrupted, 2, width);
+  add_file_list(text, texts, report, Outcome::refused, texts.refused_files, width);
+  add_file_list(text, texts, report, Outcome::unreadable, texts.unreadable_files, width);
+  add_file_list(text, texts, report, Outcome::skipped, texts.skipped_files, width);
   if (dry && !report.collection.stale_temporary_files.empty()) {
     text += '\n';
-    text += texts.stale_files;
-    text += '\n';
+    text += laid_out({}, texts.stale_files, 2, width);
     for (const system::NativePath& file : report.collection.stale_temporary_files) {
       text += "  ";
       text += system::display_text(file);

@@ -36,7 +36,9 @@ struct RunReport {
   std::size_t stale_files_removed = 0;  // in a dry run: those that would be
 };
 
-std::string summary_text(const Texts& texts, const RunReport& report);
+// The summary, its prose laid out for a terminal `width` columns wide (0:
+// no terminal, every file on one line).
+std::string summary_text(const Texts& texts, const RunReport& report, std::size_t width = 0);
 
 int exit_status(const RunReport& report);
 

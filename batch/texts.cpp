@@ -7,52 +7,89 @@ namespace naldrix::batch {
 
 namespace {
 
+// What became of a file, in words: the converter's reasons say what is
+// wrong with the file, or what stood in the way of the PES file.
 std::string_view dutch_reason(Refusal refusal) {
   switch (refusal) {
     case Refusal::none: return "geschreven";
-    case Refusal::too_short: return "korter dan de vaste kop en een eindteken";
-    case Refusal::not_pec: return "geen PEC-bestand: het begint niet met #PEC0001";
-    case Refusal::larger_than_every_hoop: return "het ontwerp past in geen enkele ring, ook niet gedraaid";
-    case Refusal::no_end_mark: return "de steken lopen van het bestand af of in de miniaturen, zonder eindteken";
-    case Refusal::thumbnails_inside_stream: return "de miniaturen beginnen midden in de steken";
-    case Refusal::thumbnails_past_end: return "de miniaturen beginnen voorbij het einde van het bestand";
-    case Refusal::more_color_changes_than_announced: return "meer kleurwissels dan de kop aankondigt";
-    case Refusal::end_mark_inside_color_change: return "een kleurwissel valt over het eindteken";
-    case Refusal::count_too_large: return "een aantal past niet in zijn veld van het PES-bestand";
-    case Refusal::file_too_large: return "groter dan een PEC-bestand kan zijn (2 GiB)";
+    case Refusal::too_short: return "het bestand is te kort voor een PEC-bestand";
+    case Refusal::not_pec: return "dit is geen PEC-bestand: het begint niet met #PEC0001";
+    case Refusal::larger_than_every_hoop:
+      return "het ontwerp is groter dan elke ring, ook gedraaid (de grootste is 300 × 200 mm)";
+    case Refusal::no_end_mark:
+      return "het ontwerp is afgebroken: de steken lopen door tot het einde van het bestand of tot in de "
+             "voorbeeldplaatjes, zonder eindteken";
+    case Refusal::thumbnails_inside_stream:
+      return "het bestand spreekt zichzelf tegen: de voorbeeldplaatjes beginnen midden in de steken";
+    case Refusal::thumbnails_past_end:
+      return "het bestand is onvolledig: de voorbeeldplaatjes zouden na het einde van het bestand beginnen";
+    case Refusal::more_color_changes_than_announced:
+      return "het ontwerp wisselt vaker van kleur dan de kop van het bestand aankondigt";
+    case Refusal::end_mark_inside_color_change:
+      return "een kleurwissel loopt over het eindteken heen, zodat het einde van de steken niet vast te stellen is";
+    case Refusal::count_too_large:
+      return "het ontwerp heeft meer steken of blokken achter elkaar dan een PES-bestand kan bevatten";
+    case Refusal::file_too_large: return "het bestand is groter dan een PEC-bestand kan zijn (2 GiB)";
     case Refusal::read_incomplete: return "het bestand kon niet helemaal gelezen worden";
-    case Refusal::output_replaces_input: return "het PES-bestand zou het invoerbestand zelf zijn";
-    case Refusal::input_unreadable: return "het bestand kan niet geopend worden";
+    case Refusal::output_replaces_input: return "het PES-bestand zou het invoerbestand zelf vervangen";
+    case Refusal::input_unreadable:
+      return "het bestand kan niet geopend worden: het is er niet, is geen gewoon bestand of mag niet gelezen worden";
     case Refusal::output_unwritable: return "het PES-bestand kan niet gemaakt of geschreven worden";
-    case Refusal::output_protected: return "er staat een alleen-lezen bestand op de plaats van het PES-bestand";
-    case Refusal::out_of_memory: return "onvoldoende geheugen";
-    case Refusal::out_of_order: return "de stappen van de omzetting werden in de verkeerde volgorde gezet";
+    case Refusal::output_protected: return "op de plaats van het PES-bestand staat een beveiligd bestand (alleen-lezen)";
+    case Refusal::out_of_memory: return "er was niet genoeg geheugen";
+    case Refusal::out_of_order: return "de omzetting liep in de verkeerde volgorde (een fout in het programma)";
   }
   return "onbekende reden";
+}
+
+std::string_view dutch_overview_reason(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::output_replaces_input: return "het overzicht zou een invoerbestand vervangen";
+    case Refusal::output_unwritable: return "het overzicht kan niet gemaakt of geschreven worden";
+    case Refusal::output_protected: return "op de plaats van het overzicht staat een beveiligd bestand (alleen-lezen)";
+    default: return dutch_reason(refusal);
+  }
 }
 
 std::string_view english_reason(Refusal refusal) {
   switch (refusal) {
     case Refusal::none: return "written";
-    case Refusal::too_short: return "shorter than the fixed header and an end mark";
-    case Refusal::not_pec: return "not a PEC file: it does not begin with #PEC0001";
-    case Refusal::larger_than_every_hoop: return "the design fits no hoop, upright or turned";
-    case Refusal::no_end_mark: return "the stitches run off the file or into its thumbnails, with no end mark";
-    case Refusal::thumbnails_inside_stream: return "the thumbnails begin inside the stitches";
-    case Refusal::thumbnails_past_end: return "the thumbnails begin past the end of the file";
-    case Refusal::more_color_changes_than_announced: return "more color changes than the header announces";
-    case Refusal::end_mark_inside_color_change: return "a color change covers the end mark";
-    case Refusal::count_too_large: return "a count does not fit its field in the PES file";
-    case Refusal::file_too_large: return "larger than any PEC file can be (2 GiB)";
-    case Refusal::read_incomplete: return "the file could not be read whole";
-    case Refusal::output_replaces_input: return "the PES file would be the input file itself";
-    case Refusal::input_unreadable: return "the file cannot be opened";
-    case Refusal::output_unwritable: return "the PES file cannot be created or written";
-    case Refusal::output_protected: return "a read-only file is in the PES file's place";
-    case Refusal::out_of_memory: return "out of memory";
-    case Refusal::out_of_order: return "the steps of the conversion were taken out of order";
+    case Refusal::too_short: return "the file is too short for a PEC file";
+    case Refusal::not_pec: return "this is not a PEC file: it does not begin with #PEC0001";
+    case Refusal::larger_than_every_hoop:
+      return "the design is larger than every hoop, also turned (the largest is 300 × 200 mm)";
+    case Refusal::no_end_mark:
+      return "the design is cut off: its stitches run on to the end of the file or into its preview pictures, "
+             "without an end mark";
+    case Refusal::thumbnails_inside_stream:
+      return "the file contradicts itself: its preview pictures begin in the middle of the stitches";
+    case Refusal::thumbnails_past_end:
+      return "the file is incomplete: its preview pictures would begin after the end of the file";
+    case Refusal::more_color_changes_than_announced:
+      return "the design changes color more often than the file's header announces";
+    case Refusal::end_mark_inside_color_change:
+      return "a color change runs over the end mark, so that the end of the stitches cannot be told";
+    case Refusal::count_too_large: return "the design has more stitches or blocks in a row than a PES file can hold";
+    case Refusal::file_too_large: return "the file is larger than a PEC file can be (2 GiB)";
+    case Refusal::read_incomplete: return "the file could not be read completely";
+    case Refusal::output_replaces_input: return "the PES file would replace the input file itself";
+    case Refusal::input_unreadable:
+      return "the file cannot be opened: it is not there, is no ordinary file or may not be read";
+    case Refusal::output_unwritable: return "the PES file cannot be made or written";
+    case Refusal::output_protected: return "a protected (read-only) file is in the PES file's place";
+    case Refusal::out_of_memory: return "there was not enough memory";
+    case Refusal::out_of_order: return "the conversion ran out of order (a fault of the program)";
   }
   return "unknown reason";
+}
+
+std::string_view english_overview_reason(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::output_replaces_input: return "the overview would replace an input file";
+    case Refusal::output_unwritable: return "the overview cannot be made or written";
+    case Refusal::output_protected: return "a protected (read-only) file is in the overview's place";
+    default: return english_reason(refusal);
+  }
 }
 
 constexpr Texts kDutch = {
@@ -91,7 +128,8 @@ constexpr Texts kDutch = {
     .progress_left = "nog ",
     .time_left_first = true,
     .summary_title = "Naldrix-batch:",
-    .designs = "ontwerpen",
+    .design_one = "ontwerp",
+    .design_many = "ontwerpen",
     .unreadable_folders = "onleesbare mappen",
     .stale_files_removed = "achtergebleven tijdelijke bestanden verwijderd",
     .stale_files_to_remove = "achtergebleven tijdelijke bestanden, te verwijderen",
@@ -113,6 +151,7 @@ constexpr Texts kDutch = {
     .stitches = "Steken",
     .millimetres_decimal_mark = ",",
     .reason_text = dutch_reason,
+    .overview_reason_text = dutch_overview_reason,
 };
 
 constexpr Texts kEnglish = {
@@ -151,7 +190,8 @@ constexpr Texts kEnglish = {
     .progress_left = " left",
     .time_left_first = false,
     .summary_title = "Naldrix batch:",
-    .designs = "designs",
+    .design_one = "design",
+    .design_many = "designs",
     .unreadable_folders = "unreadable folders",
     .stale_files_removed = "stale temporary files removed",
     .stale_files_to_remove = "stale temporary files, to be removed",
@@ -173,6 +213,7 @@ constexpr Texts kEnglish = {
     .stitches = "Stitches",
     .millimetres_decimal_mark = ".",
     .reason_text = english_reason,
+    .overview_reason_text = english_overview_reason,
 };
 
 #if !defined(_WIN32)

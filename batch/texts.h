@@ -50,7 +50,8 @@ struct Texts {
 
   // The summary.
   std::string_view summary_title;  // followed by the number of designs
-  std::string_view designs;
+  std::string_view design_one;     // "1 ontwerp"
+  std::string_view design_many;    // "2 ontwerpen"
   std::string_view unreadable_folders;
   std::string_view stale_files_removed;
   std::string_view stale_files_to_remove;  // in a dry run
@@ -74,8 +75,11 @@ struct Texts {
   std::string_view stitches;
   std::string_view millimetres_decimal_mark;  // "," or "."
 
-  // Why a file was refused, by the converter's reason.
+  // Why a file was refused, by the converter's reason, in words.
   std::string_view (*reason_text)(Refusal refusal);
+  // Why the overview was not written: the same, where it names the page in
+  // place of a PES file.
+  std::string_view (*overview_reason_text)(Refusal refusal);
 };
 
 const Texts& texts_in(Language language);

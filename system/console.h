@@ -2,6 +2,7 @@
 
 // The console the program writes to.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ bool console_is_own();
 // True when standard output is a terminal (a console on Windows), where a
 // line can be rewritten in place.
 bool output_is_terminal();
+
+// The width in columns of the terminal that standard output is; 0 when it
+// is none (a file, a pipe) or does not tell.
+std::size_t terminal_width();
 
 // Standard output kept until a flush and then written in one piece. The
 // program flushes after each of its texts; unbuffered, the Windows C library

@@ -114,8 +114,8 @@ TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryM
       const Refusal refusal = testing::convert_pec_in_memory(design.bytes, design.name).refusal;
       ASSERT_NE(refusal, Refusal::none) << design.relative_path();
       ++refusals[refusal];
-      const std::string line = "geweigerd: " + (root / design.relative_path()).string() + ": " +
-                               std::string(refusal_name(refusal)) + " (" + std::string(dutch.reason_text(refusal)) + ")";
+      const std::string line =
+          "geweigerd: " + (root / design.relative_path()).string() + ": " + std::string(dutch.reason_text(refusal));
       EXPECT_EQ(lines[line], 1u) << line;
       EXPECT_EQ(lines["  " + line], 1u) << "listed in the summary: " << line;
     } else {
@@ -136,7 +136,8 @@ TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryM
   EXPECT_EQ(summary_count(run.output, "onleesbaar"), 0u);
   EXPECT_GE(refusals.size(), 5u) << "the malformed designs have several faults";
   for (const auto& [refusal, count] : refusals) {
-    EXPECT_EQ(summary_count(run.output, "  " + std::string(refusal_name(refusal))), count) << refusal_name(refusal);
+    const std::string line = "    " + std::to_string(count) + " \xc3\x97 " + std::string(dutch.reason_text(refusal));
+    EXPECT_EQ(lines[line], 1u) << line;
   }
 
   // The overview has a card for each design, in its thread colors.

@@ -136,7 +136,7 @@ TEST(BatchLanguage, ThePlainLinesAndTheSummaryInEnglish) {
   const testing::ProcessResult run = testing::run_naldrix_batch({dir.path().string()}, options);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(testing::count_lines_starting(run.output, "refused: " + (dir / "bad.pec").string() +
-                                                          ": too_short (shorter than the fixed header"),
+                                                          ": the file is too short for a PEC file"),
             1u)
       << run.output;
   EXPECT_EQ(testing::summary_count(run.output, "written"), 0u) << run.output;

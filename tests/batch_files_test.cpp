@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/texts.h"
 #include "system/temporary_name.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
@@ -32,6 +33,11 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::count_lines_starting;
 using testing::summary_count;
+
+// Why a file was refused, as the Dutch lines say it.
+std::string reason(Refusal refusal) {
+  return std::string(batch::texts_in(batch::Language::dutch).reason_text(refusal));
+}
 
 testing::Bytes small_design() { return testing::PecBuilder().size(300, 200).colors({5, 9}).stitch(1, 2).color_change().stitch(3, 4).build(); }
 const testing::Bytes kOldPes(64, 0x55);
@@ -115,14 +121,14 @@ TEST(BatchFiles, ReportsEachFileThatCannotBeReadOrWrittenAndGoesOn) {
   const std::string folder = dir.path().string() + "/";
   const std::vector<std::string> lines = {
       "geschreven: " + folder + "good.pes",
-      "geweigerd: " + folder + "blocked.pes: output_unwritable (",
-      "geweigerd: " + folder + "protected.pes: output_protected (",
-      "onleesbaar: " + folder + "dangling.pec: input_unreadable (",
-      "onleesbaar: " + folder + "pipe.pec: input_unreadable (",
+      "geweigerd: " + folder + "blocked.pes: " + reason(Refusal::output_unwritable),
+      "geweigerd: " + folder + "protected.pes: " + reason(Refusal::output_protected),
+      "onleesbaar: " + folder + "dangling.pec: " + reason(Refusal::input_unreadable),
+      "onleesbaar: " + folder + "pipe.pec: " + reason(Refusal::input_unreadable),
   };
   for (const std::string& line : lines) EXPECT_EQ(count_lines_starting(run.output, line), 1u) << line << "\n" << run.output;
   if (!root) {
-    EXPECT_EQ(count_lines_starting(run.output, "onleesbaar: " + folder + "secret.pec: input_unreadable ("), 1u);
+    EXPECT_EQ(count_lines_starting(run.output, "onleesbaar: " + folder + "secret.pec: " + reason(Refusal::input_unreadable)), 1u);
   } else {
     std::cout << "[ NOTE     ] a file without read permission is readable for root: that case is left out\n";
   }
@@ -149,12 +155,12 @@ TEST(BatchFiles, RefusesAPesInputAlsoWhenKeepingAndCallsAShortReadUnreadable) {
     if (keep) arguments.insert(arguments.begin(), "--keep-existing");
     const testing::ProcessResult run = run_batch(arguments);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(count_lines_starting(run.output, "geweigerd: " + (dir / "mis.pes").string() + ": output_replaces_input ("),
+    EXPECT_EQ(count_lines_starting(run.output, "geweigerd: " + (dir / "mis.pes").string() + ": " + reason(Refusal::output_replaces_input)),
               1u)
         << run.output;
     EXPECT_EQ(summary_count(run.output, "behouden"), 0u) << run.output;
     if (short_read) {
-      EXPECT_EQ(count_lines_starting(run.output, std::string("onleesbaar: ") + kShortRead + ": read_incomplete ("), 1u)
+      EXPECT_EQ(count_lines_starting(run.output, std::string("onleesbaar: ") + kShortRead + ": " + reason(Refusal::read_incomplete)), 1u)
           << run.output;
       EXPECT_EQ(summary_count(run.output, "onleesbaar"), 1u) << run.output;
     }
@@ -176,7 +182,7 @@ TEST(BatchFiles, ReportsEveryDesignOfAReadOnlyFolderAndConvertsTheOthers) {
   const testing::ProcessResult run = run_batch({dir.path().string()});
   EXPECT_EQ(run.exit_code, 1) << locked.how();
   for (const char* name : {"a", "b"}) {
-    const std::string line = "geweigerd: " + (dir / "locked" / name).string() + ".pes: output_unwritable (";
+    const std::string line = "geweigerd: " + (dir / "locked" / name).string() + ".pes: " + reason(Refusal::output_unwritable);
     EXPECT_EQ(count_lines_starting(run.output, line), 1u) << line << "\n" << run.output;
   }
   EXPECT_EQ(summary_count(run.output, "geschreven"), 1u);
@@ -226,12 +232,11 @@ std::map<std::string, std::string> outcomes_by_file(const std::string& output, b
     std::string label = line.substr(0, label_end);
     if (dry && label == "zou schrijven") label = "geschreven";
     if (dry && label == "zou behouden") label = "behouden";
-    std::istringstream rest(line.substr(label_end + 2));
-    std::string path;
-    std::string reason;
-    rest >> path >> reason;
-    if (path.ends_with(':')) path.pop_back();
-    outcomes[fs::path(path).stem().string()] = label + " " + reason;
+    const std::string rest = line.substr(label_end + 2);
+    const std::size_t path_end = rest.find(": ");
+    const std::string path = rest.substr(0, path_end);
+    const std::string why = path_end == std::string::npos ? std::string() : rest.substr(path_end + 2);
+    outcomes[fs::path(path).stem().string()] = label + " " + why;
   }
   return outcomes;
 }
@@ -265,18 +270,18 @@ TEST(BatchFiles, DryRunSaysWhatTheRunWillDoAndWritesNothing) {
       {"a", "geschreven "},
       {"kept", "behouden "},
       {"partial", "geschreven "},
-      {"protected", "geweigerd output_protected"},
-      {"folder", "geweigerd output_unwritable"},
-      {"bad", "geweigerd too_short"},
+      {"protected", "geweigerd " + reason(Refusal::output_protected)},
+      {"folder", "geweigerd " + reason(Refusal::output_unwritable)},
+      {"bad", "geweigerd " + reason(Refusal::too_short)},
   };
   for (const auto& [name, outcome] : expected) EXPECT_EQ(said.at(name), outcome) << name << "\n" << dry.output;
   if (immutable) {
-    EXPECT_EQ(said.at("immutable"), "geweigerd output_protected") << dry.output;
+    EXPECT_EQ(said.at("immutable"), "geweigerd " + reason(Refusal::output_protected)) << dry.output;
   } else {
     std::cout << "[ NOTE     ] no file can be made immutable here (as root it needs chattr +i on ext4): left out\n";
   }
   if (locked.made()) {
-    EXPECT_EQ(said.at("inside"), "geweigerd output_unwritable") << locked.how();
+    EXPECT_EQ(said.at("inside"), "geweigerd " + reason(Refusal::output_unwritable)) << locked.how();
   }
 
   const testing::ProcessResult real = run_batch({"-k", dir.path().string()});
@@ -391,7 +396,7 @@ TEST(BatchFiles, ShowsEveryNameOnOneLineWithoutAControlByte) {
       EXPECT_TRUE(line_end || (byte >= 0x20 && byte != 0x7F)) << "byte " << int(byte) << " in\n" << run.output;
     }
     for (const auto& [name, shown] : names) {
-      const std::string line = "geweigerd: " + dir.path().string() + "/" + shown + ": too_short";
+      const std::string line = "geweigerd: " + dir.path().string() + "/" + shown + ": " + reason(Refusal::too_short);
       EXPECT_EQ(count_lines_starting(run.output, terminal ? "  " + line : line), 1u) << shown << "\n" << run.output;
     }
   }

@@ -93,7 +93,7 @@ TEST(TracedCalls, ADeviceOrAFifoNamedPecIsNeverOpenedForReading) {
   for (const std::string& special : specials) {
     EXPECT_EQ(opens_for_reading(batch, (dir / special).string()), std::vector<std::string>{}) << special;
     EXPECT_EQ(testing::count_lines_starting(batch.process.output,
-                                            "onleesbaar: " + (dir / special).string() + ": input_unreadable"),
+                                            "onleesbaar: " + (dir / special).string() + ": het bestand kan niet geopend"),
               1u)
         << batch.process.output;
   }

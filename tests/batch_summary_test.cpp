@@ -1,0 +1,156 @@
+// What the batch program says at the end, in Dutch and in English: counts
+// that read right for one file and for two, reasons in words, and prose
+// broken between words to the terminal's width while a file's path stays
+// whole on its line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/prose.h"
+#include "batch/summary.h"
+#include "batch/texts.h"
+
+namespace naldrix {
+namespace {
+
+using batch::Language;
+using batch::Outcome;
+
+struct Run {
+  batch::Collection collection;
+  std::vector<batch::DesignResult> results;
+};
+
+// `count` designs of each outcome, refused ones too short.
+Run run_of(std::size_t count) {
+  Run run;
+  const Outcome outcomes[] = {Outcome::written, Outcome::kept, Outcome::refused, Outcome::unreadable,
+                              Outcome::skipped};
+  for (const Outcome outcome : outcomes) {
+    for (std::size_t i = 0; i < count; ++i) {
+      batch::Design design;
+      design.name = std::string(1, static_cast<char>('a' + run.results.size())) + ".pec";
+      design.input = "map/" + design.name;
+      design.output = "map/" + design.name.substr(0, 1) + ".pes";
+      batch::DesignResult result;
+      result.outcome = outcome;
+      if (outcome == Outcome::refused) result.refusal = Refusal::too_short;
+      if (outcome == Outcome::unreadable) result.refusal = Refusal::input_unreadable;
+      if (outcome == Outcome::skipped) {
+        design.yield = batch::Yield::same_pes_file;
+        design.yields_to = "map/" + design.name.substr(0, 1) + ".PEC";
+      }
+      run.collection.designs.push_back(design);
+      run.results.push_back(result);
+    }
+  }
+  return run;
+}
+
+std::string summary_of(Language language, std::size_t count, std::size_t width = 0) {
+  const Run run = run_of(count);
+  const batch::RunReport report{run.collection, run.results, false, false, 0};
+  return batch::summary_text(batch::texts_in(language), report, width);
+}
+
+TEST(BatchSummary, CountsAndReasonsReadRightInBothLanguagesForOneFileAndForTwo) {
+  EXPECT_EQ(summary_of(Language::dutch, 1),
+            "Naldrix-batch: 5 ontwerpen\n"
+            "  geschreven                               1\n"
+            "  behouden                                 1\n"
+            "  geweigerd                                1\n"
+            "    1 \xc3\x97 het bestand is te kort voor een PEC-bestand\n"
+            "  onleesbaar                               1\n"
+            "  overgeslagen                             1\n"
+            "\n"
+            "Geweigerde bestanden:\n"
+            "  geweigerd: map/c.pec: het bestand is te kort voor een PEC-bestand\n"
+            "\n"
+            "Onleesbare bestanden en mappen:\n"
+            "  onleesbaar: map/d.pec: het bestand kan niet geopend worden: het is er niet, is geen gewoon bestand of "
+            "mag niet gelezen worden\n"
+            "\n"
+            "Overgeslagen bestanden (een ander bestand wordt in hun plaats omgezet):\n"
+            "  overgeslagen: map/e.pec: hetzelfde PES-bestand als map/e.PEC\n");
+  EXPECT_EQ(summary_of(Language::english, 2),
+            "Naldrix batch: 10 designs\n"
+            "  written                                  2\n"
+            "  kept                                     2\n"
+            "  refused                                  2\n"
+            "    2 \xc3\x97 the file is too short for a PEC file\n"
+            "  unreadable                               2\n"
+            "  skipped                                  2\n"
+            "\n"
+            "Refused files:\n"
+            "  refused: map/e.pec: the file is too short for a PEC file\n"
+            "  refused: map/f.pec: the file is too short for a PEC file\n"
+            "\n"
+            "Unreadable files and folders:\n"
+            "  unreadable: map/g.pec: the file cannot be opened: it is not there, is no ordinary file or may not be read\n"
+            "  unreadable: map/h.pec: the file cannot be opened: it is not there, is no ordinary file or may not be read\n"
+            "\n"
+            "Skipped files (another file is converted in their place):\n"
+            "  skipped: map/i.pec: the same PES file as map/i.PEC\n"
+            "  skipped: map/j.pec: the same PES file as map/j.PEC\n");
+  const std::pair<std::size_t, std::string> titles[] = {
+      {0, "0 ontwerpen"}, {1, "1 ontwerp"}, {2, "2 ontwerpen"}};
+  for (const auto& [count, words] : titles) {
+    EXPECT_EQ(batch::counted(count, batch::texts_in(Language::dutch).design_one,
+                             batch::texts_in(Language::dutch).design_many),
+              words);
+  }
+  EXPECT_EQ(batch::counted(1, "file", "files"), "1 file");
+  EXPECT_EQ(batch::counted(2, "file", "files"), "2 files");
+}
+
+TEST(BatchSummary, NamesNoReasonByTheConvertersInternalName) {
+  for (const Language language : {Language::dutch, Language::english}) {
+    const batch::Texts& texts = batch::texts_in(language);
+    for (int number = 1; number < kRefusalCount; ++number) {
+      const auto refusal = static_cast<Refusal>(number);
+      const std::string words(texts.reason_text(refusal));
+      EXPECT_EQ(words.find(refusal_name(refusal)), std::string::npos) << words;
+      EXPECT_EQ(words.find('_'), std::string::npos) << words;
+      EXPECT_GT(words.size(), 10u) << refusal_name(refusal);
+      EXPECT_NE(words, texts.reason_text(Refusal::none)) << refusal_name(refusal);
+    }
+    // The overview is named as the overview, not as a PES file.
+    const std::string overview(texts.overview_reason_text(Refusal::output_unwritable));
+    EXPECT_EQ(overview.find("PES"), std::string::npos) << overview;
+  }
+}
+
+TEST(BatchSummary, BreaksProseBetweenWordsToTheWidthAndKeepsAPathWhole) {
+  const std::string lead = "  geweigerd: /home/an/een lange map/roos.pec:";
+  const std::string prose = "het ontwerp is afgebroken: de steken lopen door tot het einde";
+  const struct {
+    std::size_t width;
+    std::string expected;
+  } cases[] = {
+      {0, lead + " " + prose + "\n"},
+      {200, lead + " " + prose + "\n"},
+      {60, lead + " het ontwerp is\n      afgebroken: de steken lopen door tot het einde\n"},  // 60 columns
+      {59, lead + " het ontwerp\n      is afgebroken: de steken lopen door tot het einde\n"},
+      {30, lead + "\n      het ontwerp is\n      afgebroken: de steken\n      lopen door tot het einde\n"},
+      {10, lead + "\n      het\n      ontwerp\n      is\n      afgebroken:\n      de\n      steken\n      lopen\n"
+               "      door\n      tot\n      het\n      einde\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(batch::laid_out(lead, prose, 6, c.width), c.expected) << c.width;
+  // A character of two bytes takes one column: "ab: één twee" is 12 of them.
+  EXPECT_EQ(batch::laid_out("ab:", "\xc3\xa9\xc3\xa9n twee", 2, 12), "ab: \xc3\xa9\xc3\xa9n twee\n");
+  EXPECT_EQ(batch::laid_out("ab:", "\xc3\xa9\xc3\xa9n twee", 2, 11), "ab: \xc3\xa9\xc3\xa9n\n  twee\n");
+  // On a terminal the summary's lines hold to its width, but for a path.
+  for (const std::string& line : {summary_of(Language::dutch, 1, 50)}) {
+    std::size_t start = 0;
+    for (std::size_t end = line.find('\n'); end != std::string::npos; start = end + 1, end = line.find('\n', start)) {
+      const std::string one = line.substr(start, end - start);
+      const bool names_a_file = one.find("map/") != std::string::npos;
+      EXPECT_TRUE(names_a_file || one.size() <= 52) << one;  // the x takes two bytes and one column
+    }
+  }
+}
+
+}  // namespace
+}  // namespace naldrix
