@@ -48,7 +48,8 @@ for program in naldrix naldrix-batch; do
   fi
 done
 # The zip holds the exes, the user's page and the licence in one folder; the
-# page has Windows line ends only.
+# page is UTF-8 with a byte order mark, which Notepad needs to show "één"
+# as it is, and has Windows line ends only.
 package=$(realpath "$(ls "$windows_build"/naldrix-*-windows-x64.zip)")
 folder=$(basename "$package" .zip)
 contents=$(cmake -E tar tf "$package" | LC_ALL=C sort | tr '\n' ' ')
@@ -60,9 +61,15 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$package")
 leesmij=$unpacked/$folder/LEESMIJ.txt
+if [ "$(head -c 3 "$leesmij" | od -A n -t x1 | tr -d ' ')" != efbbbf ] ||
+  ! iconv -f UTF-8 -t UTF-8 -o /dev/null "$leesmij"; then
+  echo "LEESMIJ.txt in the zip is not UTF-8 beginning with a byte order mark" >&2
+  exit 1
+fi
 lines=$(wc -l <"$leesmij")
-if [ "$lines" -lt 20 ] || [ "$(grep -c $'\r$' "$leesmij")" -ne "$lines" ] || [ -n "$(tail -c 1 "$leesmij" | tr -d '\n')" ]; then
-  echo "LEESMIJ.txt in the zip does not end every line in CR LF" >&2
+if [ "$lines" -lt 20 ] || [ "$(grep -c $'\r$' "$leesmij")" -ne "$lines" ] ||
+  [ "$(tr -cd '\r' <"$leesmij" | wc -c)" -ne "$lines" ] || [ -n "$(tail -c 1 "$leesmij" | tr -d '\n')" ]; then
+  echo "LEESMIJ.txt in the zip does not end every line in CR LF, with no other CR" >&2
   exit 1
 fi
 

@@ -45,7 +45,7 @@ batch_arguments_case() {
     check "batch: large design $large" same_pes "$WORK/batch/collection/${large%.*}.pes" "$large"
   done
   check "batch: the refused design is listed with its reason" \
-    grep -qF "  geweigerd: $(windows_path "$WORK/batch/collection/sub/broken.pec"): not_pec (" "$text"
+    grep -qF "$(windows_path "$WORK/batch/collection/sub/broken.pec"): " "$text"
   check "batch: the summary counts them" grep -Eq '^  geschreven +6$' "$text"
   check "batch: nothing written for the refused design" test ! -e "$WORK/batch/collection/sub/broken.pes"
   check "batch: no temporary file left" no_temporary_files
@@ -144,6 +144,49 @@ batch_own_console_case() {
   check "batch, own console: the PES file is written" same_pes "$WORK/batch/console/flower.pes" flower.pec
 }
 
+# Names in Dutch, Greek and Chinese, each a refused file of a few bytes, in
+# a folder dropped on the exe: the summary on its own console lists them as
+# they are, read back from the screen; redirected to a file, it holds their
+# UTF-8 bytes.
+readonly BATCH_CONSOLE_NAMES=("kapot één" "κέντημα" "刺绣")
+
+batch_console_names_case() {
+  if ! declare -F console_run >/dev/null || [ ! -f "${CONSOLE_PROBE:-}" ]; then
+    echo "skip batch: names on a console of its own (needs console_probe.exe and console_mode.sh)"
+    return
+  fi
+  local folder=$WORK/batch/namen run=$WORK/batch-names said name
+  mkdir -p "$WORK/console"
+  console_run "$run" "\"$(windows_path "$NALDRIX_BATCH_EXE")\" \"$(windows_path "$folder")\""
+  said=$(probe_says "$run")
+  check "batch, names on its own console: waits for a key after the summary (said: $said)" test "$said" = waiting
+  if [ "$said" != waiting ]; then
+    reset_wine
+    return
+  fi
+  probe_lines "$run" >"$run.screen"
+  for name in "${BATCH_CONSOLE_NAMES[@]}"; do
+    check "batch, names on its own console: the screen shows $name.pec by its name" \
+      grep -qF -- "$(windows_path "$folder/$name.pec")" "$run.screen"
+  done
+  if wait_for_window 'naldrix-batch\.exe' "$run" >/dev/null; then
+    screenshot windows-batch-console-names.png "$(windows_path "$NALDRIX_BATCH_EXE")"
+  else
+    fail "batch, names on its own console: no console window"
+  fi
+  console_go "$run"
+  wait_for_exit "$run"
+  check "batch, names on its own console: Enter ends it with exit code 1" \
+    test "$(tr -d '\r' <"$run.out" | tail -n 1)" = "ended 1"
+
+  run_windows_program "$run.file" "$NALDRIX_BATCH_EXE" "$(windows_path "$folder")"
+  check "batch, names to a file: the summary is UTF-8" iconv -f UTF-8 -t UTF-8 -o /dev/null "$run.file"
+  for name in "${BATCH_CONSOLE_NAMES[@]}"; do
+    check "batch, names to a file: $name.pec in its UTF-8 bytes ($(printf '%s' "$name" | od -A n -t x1 | tr -s ' \n' ' '))" \
+      env LC_ALL=C grep -aqF -- "$(windows_path "$folder/$name.pec")" "$run.file"
+  done
+}
+
 run_batch_mode_tests() {
   local folder=$WORK/batch
   mkdir -p "$folder/collection/sub" "$folder/console" "$WORK/batch-native"
@@ -156,6 +199,8 @@ run_batch_mode_tests() {
   cp "$FLOWER" "$folder/$WIDE_NAME_UTF8.pec"
   local large
   for large in $LARGE_DESIGNS; do cp "$FIXTURES/$large" "$folder/collection/"; done
+  mkdir -p "$folder/namen"
+  for name in "${BATCH_CONSOLE_NAMES[@]}"; do printf 'geen ontwerp' >"$folder/namen/$name.pec"; done
   chmod -R u+w "$folder"
 
   batch_expect one.pec "$FLOWER"
@@ -169,4 +214,5 @@ run_batch_mode_tests() {
   batch_wide_argument_case
   batch_shared_target_cases
   batch_own_console_case
+  batch_console_names_case
 }

@@ -6,8 +6,9 @@
 //
 // Prints "ended CODE" when the command ends by itself. When it still runs
 // and has read the console's input (a key that is not Enter, put there at
-// its start), so that it waits for a key, prints "waiting" and the screen's
-// lines up to the cursor (UTF-8, "screen " before each); then, once a line
+// its start), so that it waits for a key, prints "waiting", the screen's
+// width ("columns N": a longer line goes on in the next row) and its rows up
+// to the cursor (UTF-8, "screen " before each); then, once a line
 // (or the end) comes on the probe's own standard input, presses Enter in
 // the console and prints "ended CODE" when the command has ended. Prints
 // "still running" and ends the command when it has neither ended nor read
@@ -92,7 +93,12 @@ bool press_enter(HANDLE input) {
   return WriteConsoleInputW(input, keys, 2, &written) && written == 2;
 }
 
-// The lines of the screen up to its cursor, without their trailing blanks.
+int columns_of(HANDLE screen) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  return GetConsoleScreenBufferInfo(screen, &info) ? info.dwSize.X : 0;
+}
+
+// The rows of the screen up to its cursor, without their trailing blanks.
 std::vector<std::wstring> lines_of(HANDLE screen) {
   std::vector<std::wstring> lines;
   CONSOLE_SCREEN_BUFFER_INFO info;
@@ -153,7 +159,7 @@ int wmain(int argc, wchar_t** argv) {
   const Outcome outcome = wait_for_end_or_read(started.hProcess, console.input);
   if (outcome == Outcome::still_running) return still_running(started.hProcess);
   if (outcome == Outcome::reads_input) {
-    std::printf("waiting\n");
+    std::printf("waiting\ncolumns %d\n", columns_of(console.screen));
     for (const std::wstring& line : lines_of(console.screen)) std::printf("screen %s\n", utf8_of(line).c_str());
     std::fflush(stdout);
     char go[16];

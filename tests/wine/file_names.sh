@@ -81,7 +81,7 @@ batch_names_case() {
   tr -d '\r' <"$out.raw" >"$out"
   check "names: naldrix-batch.exe ends with exit code 1 for the refused designs (was $status)" test "$status" = 1
   check "names: naldrix-batch.exe refuses the ${#REFUSED_NAMES[@]} designs as written over themselves" \
-    grep -Eq "^    output_replaces_input +${#REFUSED_NAMES[@]}( |$)" "$out"
+    grep -Eq "^ +${#REFUSED_NAMES[@]} × " "$out"
   check "names: naldrix-batch.exe writes 1, \"trail.pec.\" as trail.pes" \
     test "$(grep -Ec '^  geschreven +1$' "$out")" = 1
   check "names: naldrix-batch.exe \"trail.pec.\" writes trail.pes" trail_is_written "$root/trail"

@@ -26,7 +26,7 @@ NALDRIX_BATCH_EXE=$WINDOWS_BUILD/naldrix-batch.exe
 WINDOWS_PROBE=$WINDOWS_BUILD/tests/wine/window_probe.exe
 SAMPLES=$ROOT/../shared/samples
 
-for program in "$NALDRIX_EXE" "$NALDRIX_BATCH_EXE" "$WINDOWS_BUILD"/tests/wine/{window,console,resource,command_line,long_path,file_layer}_probe.exe "$NATIVE_EXE"; do
+for program in "$NALDRIX_EXE" "$NALDRIX_BATCH_EXE" "$WINDOWS_BUILD"/tests/wine/{window,console,console_write,resource,command_line,long_path,file_layer}_probe.exe "$NATIVE_EXE"; do
   [ -f "$program" ] || { echo "missing: $program" >&2; exit 1; }
 done
 

@@ -84,6 +84,12 @@ start_wine() {
   # fonts-wqy-microhei).
   timeout "$WINE_RUN_TIMEOUT" "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
     /v SimSun /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+  # The console's font, which Wine takes whole (it links no other font to
+  # it): Wine's own, DejaVu Sans Mono, has no Chinese letters, and shows
+  # boxes for them in the screenshots; this one has them. Wine gives each a
+  # single cell, so that they overlap the next.
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" reg add 'HKCU\Console' \
+    /v FaceName /d "WenQuanYi Micro Hei Mono" /f >/dev/null 2>&1
 }
 
 stop_wine_session() {
