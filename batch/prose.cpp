@@ -4,11 +4,28 @@ namespace naldrix::batch {
 
 namespace {
 
-// The columns that UTF-8 text takes: one for each character (a
-// continuation byte takes none).
+// True for the characters that a terminal shows two columns wide: those
+// of Chinese, Japanese and Korean, and the full-width forms.
+bool is_wide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// The columns that UTF-8 text takes on a terminal: one for each character,
+// two for a wide one. A byte that begins no character takes one.
 std::size_t columns(std::string_view text) {
   std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      character = character << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    count += is_wide(character) ? 2 : 1;
+    i += length;
+  }
   return count;
 }
 

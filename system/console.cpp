@@ -2,10 +2,6 @@
 
 #include <cstdio>
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
 namespace naldrix::system {
 
 namespace {
@@ -71,19 +67,6 @@ void wait_for_enter(std::string_view line) {
 }
 
 std::string terminal_safe(std::string_view text) { return shown(text, false); }
-
-#if defined(_WIN32)
-// The narrower of the window and its buffer, where the console breaks a
-// line; one column less, as a line that fills the width moves the cursor
-// to the next line by itself and its line end would then leave one empty.
-std::size_t terminal_width() {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
-  const int window = info.srWindow.Right - info.srWindow.Left + 1;
-  const int columns = window < info.dwSize.X ? window : info.dwSize.X;
-  return columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
-}
-#endif
 
 #if defined(_WIN32)
 // A '\' separates folders; no name holds one.

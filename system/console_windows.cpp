@@ -36,6 +36,17 @@ void buffer_standard_output() {
 
 bool output_is_terminal() { return is_console(STD_OUTPUT_HANDLE); }
 
+// The narrower of the window and its buffer, where the console breaks a
+// line; one column less, as a line that fills the width moves the cursor
+// to the next line by itself and its line end would then leave one empty.
+std::size_t terminal_width() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
+  const int window = info.srWindow.Right - info.srWindow.Left + 1;
+  const int columns = window < info.dwSize.X ? window : info.dwSize.X;
+  return columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
+}
+
 namespace {
 
 // The UTF-8 bytes converted and handed to WriteConsoleW at a time. Their

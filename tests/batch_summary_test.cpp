@@ -141,6 +141,9 @@ TEST(BatchSummary, BreaksProseBetweenWordsToTheWidthAndKeepsAPathWhole) {
   // A character of two bytes takes one column: "ab: één twee" is 12 of them.
   EXPECT_EQ(batch::laid_out("ab:", "\xc3\xa9\xc3\xa9n twee", 2, 12), "ab: \xc3\xa9\xc3\xa9n twee\n");
   EXPECT_EQ(batch::laid_out("ab:", "\xc3\xa9\xc3\xa9n twee", 2, 11), "ab: \xc3\xa9\xc3\xa9n\n  twee\n");
+  // A Chinese letter takes two: "\xe5\x88\xba\xe7\xbb\xa3:" is 5 columns, and the prose then begins at the 7th.
+  EXPECT_EQ(batch::laid_out("\xe5\x88\xba\xe7\xbb\xa3:", "een twee", 2, 14), "\xe5\x88\xba\xe7\xbb\xa3: een twee\n");
+  EXPECT_EQ(batch::laid_out("\xe5\x88\xba\xe7\xbb\xa3:", "een twee", 2, 13), "\xe5\x88\xba\xe7\xbb\xa3: een\n  twee\n");
   // On a terminal the summary's lines hold to its width, but for a path.
   for (const std::string& line : {summary_of(Language::dutch, 1, 50)}) {
     std::size_t start = 0;

@@ -68,7 +68,7 @@ batch_wide_argument_case() {
 # its counts by outcome.
 summary_adds_up() {
   local total sum
-  total=$(sed -n 's/^Naldrix-batch: \([0-9]*\) ontwerpen$/\1/p' "$1")
+  total=$(sed -En 's/^Naldrix-batch: ([0-9]+) ontwerp(en)?$/\1/p' "$1")
   sum=$(grep -E '^  (geschreven|behouden|geweigerd|onleesbaar|niet begonnen|overgeslagen) +[0-9]+$' "$1" |
     awk '{ sum += $NF } END { print sum + 0 }')
   [ -n "$total" ] && [ "$total" = "$sum" ]

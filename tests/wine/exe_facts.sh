@@ -7,13 +7,23 @@ readonly RESOURCE_PROBE=$WINDOWS_BUILD/tests/wine/resource_probe.exe
 readonly COMMAND_LINE_PROBE=$WINDOWS_BUILD/tests/wine/command_line_probe.exe
 readonly LONG_PATH_PROBE=$WINDOWS_BUILD/tests/wine/long_path_probe.exe
 
+# The version that the resources carry: the project's, as the build has it,
+# in the four parts of a file version.
+file_version() {
+  local major minor
+  major=$(sed -n 's/^CMAKE_PROJECT_VERSION_MAJOR:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
+  minor=$(sed -n 's/^CMAKE_PROJECT_VERSION_MINOR:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
+  printf '%s.%s.0.0\n' "$major" "$minor"
+}
+
 run_exe_facts_tests() {
-  local facts=$WORK/resources.txt
+  local facts=$WORK/resources.txt version
+  version=$(file_version)
   timeout "$WINE_RUN_TIMEOUT" "$WINE" "$RESOURCE_PROBE" "$(windows_path "$NALDRIX_EXE")" 2>/dev/null |
     tr -d '\r' >"$facts"
   local line
-  for line in "version 1.1.0.0" "language 0413 04B0" "string CompanyName Vorlantics" \
-    "string ProductName Naldrix" "string FileVersion 1.1.0.0" "string ProductVersion 1.1.0.0" \
+  for line in "version $version" "language 0413 04B0" "string CompanyName Vorlantics" \
+    "string ProductName Naldrix" "string FileVersion $version" "string ProductVersion $version" \
     "string FileDescription Naldrix: zet een PEC-borduurpatroon om in een PES-bestand" \
     "string OriginalFilename naldrix.exe" "icon 16" "icon 32" "icon 48" "icon 256"; do
     check "exe: $line" has_line "$facts" "$line"
@@ -30,7 +40,7 @@ run_exe_facts_tests() {
   local batch_facts=$WORK/batch_resources.txt
   timeout "$WINE_RUN_TIMEOUT" "$WINE" "$RESOURCE_PROBE" "$(windows_path "$NALDRIX_BATCH_EXE")" 2>/dev/null |
     tr -d '\r' >"$batch_facts"
-  for line in "version 1.1.0.0" "string OriginalFilename naldrix-batch.exe" "icon 32"; do
+  for line in "version $version" "string OriginalFilename naldrix-batch.exe" "icon 32"; do
     check "batch exe: $line" has_line "$batch_facts" "$line"
   done
   check "batch exe: the manifest is long-path aware" has_match "$batch_facts" '^manifest .*<longPathAware [^>]*>true<'
