@@ -6,21 +6,33 @@
 
 #include "system/files.h"
 #include "system/heap_memory.h"
+#include "system/thread_placement.h"
 
 namespace naldrix::driver {
 
 namespace {
 
 // From this size on a design converts sooner with its embedded section
-// made on a thread of its own, beside the head; a smaller one converts in
-// less time than a thread takes to start.
+// made on a thread of its own, beside the head (which goes to the file as
+// it is made); a smaller one converts in less time than a thread takes to
+// start.
 constexpr std::size_t kTwoThreadMinimumSize = 128 * 1024;
 
-// The conversion, its two halves side by side for a large design. Should
-// the thread not have begun its half by the time the head is made, or not
-// start at all, the half is made here: it runs once either way.
-Conversion convert_bytes(ByteSpan pec, std::string_view design_name, Memory& memory) {
-  if (pec.size() < kTwoThreadMinimumSize) return convert_pec_bytes(pec, design_name, memory);
+// The file's pieces, as the conversion puts them, into the new file.
+class NewFileSink final : public FileSink {
+ public:
+  explicit NewFileSink(const system::PieceWriter& write) : write_(write) {}
+  bool put(std::uint64_t offset, ByteSpan piece) override { return write_.at(offset, piece); }
+
+ private:
+  const system::PieceWriter& write_;
+};
+
+// The conversion, its two halves side by side; the head, and then the whole
+// file, go to `sink` where one is given. Should the thread not have begun
+// its half by the time the head is made, or not start at all, the half is
+// made here: it runs once either way.
+Conversion convert_in_halves(ByteSpan pec, std::string_view design_name, Memory& memory, FileSink* sink) {
   HalvedConversion halves(pec, design_name, memory);
   std::atomic<bool> embedded_taken{false};
   const auto make_embedded_section_once = [&] {
@@ -29,13 +41,52 @@ Conversion convert_bytes(ByteSpan pec, std::string_view design_name, Memory& mem
   std::thread side;
   try {
     side = std::thread(make_embedded_section_once);
+    system::place_beside_caller(side);
   } catch (const std::system_error&) {
     // No thread to be had: both halves here.
   }
-  halves.make_head();
+  if (sink != nullptr) {
+    halves.make_head(*sink);
+  } else {
+    halves.make_head();
+  }
   make_embedded_section_once();
   if (side.joinable()) side.join();
   return halves.finish();
+}
+
+Conversion convert_bytes(ByteSpan pec, std::string_view design_name, Memory& memory) {
+  if (pec.size() < kTwoThreadMinimumSize) return convert_pec_bytes(pec, design_name, memory);
+  return convert_in_halves(pec, design_name, memory, nullptr);
+}
+
+// A large design written as it is made: its head goes to the new file
+// while the embedded section is made beside it, and the file is never held
+// whole. The new file takes its name only when the conversion succeeds.
+FileConversion convert_into_file(ByteSpan pec, const system::NativePath& input, const system::NativePath& output,
+                                 const system::FileIdentity& identity) {
+  FileConversion result;
+  const DesignName name = design_name_of(input);
+  bool converted = false;
+  const system::FileContent content = [&](const system::PieceWriter& write) {
+    NewFileSink sink(write);
+    const Conversion conversion = convert_in_halves(pec, name.text(), system::heap_memory(), &sink);
+    converted = true;
+    result.facts = conversion.facts;
+    result.refusal = conversion.refusal;
+    return conversion.refusal == Refusal::none;
+  };
+  const Refusal written = system::write_file_replacing(output, content, {&identity, 1});
+  if (!converted) {
+    // The target was refused before a byte was made: a design that does
+    // not convert is told as such first, as when it is held whole.
+    const Conversion conversion = convert_bytes(pec, name.text(), system::heap_memory());
+    result.facts = conversion.facts;
+    result.refusal = conversion.refusal != Refusal::none ? conversion.refusal : written;
+    return result;
+  }
+  if (result.refusal == Refusal::none) result.refusal = written;
+  return result;
 }
 
 }  // namespace
@@ -63,6 +114,7 @@ FileConversion convert_pec_file(const system::NativePath& input, const system::N
   system::FileIdentity identity;
   result.refusal = read_pec_file(input, pec, identity);
   if (result.refusal != Refusal::none) return result;
+  if (pec.size() >= kTwoThreadMinimumSize) return convert_into_file(pec.bytes(), input, output, identity);
   const Conversion conversion = convert_read_file(pec.bytes(), input);
   result.facts = conversion.facts;
   result.refusal = conversion.refusal;

@@ -217,9 +217,24 @@ class PesFile {
 struct Conversion {
   Refusal refusal = Refusal::none;
   ConversionFacts facts;
-  PesFile file;  // the PES file when refusal is none; else no file
+  PesFile file;  // the PES file when refusal is none (unless it went to a FileSink); else no file
 
   ResultCode result() const { return result_code_of(refusal); }
+};
+
+// Where a conversion puts the PES file while it makes it, for a caller
+// that writes a large file piece by piece (HalvedConversion::make_head).
+// Each piece is put at its offset in the file, at most once: the head's in
+// file order as they are made, its first bytes (whose fields count what
+// follows) once the head is whole, then the rest of the file. put is false
+// where the piece cannot be written; the conversion then refuses with
+// output_unwritable.
+class FileSink {
+ public:
+  virtual bool put(std::uint64_t offset, ByteSpan piece) = 0;
+
+ protected:
+  ~FileSink() = default;
 };
 
 // Sizes and offsets of a PEC file are signed 32-bit values on the machines
@@ -257,6 +272,13 @@ class HalvedConversion {
 
   void make_embedded_section();
   void make_head();
+  // The head made as make_head makes it, and passed to `sink` in pieces
+  // while it is made, through a block of memory used again and again: a
+  // large file is then never held whole. finish puts the rest of the file
+  // there too, once every check has passed; its conversion then holds no
+  // file. Where the conversion refuses, what the sink has had is no PES
+  // file and must be thrown away. `sink` must outlive finish.
+  void make_head(FileSink& sink);
   // The conversion, once both halves are made; once only.
   Conversion finish();
 

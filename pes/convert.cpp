@@ -71,6 +71,11 @@ std::size_t initial_head_capacity(const PecView& image) {
   return 2 * stream + stream / 8 + 4096;
 }
 
+// The block through which a head passed to a FileSink goes: the sink gets
+// pieces of about this size. It holds the longest block of the body (a jump
+// block of 65,535 points) twice over.
+constexpr std::size_t kPassedHeadCapacity = 512 * 1024;
+
 // Which steps of a HalvedConversion have been taken, in one word that both
 // halves may mark at the same time from two threads. A half is begun once
 // and made once; a step out of order is marked and taken no further, so
@@ -112,6 +117,18 @@ class ConversionSteps {
   std::atomic<unsigned> steps_{0};
 };
 
+// What a FileSink has not had of the file once the head is whole: the
+// head's last piece and its first bytes, then the embedded section's parts.
+Refusal put_rest_of_file(OutputBuffer& head, const EmbeddedSectionParts& parts, FileSink& sink) {
+  if (!head.put_rest()) return head.refused_by_sink() ? Refusal::output_unwritable : Refusal::out_of_memory;
+  std::uint64_t offset = head.length();
+  for (const ByteSpan part : {parts.image, parts.thumbnails, ByteSpan(parts.trailer)}) {
+    if (!sink.put(offset, part)) return Refusal::output_unwritable;
+    offset += part.size();
+  }
+  return Refusal::none;
+}
+
 }  // namespace
 
 struct HalvedConversion::State {
@@ -148,6 +165,7 @@ struct HalvedConversion::State {
   EmbeddedSection section;
 
   Refusal head_refusal = Refusal::none;
+  FileSink* sink = nullptr;  // where the head and then the whole file go, if anywhere
   std::optional<OutputBuffer> head;
   CSewSegWalk body;
 
@@ -166,13 +184,17 @@ void HalvedConversion::State::make_embedded_section() {
 // follow the head.
 void HalvedConversion::State::make_head() {
   const ConversionFacts& facts = header_facts;
-  OutputBuffer& buffer = head.emplace(memory, initial_head_capacity(*image));
+  OutputBuffer& buffer = sink == nullptr
+                             ? head.emplace(memory, initial_head_capacity(*image))
+                             : head.emplace(memory, std::min(initial_head_capacity(*image), kPassedHeadCapacity), *sink);
   const DistinctColors distinct_colors =
       facts.version == PesVersion::v55 ? collect_distinct_colors(*image) : DistinctColors{};
   write_version_header(
       {facts.version, facts.hoop, facts.turned, design_name.substr(0, DesignName::kMaxLength), distinct_colors}, buffer);
   const std::size_t block_count_position =
       write_cembone_section(facts.version, facts.turned, facts.width_01mm, facts.height_01mm, buffer);
+  // The section offset and the block count, patched last, lie before here.
+  buffer.hold_start();
   const PecBytes stream_bytes(pec.first(std::min(image->thumbnail_start(), image->size())));
   head_refusal =
       write_csewseg_body(*image, stream_bytes, facts.version, distinct_colors, block_count_position, buffer, body);
@@ -210,6 +232,13 @@ void HalvedConversion::make_head() {
   state_->steps.made(ConversionSteps::kHeadMade);
 }
 
+void HalvedConversion::make_head(FileSink& sink) {
+  if (state_ == nullptr || !state_->steps.begin(ConversionSteps::kHeadBegun)) return;
+  state_->sink = &sink;
+  if (!state_->refused()) state_->make_head();
+  state_->steps.made(ConversionSteps::kHeadMade);
+}
+
 // The checks that need both halves, in the order of one walk after the
 // other, and the parts put together.
 Refusal HalvedConversion::put_together() {
@@ -235,14 +264,20 @@ Refusal HalvedConversion::put_together() {
       refusal != Refusal::none) {
     return refusal;
   }
-  OwnedBytes head_bytes = state.head->take_bytes();
-  if (head_bytes.empty()) return Refusal::out_of_memory;
+  if (state.sink != nullptr) {
+    if (const Refusal refusal = put_rest_of_file(*state.head, parts, *state.sink); refusal != Refusal::none) {
+      return refusal;
+    }
+  }
 
   ConversionFacts& facts = state.conversion.facts;
   facts.color_blocks = state.body.color_table_count;
   facts.stitch_count = section.input_stitches;
   facts.measured_width_01mm = state.body.bounds.width();
   facts.measured_height_01mm = state.body.bounds.height();
+  if (state.sink != nullptr) return Refusal::none;
+  OwnedBytes head_bytes = state.head->take_bytes();
+  if (head_bytes.empty()) return Refusal::out_of_memory;
   PesFileAssembly::assemble(std::move(head_bytes), state.section, parts, state.conversion.file);
   return Refusal::none;
 }

@@ -101,6 +101,7 @@ class SewingWalk {
 };
 
 std::size_t SewingWalk::begin_block(std::uint16_t type) {
+  buffer_.settle();  // the blocks before are whole
   const std::size_t header_offset = buffer_.offset();
   append_u16(buffer_, type);
   append_u16(buffer_, color_);

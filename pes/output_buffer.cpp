@@ -7,7 +7,45 @@ OutputBuffer::OutputBuffer(Memory& memory, std::size_t initial_capacity)
   ok_ = initial_capacity == 0 || !block_.empty();
 }
 
+OutputBuffer::OutputBuffer(Memory& memory, std::size_t initial_capacity, FileSink& sink)
+    : OutputBuffer(memory, initial_capacity) {
+  sink_ = &sink;
+}
+
+void OutputBuffer::seek(std::size_t offset) {
+  length_ = held_length();
+  std::size_t place = offset;
+  if (offset >= held_) {
+    if (offset - held_ < passed_) {
+      ok_ = false;
+      return;
+    }
+    place = offset - passed_;
+  }
+  cursor_ = place <= length_ ? place : length_;
+}
+
+// What has settled, to the sink; the bytes after it move up behind the
+// held ones. Nothing to pass, or a cursor moved back, passes nothing.
+bool OutputBuffer::pass_settled() {
+  if (sink_ == nullptr || settled_ <= held_ || cursor_ < length_) return false;
+  if (!sink_->put(held_ + passed_, ByteSpan(block_.data() + held_, settled_ - held_))) {
+    refused_by_sink_ = true;
+    ok_ = false;
+    return false;
+  }
+  const std::size_t unsettled = cursor_ - settled_;
+  std::memmove(block_.data() + held_, block_.data() + settled_, unsettled);
+  passed_ += settled_ - held_;
+  cursor_ = held_ + unsettled;
+  length_ = cursor_;
+  settled_ = held_;
+  return true;
+}
+
 bool OutputBuffer::grow(std::size_t count) {
+  if (!ok_) return false;
+  if (pass_settled() && count <= block_.size() - cursor_) return true;
   if (!ok_) return false;
   const std::size_t needed = cursor_ + count;
   if (needed < cursor_) {  // the sum does not fit: nothing that large can be built
@@ -29,6 +67,17 @@ OwnedBytes OutputBuffer::take_bytes() {
   cursor_ = 0;
   length_ = 0;
   return bytes;
+}
+
+bool OutputBuffer::put_rest() {
+  if (!ok_ || sink_ == nullptr) return false;
+  const std::size_t end = held_length();
+  if (!sink_->put(held_ + passed_, ByteSpan(block_.data() + held_, end - held_)) ||
+      !sink_->put(0, ByteSpan(block_.data(), held_))) {
+    refused_by_sink_ = true;
+    ok_ = false;
+  }
+  return ok_;
 }
 
 void append_short_string(OutputBuffer& buffer, std::string_view text) {

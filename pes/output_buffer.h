@@ -15,23 +15,38 @@ namespace naldrix {
 // placeholder and patched by moving the cursor back (see patch_bytes).
 // Appending grows the block when it is full; when memory runs out the buffer
 // remembers the failure and ignores further appends.
+//
+// A buffer given a FileSink passes the head on as it is made, so that its
+// block is used again: when the block is full, what has settled (the bytes
+// before the last settle(), which no patch changes any more) goes to the
+// sink, and the bytes after it move to the block's start. The bytes before
+// hold_start() stay held, for fields patched last, until put_rest().
+// Offsets are the file's throughout.
 class OutputBuffer {
  public:
   // A buffer with room for `initial_capacity` bytes before it must grow.
   OutputBuffer(Memory& memory, std::size_t initial_capacity);
+  // One that passes what has settled on to `sink` when its room is full.
+  OutputBuffer(Memory& memory, std::size_t initial_capacity, FileSink& sink);
 
   // Offset of the cursor from the start of the file.
-  std::size_t offset() const { return cursor_; }
-  // Moves the cursor to an offset inside what has been written.
-  void seek(std::size_t offset) {
-    length_ = length();
-    cursor_ = offset <= length_ ? offset : length_;
-  }
+  std::size_t offset() const { return file_offset(cursor_); }
+  // Moves the cursor to an offset inside what has been written and is still
+  // held; an offset already passed to the sink fails the buffer.
+  void seek(std::size_t offset);
   // Length of the file: the furthest point ever written.
-  std::size_t length() const { return cursor_ > length_ ? cursor_ : length_; }
-  // False once an append could not get memory.
+  std::size_t length() const { return file_offset(held_length()); }
+  // False once an append could not get memory or the sink refused a piece.
   bool ok() const { return ok_; }
-  ByteSpan bytes() const { return {block_.data(), length()}; }
+  // True when the buffer failed because its sink refused a piece.
+  bool refused_by_sink() const { return refused_by_sink_; }
+  // The bytes written, where none went to a sink.
+  ByteSpan bytes() const { return {block_.data(), held_length()}; }
+
+  // From here on the bytes before the cursor are held until put_rest().
+  void hold_start() { held_ = settled_ = cursor_; }
+  // The bytes before the cursor will not be patched again.
+  void settle() { settled_ = cursor_; }
 
   // Room for `count` bytes at the cursor, to be filled and then committed:
   // for appends too many and too small to check one by one. Nothing when
@@ -54,13 +69,26 @@ class OutputBuffer {
   // afterwards. Empty when the buffer failed.
   OwnedBytes take_bytes();
 
+  // Gives the sink what it has not had: the bytes after the held start,
+  // then the held start itself. False when the buffer failed.
+  bool put_rest();
+
  private:
   bool grow(std::size_t count);
+  bool pass_settled();
+  std::size_t held_length() const { return cursor_ > length_ ? cursor_ : length_; }
+  // The file's offset of a place in the block.
+  std::size_t file_offset(std::size_t place) const { return place < held_ ? place : place + passed_; }
 
   OwnedBytes block_;
   std::size_t cursor_ = 0;
   std::size_t length_ = 0;  // the furthest point before the last seek
   bool ok_ = true;
+  FileSink* sink_ = nullptr;
+  std::size_t held_ = 0;     // the block's first bytes, held to the end
+  std::size_t settled_ = 0;  // the place before which nothing is patched any more
+  std::size_t passed_ = 0;   // bytes after the held ones that went to the sink
+  bool refused_by_sink_ = false;
 };
 
 // Little-endian fields. Some are appended for every stitch, so they are

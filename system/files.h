@@ -4,6 +4,7 @@
 // whole.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 
@@ -58,7 +59,18 @@ Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> p
 // piece: a FileContent hands each piece in turn to the PieceWriter, and is
 // false where a piece cannot be had or the writer refuses one (false). It
 // may be asked more than once and gives the same bytes each time.
-using PieceWriter = std::function<bool(ByteSpan)>;
+class PieceWriter {
+ public:
+  // The piece after the last one written.
+  virtual bool operator()(ByteSpan piece) const = 0;
+  // The piece at `offset`, for bytes known last that go before others; a
+  // piece written next follows this one. Bytes that no piece covers hold
+  // zeros.
+  virtual bool at(std::uint64_t offset, ByteSpan piece) const = 0;
+
+ protected:
+  ~PieceWriter() = default;
+};
 using FileContent = std::function<bool(const PieceWriter&)>;
 
 // The parts, one after the other, as a FileContent; `parts` must outlive it.

@@ -11,6 +11,9 @@ void* HeapMemory::resize(void* block, std::size_t size) {
     std::free(block);
     return nullptr;
   }
+  if (block == nullptr) {
+    if (void* const large = new_large_block(size)) return large;
+  }
   void* const resized = std::realloc(block, size);
   offer_large_pages(resized, size);
   return resized;

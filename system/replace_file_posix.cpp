@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "system/file_descriptor_posix.h"
@@ -44,10 +45,23 @@ bool write_all(int fd, ByteSpan bytes) {
   return true;
 }
 
+class DescriptorWriter final : public PieceWriter {
+ public:
+  explicit DescriptorWriter(int fd) : fd_(fd) {}
+  bool operator()(ByteSpan piece) const override { return write_all(fd_, piece); }
+  bool at(std::uint64_t offset, ByteSpan piece) const override {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
+    return lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0 && write_all(fd_, piece);
+  }
+
+ private:
+  int fd_;
+};
+
 // The content written and on the disk: a name given after this holds it
 // whole also after a power cut.
 bool write_and_flush(int fd, const FileContent& content) {
-  if (!content([fd](ByteSpan piece) { return write_all(fd, piece); })) return false;
+  if (!content(DescriptorWriter(fd))) return false;
   int result = 0;
   do {
     result = fdatasync(fd);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "system/files.h"
@@ -76,6 +77,14 @@ class TemporaryFile {
     return true;
   }
 
+  // Moves the file's position to `offset`, where the next write goes.
+  bool seek(std::uint64_t offset) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) return false;
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) != 0;
+  }
+
   // The data on the disk before the file takes a name: a name given after
   // this holds it whole also after a power cut.
   bool flush_and_close() {
@@ -100,6 +109,16 @@ class TemporaryFile {
   NativePath name_;
 };
 
+class TemporaryFileWriter final : public PieceWriter {
+ public:
+  explicit TemporaryFileWriter(TemporaryFile& file) : file_(file) {}
+  bool operator()(ByteSpan piece) const override { return file_.write(piece); }
+  bool at(std::uint64_t offset, ByteSpan piece) const override { return file_.seek(offset) && file_.write(piece); }
+
+ private:
+  TemporaryFile& file_;
+};
+
 // Writes the new file beside the target and moves it there: over what is
 // there when replacing (unless that has become one of `inputs` meanwhile),
 // else only where the name is free (`kept` tells).
@@ -108,7 +127,7 @@ Refusal write_new_file(const NativePath& path, const FileContent& content, Exist
   kept = false;
   TemporaryFile file;
   if (!file.create(path)) return Refusal::output_unwritable;
-  if (!content([&file](ByteSpan piece) { return file.write(piece); })) return Refusal::output_unwritable;
+  if (!content(TemporaryFileWriter(file))) return Refusal::output_unwritable;
   if (!file.flush_and_close()) return Refusal::output_unwritable;
   const NativePath target = long_path_form(path);
   if (existing == Existing::replace && is_one_of(target, inputs)) return Refusal::output_replaces_input;

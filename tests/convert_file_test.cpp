@@ -180,13 +180,16 @@ TEST(ConvertFile, KeepsAProtectedPesFile) {
 // The file is written from its parts where they lie (the head, the
 // embedded image and the thumbnails): it is the file that the conversion in
 // memory builds, upright and turned, small and large; the large ones (from
-// 128 KiB on) have their halves made on two threads.
+// 128 KiB on) have their halves made on two threads, and their heads go to
+// the file as they are made, the largest in several pieces.
 TEST(ConvertFile, WritesTheBytesOfTheConversionInMemory) {
   const Bytes designs[] = {
       small_design(),
       PecBuilder().size(1500, 1100).jump(10, 20).stitch(1, 2).colors({3, 4}).color_change().stitch(5, 6).build(),
       testing::large_design({PesVersion::v4, false, 100'000, 16, 3}),
       testing::large_design({PesVersion::v55, true, 100'000, 16, 3}),
+      testing::large_design({PesVersion::v1, false, 300'000, 1, 4}),
+      testing::large_design({PesVersion::v55, true, 300'000, 256, 5}),
   };
   for (const Bytes& design : designs) {
     TempDir dir;
@@ -194,6 +197,32 @@ TEST(ConvertFile, WritesTheBytesOfTheConversionInMemory) {
     ASSERT_EQ(convert_file(dir / "d.pec").result, kResultOk);
     EXPECT_EQ(testing::read_file(dir / "d.pes"), testing::convert_in_memory(design, (dir / "d.pec").string()))
         << design.size();
+  }
+}
+
+// A design that does not convert is told as such also where its PES file
+// could not be written either, small or large (whose file is begun before
+// the design is known to convert), and nothing is left behind.
+TEST(ConvertFile, TellsADesignThatDoesNotConvertBeforeATargetThatCannotBeWritten) {
+  Bytes large = testing::large_design({PesVersion::v4, false, 100'000, 16, 6});
+  large.resize(large.size() / 2);
+  const Bytes small = PecBuilder().size(300, 200).stitch(1, 2).end_mark({}).build();
+  for (const Bytes& design : {small, large}) {
+    const Refusal refusal = testing::convert_pec_in_memory(design).refusal;
+    ASSERT_NE(refusal, Refusal::none);
+    for (const bool protected_file : {false, true}) {
+      TempDir dir;
+      testing::write_file(dir / "d.pec", design);
+      if (protected_file) {
+        testing::write_file(dir / "d.pes", Bytes(100, 0x55));
+        ASSERT_EQ(chmod((dir / "d.pes").c_str(), 0444), 0);
+      } else {
+        fs::create_directory(dir / "d.pes");
+      }
+      EXPECT_EQ(convert_file(dir / "d.pec").refusal, refusal)
+          << design.size() << (protected_file ? ", protected" : ", folder");
+      EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"}));
+    }
   }
 }
 

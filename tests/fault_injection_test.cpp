@@ -15,6 +15,7 @@
 
 #include "tests/support/file_conversion.h"
 #include "tests/support/flower_design.h"
+#include "tests/support/large_design.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -61,38 +62,51 @@ void expect_failed_run(const fs::path& input, bool with_old_pes, testing::Proces
   EXPECT_EQ(testing::names_in(input.parent_path()), expected_names) << what;
 }
 
+// A design large enough to go to the file as it is made, its head in
+// several pieces.
+const Bytes& large_design() {
+  static const Bytes design = testing::large_design({PesVersion::v55, true, 300'000, 16, 7});
+  return design;
+}
+
 // Under a file-size limit (SIGXFSZ ignored) the write of the PES file fails
-// after `limit` bytes; a limit of the file's own length lets it through.
+// after `limit` bytes; a limit of the file's own length lets it through. A
+// large design fails also while its head is written, before the rest of it
+// has been made.
 TEST(FaultInjection, AWriteThatFailsPartWayLeavesNoFileAndKeepsTheOldOne) {
-  const Bytes design = testing::flower_design();
-  TempDir dir;
-  const fs::path input = dir / "flower.pec";
-  testing::write_dated_file(input, design);
-  const long pes_size = static_cast<long>(testing::convert_in_memory(design, input.string()).size());
-  ASSERT_GT(pes_size, 4097);
-  for (const long limit : {0L, 1L, 64L, 4096L, pes_size - 1}) {
-    for (const bool with_old_pes : {false, true}) {
-      testing::ProcessOptions options;
-      options.file_size_limit = limit;
-      expect_failed_run(input, with_old_pes, options,
-                        "limit " + std::to_string(limit) + (with_old_pes ? ", old file" : ""));
-      fs::remove(dir / "flower.pes");
+  for (const Bytes& design : {testing::flower_design(), large_design()}) {
+    TempDir dir;
+    const fs::path input = dir / "flower.pec";
+    testing::write_dated_file(input, design);
+    const long pes_size = static_cast<long>(testing::convert_in_memory(design, input.string()).size());
+    ASSERT_GT(pes_size, 4097);
+    std::vector<long> limits = {0L, 1L, 64L, 4096L, pes_size - 1};
+    if (pes_size > 1024 * 1024) limits.push_back(600'000L);
+    for (const long limit : limits) {
+      for (const bool with_old_pes : {false, true}) {
+        testing::ProcessOptions options;
+        options.file_size_limit = limit;
+        expect_failed_run(input, with_old_pes, options,
+                          "limit " + std::to_string(limit) + (with_old_pes ? ", old file" : ""));
+        fs::remove(dir / "flower.pes");
+      }
     }
+    testing::ProcessOptions options;
+    options.file_size_limit = pes_size;
+    testing::write_file(dir / "flower.pes", kOldPes);
+    const testing::ProcessResult run = testing::run_naldrix({input.string()}, options);
+    EXPECT_EQ(run.output.find("naldrix afgebroken"), std::string::npos) << run.output;
+    EXPECT_EQ(testing::read_file(dir / "flower.pes"), testing::convert_in_memory(design, input.string()));
   }
-  testing::ProcessOptions options;
-  options.file_size_limit = pes_size;
-  testing::write_file(dir / "flower.pes", kOldPes);
-  const testing::ProcessResult run = testing::run_naldrix({input.string()}, options);
-  EXPECT_EQ(run.output.find("naldrix afgebroken"), std::string::npos) << run.output;
-  EXPECT_EQ(testing::read_file(dir / "flower.pes"), testing::convert_in_memory(design, input.string()));
 }
 
 // A tmpfs of its own, mounted for the test and detached at its end.
 class TinyFileSystem {
  public:
-  explicit TinyFileSystem(const fs::path& where) : where_(where) {
+  TinyFileSystem(const fs::path& where, const std::string& size) : where_(where) {
     fs::create_directory(where_);
-    mounted_ = mount("naldrix-test", where_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") == 0;
+    const std::string options = "size=" + size + ",mode=0700";
+    mounted_ = mount("naldrix-test", where_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
   }
   ~TinyFileSystem() {
     if (mounted_) umount2(where_.c_str(), MNT_DETACH);
@@ -122,18 +136,20 @@ class TinyFileSystem {
   bool mounted_ = false;
 };
 
-TEST(FaultInjection, AFullFileSystemLeavesNoFileAndKeepsTheOldOne) {
+// Converts `design` on a file system of `size` that is full but for each
+// of `spares` bytes in turn: -3, no file left, an old one kept; with the room
+// back it converts.
+void expect_full_file_system_fails(const Bytes& design, const std::string& size, const std::vector<off_t>& spares) {
   TempDir dir;
-  const TinyFileSystem tiny(dir / "tiny");
+  const TinyFileSystem tiny(dir / "tiny", size);
   if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
-  const Bytes design = testing::flower_design();
   const fs::path input = dir / "tiny" / "flower.pec";
   testing::write_dated_file(input, design);
   const testing::FileState before = testing::file_state(input);
 
   for (const bool with_old_pes : {false, true}) {
     if (with_old_pes) testing::write_file(dir / "tiny" / "flower.pes", kOldPes);
-    for (const off_t spare : {off_t{0}, off_t{4096}}) {
+    for (const off_t spare : spares) {
       tiny.fill_leaving(spare);
       const std::string what = "spare " + std::to_string(spare) + (with_old_pes ? ", old file" : "");
       EXPECT_EQ(testing::convert_file(input).result, kResultFileError) << what;
@@ -152,12 +168,32 @@ TEST(FaultInjection, AFullFileSystemLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_EQ(testing::read_file(dir / "tiny" / "flower.pes"), testing::convert_in_memory(design, input.string()));
 }
 
+// The file system full before the file is begun, or while it is written:
+// for a large design, while its head is written.
+TEST(FaultInjection, AFullFileSystemLeavesNoFileAndKeepsTheOldOne) {
+  struct Case {
+    Bytes design;
+    std::string size;
+    std::vector<off_t> spares;
+  };
+  const Case cases[] = {
+      {testing::flower_design(), "256k", {0, 4096}},
+      {large_design(), "4m", {0, 4096, 700 * 1024}},
+  };
+  for (const Case& tried : cases) {
+    SCOPED_TRACE(tried.design.size());
+    expect_full_file_system_fails(tried.design, tried.size, tried.spares);
+  }
+}
+
 // A large design that needs the quarter turn: a stream of 12 MiB of short
 // stitches and 32 MiB of bytes behind it that the conversion carries but
 // does not read, 44 MiB in all. Under a limit on the address space the
-// program cannot have the block for the input, for the turned image (an
-// eighth more than the input) or for the head (two and an eighth times the
-// stream) in turn; with room for all three it converts.
+// program cannot have the block for the input or for the turned image (an
+// eighth more than the input) in turn. The head (two and an eighth times the
+// stream, 25.5 MiB) is never held whole: it goes to the file as it is made,
+// so that room for the input and the turned image, less than the three
+// would take, is enough.
 TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
 #ifdef NALDRIX_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
@@ -183,7 +219,6 @@ TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
   const Limit limits[] = {
       {"no room for the input", 22 * kMiB},
       {"no room for the turned image", 70 * kMiB},
-      {"no room for the head", 100 * kMiB},
   };
   for (const Limit& limit : limits) {
     for (const bool with_old_pes : {false, true}) {
@@ -195,7 +230,7 @@ TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
     }
   }
   testing::ProcessOptions options;
-  options.address_space_limit = 400 * kMiB;
+  options.address_space_limit = 116 * kMiB;
   options.timeout_seconds = 60;
   const testing::ProcessResult run = testing::run_naldrix({input.string()}, options);
   EXPECT_EQ(run.output.find("naldrix afgebroken"), std::string::npos) << run.output;

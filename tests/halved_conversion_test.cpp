@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "naldrix.h"
+#include "tests/support/file_image_sink.h"
+#include "tests/support/large_design.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/test_memory.h"
@@ -185,6 +187,77 @@ TEST(HalvedConversion, HalvesOnTwoThreadsAtOnceMakeTheWholeAndAHalfTwiceIsRefuse
       EXPECT_EQ(finished[0].refusal, Refusal::out_of_order);
       EXPECT_TRUE(holds_no_file(finished[0].file));
     }
+  }
+}
+
+// The conversion with its head passed to `sink`, the embedded section made
+// on a thread beside it.
+Conversion convert_into(const Bytes& design, FileSink& sink) {
+  HalvedConversion halves(ByteSpan(design), "large", testing::heap());
+  std::thread side([&] { halves.make_embedded_section(); });
+  halves.make_head(sink);
+  side.join();
+  return halves.finish();
+}
+
+// Large designs whose head is passed on in several pieces, and small ones
+// passed on whole.
+std::vector<Bytes> designs_to_pass_on() {
+  return {
+      testing::large_design({PesVersion::v1, false, 300'000, 1, 21}),
+      testing::large_design({PesVersion::v4, true, 300'000, 16, 22}),
+      testing::large_design({PesVersion::v55, true, 300'000, 256, 23}),
+      testing::large_design({PesVersion::v55, false, 200'000, 64, 24}),
+      testing::rare_records_design(1900, 2900, {0x00, 0xFF}),
+      turned_design(),
+  };
+}
+
+TEST(HalvedConversionIntoASink, PutsEachByteOfTheFileThatItWouldHoldWholeOnce) {
+  for (const Bytes& design : designs_to_pass_on()) {
+    SCOPED_TRACE(design.size());
+    const Conversion whole = convert_pec_bytes(ByteSpan(design), "large", testing::heap());
+    ASSERT_EQ(whole.refusal, Refusal::none);
+    testing::FileImageSink sink;
+    const Conversion passed = convert_into(design, sink);
+    ASSERT_EQ(passed.refusal, Refusal::none);
+    EXPECT_TRUE(holds_no_file(passed.file));
+    EXPECT_EQ(sink.image(), testing::bytes_of(whole.file));
+    EXPECT_TRUE(sink.each_byte_put_once());
+    if (sink.image().size() > 1024 * 1024) {
+      EXPECT_GT(sink.puts(), 5u);  // pieces of the head went while it was made
+    }
+    EXPECT_EQ(passed.facts.stitch_count, whole.facts.stitch_count);
+    EXPECT_EQ(passed.facts.color_blocks, whole.facts.color_blocks);
+    EXPECT_EQ(passed.facts.measured_width_01mm, whole.facts.measured_width_01mm);
+    EXPECT_EQ(passed.facts.measured_height_01mm, whole.facts.measured_height_01mm);
+  }
+}
+
+// A design that does not convert is refused as in memory, also where the
+// sink refuses too; a sink that refuses any piece of one that converts
+// gives output_unwritable.
+TEST(HalvedConversionIntoASink, RefusesAsInMemoryAndWhereTheSinkRefusesAPiece) {
+  Bytes cut = testing::large_design({PesVersion::v4, false, 300'000, 16, 25});
+  cut.resize(cut.size() / 2);
+  const Bytes no_end = PecBuilder().size(300, 200).stitch(1, 2).stitch(3, 4).end_mark({}).build();
+  for (const Bytes& design : {cut, no_end}) {
+    const Refusal in_memory = convert_pec_bytes(ByteSpan(design), "large", testing::heap()).refusal;
+    ASSERT_NE(in_memory, Refusal::none);
+    for (const std::size_t refused_put : {0u, 1u}) {
+      testing::FileImageSink sink(refused_put);
+      EXPECT_EQ(convert_into(design, sink).refusal, in_memory) << design.size() << ", put " << refused_put;
+    }
+  }
+
+  const Bytes design = testing::large_design({PesVersion::v55, true, 300'000, 64, 26});
+  testing::FileImageSink counting;
+  ASSERT_EQ(convert_into(design, counting).refusal, Refusal::none);
+  for (std::size_t refused_put = 1; refused_put <= counting.puts(); ++refused_put) {
+    testing::FileImageSink sink(refused_put);
+    const Conversion conversion = convert_into(design, sink);
+    EXPECT_EQ(conversion.refusal, Refusal::output_unwritable) << "put " << refused_put;
+    EXPECT_TRUE(holds_no_file(conversion.file));
   }
 }
 

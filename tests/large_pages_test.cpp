@@ -43,13 +43,22 @@ std::string mapping_flags(const void* address) {
 TEST(LargePages, AreAskedForALargeBlockAndNotForASmallOne) {
   if (!system_offers_large_pages()) GTEST_SKIP() << "this system offers no large pages";
   Memory& memory = system::heap_memory();
-  constexpr std::size_t kLarge = std::size_t{12} << 20;
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  // A new block from half a large page on begins at a boundary, and its
+  // pages are large ones, up to its last byte.
+  for (const std::size_t size : {std::size_t{1} << 20, std::size_t{2'134'412}, std::size_t{12} << 20}) {
+    void* block = memory.resize(nullptr, size);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kLargePage, 0u) << size;
+    EXPECT_NE(mapping_flags(block).find(" hg "), std::string::npos) << size;
+    EXPECT_NE(mapping_flags(static_cast<const std::uint8_t*>(block) + size - 1).find(" hg "), std::string::npos)
+        << size;
+    memory.resize(block, 0);
+  }
+  // Grown, the new room is asked for too.
+  constexpr std::size_t kLarge = std::size_t{12} << 20;
   void* block = memory.resize(nullptr, kLarge);
   ASSERT_NE(block, nullptr);
-  const auto inside = (reinterpret_cast<std::uintptr_t>(block) + kLargePage) & ~(kLargePage - 1);
-  EXPECT_NE(mapping_flags(reinterpret_cast<void*>(inside)).find(" hg "), std::string::npos);
-  // Grown, the new room is asked for too.
   block = memory.resize(block, 2 * kLarge);
   ASSERT_NE(block, nullptr);
   const auto end = (reinterpret_cast<std::uintptr_t>(block) + 2 * kLarge - 1) & ~(kLargePage - 1);
