@@ -204,7 +204,7 @@ TEST(ConvertFile, WritesTheBytesOfTheConversionInMemory) {
 // could not be written either, small or large (whose file is begun before
 // the design is known to convert), and nothing is left behind.
 TEST(ConvertFile, TellsADesignThatDoesNotConvertBeforeATargetThatCannotBeWritten) {
-  Bytes large = testing::large_design({PesVersion::v4, false, 100'000, 16, 6});
+  Bytes large = testing::large_design({PesVersion::v4, false, 300'000, 16, 6});
   large.resize(large.size() / 2);
   const Bytes small = PecBuilder().size(300, 200).stitch(1, 2).end_mark({}).build();
   for (const Bytes& design : {small, large}) {
