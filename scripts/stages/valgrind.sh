@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 
 scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf valgrind
 cmake --preset default
-cmake --build --preset default --target naldrix fuzz_replay_tests
+cmake --build --preset default --target naldrix fuzz_replay_tests make_large_designs
 
 memcheck=(valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect
           --show-leak-kinds=definite,indirect)
@@ -21,6 +21,9 @@ cp examples/flower.pec "$work/converts/"
 if [ -d ../shared/samples ]; then
   find ../shared/samples -maxdepth 1 -type f -iname '*.pec' -exec cp {} "$work/converts/" \;
 fi
+# Large enough to go to the file as they are made, the head in pieces.
+build/default/bench/make_large_designs "$work/converts" v1-upright-200000st-1c.pec v55-turned-200000st-64c.pec \
+  >/dev/null
 head -c 600 examples/flower.pec >"$work/refused/truncated.pec"
 head -c 100 examples/flower.pec >"$work/refused/short.pec"
 printf 'not a design' >"$work/refused/text.pec"
