@@ -1,6 +1,7 @@
 #include "driver/convert_file.h"
 
 #include <atomic>
+#include <latch>
 #include <system_error>
 #include <thread>
 
@@ -29,18 +30,23 @@ class NewFileSink final : public FileSink {
 };
 
 // The conversion, its two halves side by side; the head, and then the whole
-// file, go to `sink` where one is given. Should the thread not have begun
-// its half by the time the head is made, or not start at all, the half is
-// made here: it runs once either way.
+// file, go to `sink` where one is given, the embedded image as soon as it
+// and the head are made, while the thumbnails are still drawn. Should the
+// thread not have begun its half by the time the head is made, or not start
+// at all, the half is made here: it runs once either way.
 Conversion convert_in_halves(ByteSpan pec, std::string_view design_name, Memory& memory, FileSink* sink) {
   HalvedConversion halves(pec, design_name, memory);
   std::atomic<bool> embedded_taken{false};
-  const auto make_embedded_section_once = [&] {
-    if (!embedded_taken.exchange(true)) halves.make_embedded_section();
+  std::latch image_made(1);
+  const auto make_embedded_section_beside = [&] {
+    if (embedded_taken.exchange(true)) return;
+    halves.make_embedded_image();
+    image_made.count_down();
+    halves.make_thumbnails();
   };
   std::thread side;
   try {
-    side = std::thread(make_embedded_section_once);
+    side = std::thread(make_embedded_section_beside);
     system::place_beside_caller(side);
   } catch (const std::system_error&) {
     // No thread to be had: both halves here.
@@ -50,7 +56,12 @@ Conversion convert_in_halves(ByteSpan pec, std::string_view design_name, Memory&
   } else {
     halves.make_head();
   }
-  make_embedded_section_once();
+  if (!embedded_taken.exchange(true)) {
+    halves.make_embedded_section();
+  } else if (sink != nullptr) {
+    image_made.wait();
+    halves.put_embedded_image();
+  }
   if (side.joinable()) side.join();
   return halves.finish();
 }

@@ -271,6 +271,12 @@ class HalvedConversion {
   HalvedConversion& operator=(const HalvedConversion&) = delete;
 
   void make_embedded_section();
+  // make_embedded_section in its two steps, in this order: the image that
+  // the section embeds (the input, or its turned copy), then its
+  // thumbnails. The thumbnails made before the image has been made are out
+  // of order.
+  void make_embedded_image();
+  void make_thumbnails();
   void make_head();
   // The head made as make_head makes it, and passed to `sink` in pieces
   // while it is made, through a block of memory used again and again: a
@@ -279,6 +285,12 @@ class HalvedConversion {
   // file. Where the conversion refuses, what the sink has had is no PES
   // file and must be thrown away. `sink` must outlive finish.
   void make_head(FileSink& sink);
+  // Puts the embedded image into the sink of make_head, where it follows
+  // the head, for a caller that writes it while the thumbnails are drawn:
+  // once make_head(sink) and make_embedded_image have returned. Called
+  // before, it puts nothing, and finish puts the image; only the first call
+  // counts, and none after finish.
+  void put_embedded_image();
   // The conversion, once both halves are made; once only.
   Conversion finish();
 

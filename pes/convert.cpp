@@ -83,12 +83,16 @@ constexpr std::size_t kPassedHeadCapacity = 512 * 1024;
 class ConversionSteps {
  public:
   enum Step : unsigned {
-    kEmbeddedBegun = 1u << 0,
-    kEmbeddedMade = 1u << 1,
+    kEmbeddedBegun = 1u << 0,  // its image begun
+    kEmbeddedMade = 1u << 1,   // its thumbnails made: the whole section
     kHeadBegun = 1u << 2,
     kHeadMade = 1u << 3,
     kFinished = 1u << 4,
     kOutOfOrder = 1u << 5,
+    kImageMade = 1u << 6,
+    kThumbnailsBegun = 1u << 7,
+    kImagePutBegun = 1u << 8,
+    kImagePutMade = 1u << 9,
   };
 
   // True when the half may be made now: not begun before and not after
@@ -103,14 +107,31 @@ class ConversionSteps {
     return (seen & too_late) == 0;
   }
 
+  // True, the step marked begun, where it was not begun before and finish
+  // has not been called: for a step that may be left out, and that nothing
+  // but finish waits for.
+  bool begin_once(Step begun) {
+    unsigned seen = steps_.load(std::memory_order_relaxed);
+    while ((seen & (begun | kFinished)) == 0 &&
+           !steps_.compare_exchange_weak(seen, seen | begun, std::memory_order_relaxed)) {
+    }
+    return (seen & (begun | kFinished)) == 0;
+  }
+
   // The half's work is done: finish may read what it wrote.
   void made(Step made) { steps_.fetch_or(made, std::memory_order_release); }
+  // Marks the conversion out of order, so that finish refuses it.
+  void out_of_order() { steps_.fetch_or(kOutOfOrder, std::memory_order_relaxed); }
+  // True when all of `steps` are made: what they wrote may be read.
+  bool were_made(unsigned steps) const { return (steps_.load(std::memory_order_acquire) & steps) == steps; }
 
   // Marks finish; true when it is the first and both halves were made once,
-  // each before it.
+  // each before it, and an image being put has been put.
   bool finish_in_order() {
     const unsigned seen = steps_.fetch_or(kFinished, std::memory_order_acquire);
-    return (seen & (kFinished | kOutOfOrder)) == 0 && (seen & kEmbeddedMade) != 0 && (seen & kHeadMade) != 0;
+    const bool put_unfinished = (seen & kImagePutBegun) != 0 && (seen & kImagePutMade) == 0;
+    return (seen & (kFinished | kOutOfOrder)) == 0 && (seen & kEmbeddedMade) != 0 && (seen & kHeadMade) != 0 &&
+           !put_unfinished;
   }
 
  private:
@@ -118,11 +139,14 @@ class ConversionSteps {
 };
 
 // What a FileSink has not had of the file once the head is whole: the
-// head's last piece and its first bytes, then the embedded section's parts.
-Refusal put_rest_of_file(OutputBuffer& head, const EmbeddedSectionParts& parts, FileSink& sink) {
+// head's last piece and its first bytes, then the embedded section's parts
+// (the image unless it was put before).
+Refusal put_rest_of_file(OutputBuffer& head, const EmbeddedSectionParts& parts, bool image_put, FileSink& sink) {
   if (!head.put_rest()) return head.refused_by_sink() ? Refusal::output_unwritable : Refusal::out_of_memory;
   std::uint64_t offset = head.length();
-  for (const ByteSpan part : {parts.image, parts.thumbnails, ByteSpan(parts.trailer)}) {
+  if (!image_put && !sink.put(offset, parts.image)) return Refusal::output_unwritable;
+  offset += parts.image.size();
+  for (const ByteSpan part : {parts.thumbnails, ByteSpan(parts.trailer)}) {
     if (!sink.put(offset, part)) return Refusal::output_unwritable;
     offset += part.size();
   }
@@ -148,8 +172,10 @@ struct HalvedConversion::State {
 
   bool refused() const { return header_refusal != Refusal::none || !image; }
 
-  void make_embedded_section();
+  void make_embedded_image();
+  void make_thumbnails();
   void make_head();
+  void put_embedded_image();
 
   ByteSpan pec;
   std::string_view design_name;
@@ -167,16 +193,31 @@ struct HalvedConversion::State {
   Refusal head_refusal = Refusal::none;
   FileSink* sink = nullptr;  // where the head and then the whole file go, if anywhere
   std::optional<OutputBuffer> head;
+  bool image_put = false;  // the embedded image is in the sink
+  Refusal image_put_refusal = Refusal::none;
   CSewSegWalk body;
 
   Conversion conversion;  // the whole, put together by the one finish in order
 };
 
-// The thumbnails (and for a turned design the turned image) take one walk
-// over the stream, which finds where it ends.
-void HalvedConversion::State::make_embedded_section() {
-  embedded_refusal =
-      naldrix::make_embedded_section(*image, header_facts.version, header_facts.turned, memory, section);
+// The turned image (for a turned design) and the thumbnails take one walk
+// over the stream each; the thumbnails' finds where it ends.
+void HalvedConversion::State::make_embedded_image() {
+  embedded_refusal = naldrix::make_embedded_image(*image, header_facts.version, header_facts.turned, memory, section);
+}
+
+void HalvedConversion::State::make_thumbnails() {
+  if (embedded_refusal == Refusal::none) embedded_refusal = draw_embedded_thumbnails(memory, section);
+}
+
+// The image where it follows the head, when both are made and the sink
+// should have it; else finish puts it.
+void HalvedConversion::State::put_embedded_image() {
+  if (sink == nullptr || embedded_refusal != Refusal::none || head_refusal != Refusal::none || !head->ok()) return;
+  ByteSpan embedded_image;
+  if (embedded_image_part(section, embedded_image) != Refusal::none) return;
+  image_put = sink->put(head->length(), embedded_image);
+  if (!image_put) image_put_refusal = Refusal::output_unwritable;
 }
 
 // The version header, CEmbOne and the CSewSeg body, whose walk reads no
@@ -221,9 +262,35 @@ HalvedConversion::~HalvedConversion() {
 // more than the marks, so that it cannot spoil the other half or a file
 // already given out.
 void HalvedConversion::make_embedded_section() {
+  make_embedded_image();
+  make_thumbnails();
+}
+
+void HalvedConversion::make_embedded_image() {
   if (state_ == nullptr || !state_->steps.begin(ConversionSteps::kEmbeddedBegun)) return;
-  if (!state_->refused()) state_->make_embedded_section();
+  if (!state_->refused()) state_->make_embedded_image();
+  state_->steps.made(ConversionSteps::kImageMade);
+}
+
+// The thumbnails are drawn of the image: before it is made they are out of
+// order.
+void HalvedConversion::make_thumbnails() {
+  if (state_ == nullptr || !state_->steps.begin(ConversionSteps::kThumbnailsBegun)) return;
+  if (!state_->steps.were_made(ConversionSteps::kImageMade)) {
+    state_->steps.out_of_order();
+    return;
+  }
+  if (!state_->refused()) state_->make_thumbnails();
   state_->steps.made(ConversionSteps::kEmbeddedMade);
+}
+
+// Only the first call puts, and only once the head and the image are made;
+// it touches nothing after finish.
+void HalvedConversion::put_embedded_image() {
+  if (state_ == nullptr || !state_->steps.begin_once(ConversionSteps::kImagePutBegun)) return;
+  const unsigned needed = ConversionSteps::kHeadMade | ConversionSteps::kImageMade;
+  if (state_->steps.were_made(needed) && !state_->refused()) state_->put_embedded_image();
+  state_->steps.made(ConversionSteps::kImagePutMade);
 }
 
 void HalvedConversion::make_head() {
@@ -265,7 +332,9 @@ Refusal HalvedConversion::put_together() {
     return refusal;
   }
   if (state.sink != nullptr) {
-    if (const Refusal refusal = put_rest_of_file(*state.head, parts, *state.sink); refusal != Refusal::none) {
+    if (state.image_put_refusal != Refusal::none) return state.image_put_refusal;
+    if (const Refusal refusal = put_rest_of_file(*state.head, parts, state.image_put, *state.sink);
+        refusal != Refusal::none) {
       return refusal;
     }
   }

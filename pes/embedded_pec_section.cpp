@@ -21,8 +21,8 @@ void fill_trailer(const PecView& image, std::array<std::uint8_t, PesFile::kTrail
 
 }  // namespace
 
-Refusal make_embedded_section(const PecView& input, PesVersion version, bool turned, Memory& memory,
-                              EmbeddedSection& section) {
+Refusal make_embedded_image(const PecView& input, PesVersion version, bool turned, Memory& memory,
+                            EmbeddedSection& section) {
   section.image = input.bytes().all();
   if (turned) {
     const int turns = version == PesVersion::v55 ? 3 : 1;
@@ -35,6 +35,10 @@ Refusal make_embedded_section(const PecView& input, PesVersion version, bool tur
     section.input_stream_end = turned_image.input_end;
     section.input_stitches = turned_image.input_stitches;
   }
+  return Refusal::none;
+}
+
+Refusal draw_embedded_thumbnails(Memory& memory, EmbeddedSection& section) {
   // A turned image holds the header and an end mark like its input.
   const auto embedded = PecView::of(section.image);
   if (!embedded) return Refusal::no_end_mark;
@@ -49,10 +53,19 @@ Refusal make_embedded_section(const PecView& input, PesVersion version, bool tur
       refusal != Refusal::none) {
     return refusal;
   }
-  if (!turned) {
+  if (section.turned_image.empty()) {
     section.input_stream_end = pass.stream_end;
     section.input_stitches = pass.stitches;
   }
+  return Refusal::none;
+}
+
+Refusal embedded_image_part(const EmbeddedSection& section, ByteSpan& image) {
+  const auto embedded = PecView::of(section.image);
+  if (!embedded) return Refusal::no_end_mark;
+  const std::size_t thumbnail_start = embedded->thumbnail_start();
+  if (thumbnail_start < kPecSectionStart || thumbnail_start > embedded->size()) return Refusal::thumbnails_past_end;
+  image = section.image.subspan(kPecSectionStart, thumbnail_start - kPecSectionStart);
   return Refusal::none;
 }
 
@@ -61,9 +74,7 @@ Refusal embedded_section_parts(const EmbeddedSection& section, std::size_t color
   const auto embedded = PecView::of(section.image);
   if (!embedded) return Refusal::no_end_mark;
   if (color_table_count > embedded->color_block_count()) return Refusal::more_color_changes_than_announced;
-  const std::size_t thumbnail_start = embedded->thumbnail_start();
-  if (thumbnail_start < kPecSectionStart || thumbnail_start > embedded->size()) return Refusal::thumbnails_past_end;
-  parts.image = section.image.subspan(kPecSectionStart, thumbnail_start - kPecSectionStart);
+  if (const Refusal refusal = embedded_image_part(section, parts.image); refusal != Refusal::none) return refusal;
   parts.thumbnails = section.pictures.bytes().first((color_table_count + 1) * kThumbnailBytes);
   fill_trailer(*embedded, parts.trailer);
   return Refusal::none;

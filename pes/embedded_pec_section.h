@@ -24,13 +24,15 @@ struct EmbeddedSection {
   std::size_t input_stitches = 0;     // the input's stitch records
 };
 
-// Makes the section for `input`: turned once for versions 1 and 4 and three
-// times for version 55 when `turned` is set, and the thumbnails of the image
-// that goes into the file, drawn for every color block it announces.
-// Refuses when the stream has no end mark or a turn refuses, and with
-// out_of_memory.
-Refusal make_embedded_section(const PecView& input, PesVersion version, bool turned, Memory& memory,
-                              EmbeddedSection& section);
+// Makes the section for `input` in two steps: the image that goes into the
+// file, turned once for versions 1 and 4 and three times for version 55
+// when `turned` is set (refuses where a turn refuses, and with
+// out_of_memory); then the thumbnails of that image, drawn for every color
+// block it announces (refuses when the stream has no end mark, and with
+// out_of_memory).
+Refusal make_embedded_image(const PecView& input, PesVersion version, bool turned, Memory& memory,
+                            EmbeddedSection& section);
+Refusal draw_embedded_thumbnails(Memory& memory, EmbeddedSection& section);
 
 // The parts of the section in the file, for `color_table_count` color
 // blocks: the image from offset 8 up to its thumbnails, the thumbnails of
@@ -46,5 +48,9 @@ struct EmbeddedSectionParts {
 // table has more entries than the image has pictures.
 Refusal embedded_section_parts(const EmbeddedSection& section, std::size_t color_table_count,
                                EmbeddedSectionParts& parts);
+
+// The image part alone, once the image is made: no_end_mark where the image
+// is no PEC image, thumbnails_past_end as above.
+Refusal embedded_image_part(const EmbeddedSection& section, ByteSpan& image);
 
 }  // namespace naldrix

@@ -191,11 +191,19 @@ TEST(HalvedConversion, HalvesOnTwoThreadsAtOnceMakeTheWholeAndAHalfTwiceIsRefuse
 }
 
 // The conversion with its head passed to `sink`, the embedded section made
-// on a thread beside it.
-Conversion convert_into(const Bytes& design, FileSink& sink) {
+// on a thread beside it; with `put_image_early` the image is put as soon as
+// it and the head are made, as the program does.
+Conversion convert_into(const Bytes& design, FileSink& sink, bool put_image_early = true) {
   HalvedConversion halves(ByteSpan(design), "large", testing::heap());
-  std::thread side([&] { halves.make_embedded_section(); });
+  std::latch image_made(1);
+  std::thread side([&] {
+    halves.make_embedded_image();
+    image_made.count_down();
+    halves.make_thumbnails();
+  });
   halves.make_head(sink);
+  image_made.wait();
+  if (put_image_early) halves.put_embedded_image();
   side.join();
   return halves.finish();
 }
@@ -218,6 +226,9 @@ TEST(HalvedConversionIntoASink, PutsEachByteOfTheFileThatItWouldHoldWholeOnce) {
     SCOPED_TRACE(design.size());
     const Conversion whole = convert_pec_bytes(ByteSpan(design), "large", testing::heap());
     ASSERT_EQ(whole.refusal, Refusal::none);
+    testing::FileImageSink late;
+    ASSERT_EQ(convert_into(design, late, false).refusal, Refusal::none);
+    EXPECT_EQ(late.image(), testing::bytes_of(whole.file));
     testing::FileImageSink sink;
     const Conversion passed = convert_into(design, sink);
     ASSERT_EQ(passed.refusal, Refusal::none);
@@ -258,6 +269,64 @@ TEST(HalvedConversionIntoASink, RefusesAsInMemoryAndWhereTheSinkRefusesAPiece) {
     const Conversion conversion = convert_into(design, sink);
     EXPECT_EQ(conversion.refusal, Refusal::output_unwritable) << "put " << refused_put;
     EXPECT_TRUE(holds_no_file(conversion.file));
+  }
+}
+
+// The embedded section in its two steps, and the image put early, called in
+// the orders a caller might: the image is put only after it and the head,
+// and once; thumbnails before their image are out of order; a put at any
+// other time puts nothing and leaves the image to finish.
+TEST(HalvedConversionIntoASink, PutsTheImageEarlyOnlyOnceItAndTheHeadAreMade) {
+  enum Step { image, thumbnails, head, put, finish };
+  struct Order {
+    const char* name;
+    std::vector<Step> steps;
+    Refusal refusal;
+    bool image_put_early;
+  };
+  const Order orders[] = {
+      {"as the program calls", {image, head, put, thumbnails, finish}, Refusal::none, true},
+      {"head first", {head, image, thumbnails, put, finish}, Refusal::none, true},
+      {"put before the head", {image, put, head, thumbnails, finish}, Refusal::none, false},
+      {"put before the image", {head, put, image, thumbnails, finish}, Refusal::none, false},
+      {"put twice", {image, head, put, put, thumbnails, finish}, Refusal::none, true},
+      {"no put", {image, thumbnails, head, finish}, Refusal::none, false},
+      {"put after finish", {image, thumbnails, head, finish, put}, Refusal::none, false},
+      {"thumbnails before the image", {thumbnails, image, head, finish}, Refusal::out_of_order, false},
+      {"the image twice", {image, image, thumbnails, head, finish}, Refusal::out_of_order, false},
+  };
+  const Bytes design = turned_design();
+  const Bytes expected = testing::bytes_of(convert_pec_bytes(ByteSpan(design), "rose", testing::heap()).file);
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    testing::FileImageSink sink;
+    HalvedConversion halves(ByteSpan(design), "rose", testing::heap());
+    std::size_t puts_before_finish = 0;
+    std::size_t puts_at_finish = 0;
+    Conversion conversion;
+    for (const Step step : order.steps) {
+      switch (step) {
+        case image: halves.make_embedded_image(); break;
+        case thumbnails: halves.make_thumbnails(); break;
+        case head: halves.make_head(sink); break;
+        case put: halves.put_embedded_image(); break;
+        case finish:
+          puts_before_finish = sink.puts();
+          conversion = halves.finish();
+          puts_at_finish = sink.puts();
+          break;
+      }
+    }
+    EXPECT_EQ(conversion.refusal, order.refusal);
+    // The head of this small design goes to the sink at finish, in two
+    // pieces, then the image unless it went before, the thumbnails and the
+    // trailer.
+    EXPECT_EQ(puts_before_finish, order.image_put_early ? 1u : 0u);
+    EXPECT_EQ(sink.puts(), puts_at_finish);
+    if (order.refusal == Refusal::none) {
+      EXPECT_EQ(sink.image(), expected);
+      EXPECT_TRUE(sink.each_byte_put_once());
+    }
   }
 }
 
