@@ -224,11 +224,12 @@ struct Conversion {
 
 // Where a conversion puts the PES file while it makes it, for a caller
 // that writes a large file piece by piece (HalvedConversion::make_head).
-// Each piece is put at its offset in the file, at most once: the head's in
-// file order as they are made, its first bytes (whose fields count what
-// follows) once the head is whole, then the rest of the file. put is false
-// where the piece cannot be written; the conversion then refuses with
-// output_unwritable.
+// Each piece is put at its offset in the file, and each byte once: the
+// head's pieces in file order as they are made, the rest of the file as
+// its parts are known; the head's first bytes (whose fields count what
+// follows) come once the conversion has succeeded, after bytes that follow
+// them. put is false where the piece cannot be written; the conversion then
+// refuses with output_unwritable.
 class FileSink {
  public:
   virtual bool put(std::uint64_t offset, ByteSpan piece) = 0;
