@@ -83,6 +83,28 @@ TEST(ReplaceFile, BothWaysWriteTheWholeFileAndReplaceOrKeepWhatIsThere) {
   }
 }
 
+// A file whose pieces come out of order, as a large design's do: one at an
+// offset beyond the end, the first bytes last, and a piece after them that
+// follows them.
+TEST(ReplaceFile, BothWaysPutPiecesAtTheirOffsets) {
+  const Bytes tail = {'e', 'n', 'd'};
+  const system::FileContent content = [&](const system::PieceWriter& write) {
+    return write.at(kHead.size() + kBody.size(), ByteSpan(tail)) && write.at(0, ByteSpan(kHead)) &&
+           write(ByteSpan(kBody));
+  };
+  using ContentWay = NewFileResult (*)(const system::NativePath&, const system::FileContent&, Existing,
+                                       system::Inputs);
+  const ContentWay ways[] = {system::posix::write_unnamed_file, system::posix::write_named_file};
+  for (const ContentWay way : ways) {
+    TempDir dir;
+    if (!way((dir / "d.pes").string(), content, Existing::replace, {}).attempted) continue;
+    Bytes expected = whole_file();
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(testing::read_file(dir / "d.pes"), expected);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"d.pes"});
+  }
+}
+
 TEST(ReplaceFile, BothWaysGiveTheNewFileThePermissionsOfAPlainlyCreatedOne) {
   const mode_t old_mask = umask(027);
   for (const Way& way : kWays) {
