@@ -225,9 +225,9 @@ void HalvedConversion::State::put_embedded_image() {
 // follow the head.
 void HalvedConversion::State::make_head() {
   const ConversionFacts& facts = header_facts;
-  OutputBuffer& buffer = sink == nullptr
-                             ? head.emplace(memory, initial_head_capacity(*image))
-                             : head.emplace(memory, std::min(initial_head_capacity(*image), kPassedHeadCapacity), *sink);
+  const std::size_t capacity = initial_head_capacity(*image);
+  OutputBuffer& buffer = sink == nullptr ? head.emplace(memory, capacity)
+                                         : head.emplace(memory, std::min(capacity, kPassedHeadCapacity), *sink);
   const DistinctColors distinct_colors =
       facts.version == PesVersion::v55 ? collect_distinct_colors(*image) : DistinctColors{};
   write_version_header(
