@@ -23,6 +23,7 @@
 #include "thumbnail/thumbnail_renderer.h"
 #include "tests/reference/plain_thumbnail.h"
 #include "tests/reference/plain_walk.h"
+#include "tests/support/file_image_sink.h"
 
 namespace naldrix::fuzzing {
 
@@ -245,14 +246,36 @@ const char* refusal_fault(Refusal refusal) {
   }
 }
 
+// The same conversion with its file passed to a sink as it is made, as the
+// program writes a large design (the image put while the thumbnails are
+// still to be drawn): refused alike, or the same bytes, each put once.
+const char* passed_file_fault(ByteSpan pec, std::string_view design_name, Refusal refusal,
+                              const std::vector<std::uint8_t>& pes) {
+  testing::FileImageSink sink;
+  HalvedConversion halves(pec, design_name, system::heap_memory());
+  halves.make_embedded_image();
+  halves.make_head(sink);
+  halves.put_embedded_image();
+  halves.make_thumbnails();
+  const Conversion passed = halves.finish();
+  if (passed.refusal != refusal) return "the file passed to a sink as it is made is refused otherwise";
+  if (refusal != Refusal::none) return nullptr;
+  if (sink.image() != pes || !sink.each_byte_put_once()) return "the file passed to a sink is another file";
+  return nullptr;
+}
+
 }  // namespace
 
 CheckedConversion check_conversion(const std::uint8_t* data, std::size_t size) {
   const ByteSpan pec(data, size);
-  const Conversion conversion = convert_pec_bytes(pec, design_name_of_unicode_path(kInputPath).text(), system::heap_memory());
-  if (conversion.refusal != Refusal::none) return {conversion.refusal, refusal_fault(conversion.refusal)};
+  const DesignName design_name = design_name_of_unicode_path(kInputPath);
+  const Conversion conversion = convert_pec_bytes(pec, design_name.text(), system::heap_memory());
   std::vector<std::uint8_t> pes;
   for (const ByteSpan part : conversion.file.parts()) pes.insert(pes.end(), part.begin(), part.end());
+  if (const char* fault = passed_file_fault(pec, design_name.text(), conversion.refusal, pes)) {
+    return {conversion.refusal, fault};
+  }
+  if (conversion.refusal != Refusal::none) return {conversion.refusal, refusal_fault(conversion.refusal)};
   return {Refusal::none, written_file_fault(pec, pes, conversion.facts)};
 }
 
