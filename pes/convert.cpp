@@ -201,7 +201,8 @@ struct HalvedConversion::State {
 };
 
 // The turned image (for a turned design) and the thumbnails take one walk
-// over the stream each; the thumbnails' finds where it ends.
+// over the stream each; the first walk over the input finds where its
+// stream ends.
 void HalvedConversion::State::make_embedded_image() {
   embedded_refusal = naldrix::make_embedded_image(*image, header_facts.version, header_facts.turned, memory, section);
 }
