@@ -204,6 +204,7 @@
     converting = 0;
     conversions.restart();
     pictures.restart();
+    Naldrix.forgetWaitingImages();
     Naldrix.clearInSteps(results, cards);
     var empty = document.createElement("section");
     empty.id = results.id;

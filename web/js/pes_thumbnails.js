@@ -74,11 +74,13 @@ function thumbnailBmp(picture) {
   return "data:image/bmp;base64," + btoa(String.fromCharCode.apply(null, bytes));
 }
 
+// The image takes its room at once and loads in idle time
+// (js/idle_images.js).
 Naldrix.thumbnailImage = function thumbnailImage(picture, scale) {
   var image = document.createElement("img");
   image.className = "thumbnail";
   image.width = Naldrix.THUMBNAIL_WIDTH * scale;
   image.height = Naldrix.THUMBNAIL_HEIGHT * scale;
-  image.src = thumbnailBmp(picture);
+  Naldrix.loadWhenIdle(image, function () { return thumbnailBmp(picture); });
   return image;
 };
