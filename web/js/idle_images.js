@@ -1,12 +1,13 @@
 // Images given their address in idle time: loadWhenIdle(image, address)
-// takes a function that makes the address, and the image gets it in a step
-// of about 8 ms at most (one image at least) once the page is idle or,
-// with no idle time, between frames, in the order asked. The loading that
-// an address starts comes after the code that gave it, and takes longer
-// than making the card the image is on (0.2 ms an image, 0.8 ms with the
-// CPU slowed four times): a step counts it, going on with the next image
-// only once it is done. forgetWaitingImages() drops the images not given
-// their address yet (of a list cleared).
+// takes a function that makes the address, and the image (data-waiting
+// until then) gets it in a step of about 8 ms at most (one image at least)
+// once the page is idle or, with no idle time, between frames, in the
+// order asked. The loading that an address starts comes after the code
+// that gave it, and takes longer than making the card the image is on
+// (0.2 ms an image, 0.8 ms with the CPU slowed four times): a step counts
+// it, going on with the next image only once it is done.
+// forgetWaitingImages() drops the images not given their address yet (of
+// a list cleared).
 "use strict";
 
 var Naldrix = window.Naldrix || {};
@@ -40,6 +41,7 @@ window.Naldrix = Naldrix;
       var item = waiting[next];
       waiting[next++] = null;
       item.image.src = item.address();
+      delete item.image.dataset.waiting;
       if (next === waiting.length) {
         waiting = [];
         next = 0;
@@ -56,6 +58,7 @@ window.Naldrix = Naldrix;
   }
 
   Naldrix.loadWhenIdle = function loadWhenIdle(image, address) {
+    image.dataset.waiting = "";
     waiting.push({ image: image, address: address });
     stepSoon();
   };

@@ -116,8 +116,10 @@ test("1,000 designs of real size picked at once convert to the native program's 
   // Every thumbnail is shown, loaded in idle time; every control of a card
   // is left out of the form state the browser saves a second after a
   // control is added, which would have it go through all of them.
-  await page.waitForFunction(() => Array.from(document.querySelectorAll("#results img.thumbnail"))
-    .every((image) => image.naturalWidth === 48), null, { timeout: CONVERTING_LONG_LIST_MS });
+  await page.waitForFunction(() => document.querySelector("#results img.thumbnail[data-waiting]") === null, null,
+    { timeout: CONVERTING_LONG_LIST_MS });
+  assert.deepEqual(await page.locator("#results img.thumbnail").evaluateAll((images) => images.filter((image) => image.naturalWidth !== 48)
+    .map((image) => image.closest(".result").dataset.file)), []);
   assert.equal(await page.locator("#results img.thumbnail").count(), 13 * LONG_LIST);
   assert.deepEqual(await page.locator("#results input").evaluateAll((inputs) => inputs.filter((input) => input.autocomplete !== "off")
     .map((input) => input.className)), []);
@@ -149,7 +151,7 @@ test("a list cleared while its thumbnails wait to be loaded: the next list's are
   await page.evaluate(() => new MutationObserver((changes, observer) => {
     if (!document.querySelector("#results .result")) return;
     observer.disconnect();
-    window.waitingWhenCleared = document.querySelectorAll("#results img.thumbnail:not([src])").length;
+    window.waitingWhenCleared = document.querySelectorAll("#results img.thumbnail[data-waiting]").length;
     document.getElementById("clear").click();
   }).observe(document.body, { childList: true, subtree: true }));
   await page.setInputFiles("#file-input", REAL_SIZED.map((name) => t.generatedDesign(name)));
@@ -157,8 +159,7 @@ test("a list cleared while its thumbnails wait to be loaded: the next list's are
   assert.ok(await page.evaluate(() => window.waitingWhenCleared) > 0, "no thumbnail waited when the list was cleared");
   await page.setInputFiles("#file-input", t.FLOWER);
   await t.waitForCards(page, 1);
-  await page.waitForFunction(() => Array.from(document.querySelectorAll("#results img.thumbnail"))
-    .every((image) => image.naturalWidth === 48));
+  await page.waitForFunction(() => document.querySelector("#results img.thumbnail[data-waiting]") === null);
   assert.equal(await t.cardsOf(page).count(), 1);
   await t.closePage(page);
 });
