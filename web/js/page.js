@@ -56,7 +56,7 @@
   // least one is built), so that the page answers at once while a long
   // list fills: no card is begun that would end later, by the time the
   // one before took, however fast the computer.
-  var BUILD_BUDGET_MS = 8;
+  var BUILD_BUDGET_MS = 12;
   // A batch's cards lie in groups of this many. A group off screen is
   // neither laid out nor drawn (content-visibility), nor is the page laid
   // out again when a card is added to it.
