@@ -107,6 +107,12 @@ window.Naldrix = Naldrix;
     this.playButton = sewing.appendChild(button("play", "play"));
     var slider = element("input", "sewn-slider");
     slider.type = "range";
+    // The page's controls are left out of the state that the browser keeps
+    // of its form controls (autocomplete off), which it saves anew about a
+    // second after a control is added: with those of a long list in it,
+    // each saving took the page's thread for up to 40 ms (170 ms with the
+    // CPU slowed four times).
+    slider.autocomplete = "off";
     slider.min = "0";
     slider.max = String(this.stitches);
     slider.value = String(this.stitches);

@@ -52,10 +52,11 @@
   // The worker converts one file after the other; with a second asked for
   // meanwhile, it never waits for the page between two.
   var CONVERSIONS_ASKED = 2;
-  // The cards built in one frame take about this long at most (at least
-  // one is built), so that the page answers at once while a long list
-  // fills.
-  var FRAME_BUDGET_MS = 8;
+  // The cards built between two frames take about this long at most (at
+  // least one is built), so that the page answers at once while a long
+  // list fills: no card is begun that would end later, by the time the
+  // one before took, however fast the computer.
+  var BUILD_BUDGET_MS = 12;
   // A batch's cards lie in groups of this many. A group off screen is
   // neither laid out nor drawn (content-visibility), nor is the page laid
   // out again when a card is added to it.
@@ -138,18 +139,23 @@
 
   // The cards of the conversions answered since the last frame go onto the
   // page together, each batch's in one piece, with the summary written
-  // once: the page is laid out once for all of them.
+  // once: the page is laid out once for all of them, in the next frame.
+  // They are built in a task of their own just after a frame, not in the
+  // frame's, which lays them out: no task holds the page up for both.
   var placing = false;
   function placeCardsSoon() {
     if (placing) return;
     placing = true;
-    requestAnimationFrame(placeCards);
+    requestAnimationFrame(function () { setTimeout(placeCards, 0); });
   }
 
   function placeCards() {
     placing = false;
+    if (arrived.length === 0) return;  // the list was cleared meanwhile
     var start = performance.now();
+    var cardMs = 0;  // the time the last card took
     do {
+      var cardStart = performance.now();
       var next = arrived.shift();
       var name = next.item.file.name;
       var outcome = next.outcome;
@@ -164,7 +170,9 @@
         lines.appendChild(announcement("announce-refused", { file: name, result: outcome.result }));
       }
       run.done++;
-    } while (arrived.length > 0 && performance.now() - start < FRAME_BUDGET_MS);
+      var now = performance.now();
+      cardMs = now - cardStart;
+    } while (arrived.length > 0 && now - start + cardMs <= BUILD_BUDGET_MS);
     if (arrived.length > 0) placeCardsSoon();
     if (!busy() || performance.now() - listBarWritten >= LIST_BAR_MS) showList();
   }
@@ -204,6 +212,7 @@
     converting = 0;
     conversions.restart();
     pictures.restart();
+    Naldrix.forgetWaitingImages();
     Naldrix.clearInSteps(results, cards);
     var empty = document.createElement("section");
     empty.id = results.id;

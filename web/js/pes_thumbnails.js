@@ -74,11 +74,19 @@ function thumbnailBmp(picture) {
   return "data:image/bmp;base64," + btoa(String.fromCharCode.apply(null, bytes));
 }
 
+// The image loads in idle time (js/idle_images.js); until then it shows a
+// blank display, one image for all, loaded once: an image without an
+// address shows its text and, once it gets one, has the page laid out
+// again.
+var blankThumbnail = null;
+
 Naldrix.thumbnailImage = function thumbnailImage(picture, scale) {
   var image = document.createElement("img");
   image.className = "thumbnail";
   image.width = Naldrix.THUMBNAIL_WIDTH * scale;
   image.height = Naldrix.THUMBNAIL_HEIGHT * scale;
-  image.src = thumbnailBmp(picture);
+  if (!blankThumbnail) blankThumbnail = thumbnailBmp(new Uint8Array(THUMBNAIL_BYTES));
+  image.src = blankThumbnail;
+  Naldrix.loadWhenIdle(image, function () { return thumbnailBmp(picture); });
   return image;
 };

@@ -128,6 +128,7 @@ window.Naldrix = Naldrix;
       var label = element("label");
       var shown = element("input", "show-color");
       shown.type = "checkbox";
+      shown.autocomplete = "off";  // see DesignViewer's slider
       shown.checked = true;
       shown.addEventListener("change", function () { viewer.setHidden(block, !shown.checked); });
       label.appendChild(shown);

@@ -2,8 +2,9 @@
 // zooms and hides a color with the page laid out no more often than for
 // any design, since the work is done in the workers; 1,000 designs picked
 // at once convert with the page laid out far less often than once a card,
-// and their list clears in steps; and clearing a list of 100 large designs
-// gives their memory back. How long the main thread's
+// with all their thumbnails loaded in idle time, and their list clears in
+// steps; a list cleared while its thumbnails wait lets the next one's
+// load; and clearing a list of 100 large designs gives their memory back. How long the main thread's
 // tasks take meanwhile is measured by bench/web_picture.js and
 // bench/web_collection.js, not here: it depends on what else the machine
 // does.
@@ -112,6 +113,16 @@ test("1,000 designs of real size picked at once convert to the native program's 
     const entry = entries[`ontwerpen/${name(i)}.pes`];
     assert.ok(entry && entry.equals(native[i % REAL_SIZED.length].pes), `${name(i)}.pes differs from the native output`);
   }
+  // Every thumbnail is shown, loaded in idle time; every control of a card
+  // is left out of the form state the browser saves a second after a
+  // control is added, which would have it go through all of them.
+  await page.waitForFunction(() => document.querySelector("#results img.thumbnail[data-waiting]") === null, null,
+    { timeout: CONVERTING_LONG_LIST_MS });
+  assert.deepEqual(await page.locator("#results img.thumbnail").evaluateAll((images) => images.filter((image) => image.naturalWidth !== 48)
+    .map((image) => image.closest(".result").dataset.file)), []);
+  assert.equal(await page.locator("#results img.thumbnail").count(), 13 * LONG_LIST);
+  assert.deepEqual(await page.locator("#results input").evaluateAll((inputs) => inputs.filter((input) => input.autocomplete !== "off")
+    .map((input) => input.className)), []);
   // The cards on screen are drawn, and the ones below them as they come.
   await t.waitForPictures(page, 1);
   await page.screenshot({ path: t.artifact("web-long-list.png") });
@@ -128,6 +139,28 @@ test("1,000 designs of real size picked at once convert to the native program's 
   await page.waitForFunction(() => document.body.dataset.clearing === undefined && !document.querySelector(".result"));
   assert.equal(await page.locator("#list-bar").isHidden(), true);
   await session.detach();
+  await t.closePage(page);
+});
+
+test("a list cleared while its thumbnails wait to be loaded: the next list's are all loaded", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage();
+  // Cleared as soon as the first card is on the page, when its thumbnails
+  // wait for idle time.
+  await page.evaluate(() => new MutationObserver((changes, observer) => {
+    if (!document.querySelector("#results .result")) return;
+    observer.disconnect();
+    window.waitingWhenCleared = document.querySelectorAll("#results img.thumbnail[data-waiting]").length;
+    document.getElementById("clear").click();
+  }).observe(document.body, { childList: true, subtree: true }));
+  await page.setInputFiles("#file-input", REAL_SIZED.map((name) => t.generatedDesign(name)));
+  await page.waitForFunction(() => window.waitingWhenCleared !== undefined);
+  assert.ok(await page.evaluate(() => window.waitingWhenCleared) > 0, "no thumbnail waited when the list was cleared");
+  await page.setInputFiles("#file-input", t.FLOWER);
+  await t.waitForCards(page, 1);
+  await page.waitForFunction(() => document.querySelector("#results img.thumbnail[data-waiting]") === null);
+  assert.equal(await t.cardsOf(page).count(), 1);
   await t.closePage(page);
 });
 
