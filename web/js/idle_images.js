@@ -1,8 +1,7 @@
 // Images given their address in idle time: loadWhenIdle(image, address)
 // takes a function that makes the address, and the image (data-waiting
-// until then) gets it in a step of about 8 ms at most (one image at least)
-// once the page is idle or, with no idle time, between frames, in the
-// order asked. The loading that an address starts comes after the code
+// until then) gets it in an idle step (js/idle_steps.js: about 8 ms, one
+// image at least), in the order asked. The loading that an address starts comes after the code
 // that gave it, and takes longer than making the card the image is on
 // (0.2 ms an image, 0.8 ms with the CPU slowed four times): a step counts
 // it, going on with the next image only once it is done.
@@ -14,22 +13,14 @@ var Naldrix = window.Naldrix || {};
 window.Naldrix = Naldrix;
 
 (function () {
-  var STEP_MS = 8;
-  // A step waits no longer than this for idle time.
-  var STEP_WAIT_MS = 50;
-
   var waiting = [];  // { image, address } in the order asked
   var next = 0;      // the first of them not given its address
   var stepAsked = false;
 
-  var askStep = window.requestIdleCallback
-    ? function (step) { window.requestIdleCallback(step, { timeout: STEP_WAIT_MS }); }
-    : function (step) { window.setTimeout(step, 0); };
-
   function stepSoon() {
     if (stepAsked) return;
     stepAsked = true;
-    askStep(step);
+    Naldrix.idleStep(step);
   }
 
   function step() {
@@ -51,7 +42,7 @@ window.Naldrix = Naldrix;
       // queued first.
       Promise.resolve().then(function () {
         if (list !== waiting) return;  // forgotten meanwhile
-        if (performance.now() - start < STEP_MS) giveOne();
+        if (performance.now() - start < Naldrix.IDLE_STEP_MS) giveOne();
         else stepSoon();
       });
     })();

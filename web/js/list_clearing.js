@@ -2,8 +2,8 @@
 // hides the section at once, without the work of taking its content out
 // of the page's layout (content-visibility: hidden keeps it, unseen and of
 // no size), then releases the cards (ResultCard.release) and removes them
-// a few at a time, the last first, in idle time or, with none, between
-// frames, and last the section itself. The body's data-clearing is there
+// a few at a time, the last first, in idle steps (js/idle_steps.js), and
+// last the section itself. The body's data-clearing is there
 // until every list cleared is gone.
 "use strict";
 
@@ -11,16 +11,7 @@ var Naldrix = window.Naldrix || {};
 window.Naldrix = Naldrix;
 
 (function () {
-  // A step takes about this long at most, and removes one node at least.
-  var STEP_MS = 8;
-  // A step waits no longer than this for idle time.
-  var STEP_WAIT_MS = 50;
-
   var leaving = 0;  // lists not gone yet
-
-  var nextStep = window.requestIdleCallback
-    ? function (step) { window.requestIdleCallback(step, { timeout: STEP_WAIT_MS }); }
-    : function (step) { window.setTimeout(step, 0); };
 
   Naldrix.clearInSteps = function clearInSteps(section, cards) {
     section.classList.add("leaving");
@@ -28,7 +19,7 @@ window.Naldrix = Naldrix;
     leaving++;
     document.body.dataset.clearing = "true";
     var left = cards.slice();
-    nextStep(function step() {
+    Naldrix.idleStep(function step() {
       var start = performance.now();
       do {
         var card = left.pop();
@@ -36,9 +27,9 @@ window.Naldrix = Naldrix;
           card.release();
           card.element.remove();
         }
-      } while (left.length > 0 && performance.now() - start < STEP_MS);
+      } while (left.length > 0 && performance.now() - start < Naldrix.IDLE_STEP_MS);
       if (left.length > 0) {
-        nextStep(step);
+        Naldrix.idleStep(step);
         return;
       }
       section.remove();
