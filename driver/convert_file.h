@@ -1,7 +1,8 @@
 #pragma once
 
 // One PEC file on disk converted into the PES file beside it: read whole,
-// converted in memory, written so that it replaces its target only whole.
+// converted (a large design into its new file as it is made, a small one in
+// memory and then written), so that it replaces its target only whole.
 // The steps are there one by one too, for a program that does more between
 // them (the batch program draws the design, or keeps an existing file).
 

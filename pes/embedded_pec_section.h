@@ -14,7 +14,7 @@
 
 namespace naldrix {
 
-// The section, made before the head is written: the embedded image and its
+// The section, made beside the head: the embedded image and its
 // pictures, and what the walks that made them found of the input.
 struct EmbeddedSection {
   OwnedBytes turned_image;            // empty when the section is upright

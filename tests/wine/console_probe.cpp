@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "console_keys.h"
+#include "console_screen.h"
 #include "utf8_text.h"
 
 namespace {
@@ -71,22 +72,6 @@ bool start_in_new_console(std::wstring command_line, Console& console, PROCESS_I
 int columns_of(HANDLE screen) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   return GetConsoleScreenBufferInfo(screen, &info) ? info.dwSize.X : 0;
-}
-
-// The rows of the screen up to its cursor, without their trailing blanks.
-std::vector<std::wstring> lines_of(HANDLE screen) {
-  std::vector<std::wstring> lines;
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(screen, &info)) return lines;
-  std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
-  for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
-    DWORD read = 0;
-    ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(row.size()), COORD{0, y}, &read);
-    std::wstring line = row.substr(0, read);
-    line.erase(line.find_last_not_of(L' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 enum class Outcome { ended, reads_input, still_running };

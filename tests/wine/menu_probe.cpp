@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "console_keys.h"
+#include "console_screen.h"
 #include "registered_server.h"
 #include "utf8_text.h"
 
@@ -88,16 +89,7 @@ HANDLE open_console(const wchar_t* name) {
 }
 
 void print_screen(HANDLE screen) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(screen, &info)) return;
-  std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
-  for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
-    DWORD read = 0;
-    ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(row.size()), COORD{0, y}, &read);
-    std::wstring line = row.substr(0, read);
-    line.erase(line.find_last_not_of(L' ') + 1);
-    std::printf("screen %s\n", utf8_of(line).c_str());
-  }
+  for (const std::wstring& line : lines_of(screen)) std::printf("screen %s\n", utf8_of(line).c_str());
 }
 
 // Joins the console of the process, and follows it to its end.
