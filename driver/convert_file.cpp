@@ -1,7 +1,8 @@
 #include "driver/convert_file.h"
 
 #include <atomic>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -29,6 +30,30 @@ class NewFileSink final : public FileSink {
   const system::PieceWriter& write_;
 };
 
+// Told once, by one thread, to another that waits for it. Not std::latch:
+// the C++ library's MinGW build waits on a latch by reading its count and
+// only then taking the lock that its count-down never takes, so a
+// count-down between the two is missed and the wait never ends.
+class Signal {
+ public:
+  void tell() {
+    {
+      const std::lock_guard lock(mutex_);
+      told_ = true;
+    }
+    told_changed_.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    told_changed_.wait(lock, [this] { return told_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable told_changed_;
+  bool told_ = false;
+};
+
 // The conversion, its two halves side by side; the head, and then the whole
 // file, go to `sink` where one is given, the embedded image as soon as it
 // and the head are made, while the thumbnails are still drawn. Should the
@@ -37,11 +62,11 @@ class NewFileSink final : public FileSink {
 Conversion convert_in_halves(ByteSpan pec, std::string_view design_name, Memory& memory, FileSink* sink) {
   HalvedConversion halves(pec, design_name, memory);
   std::atomic<bool> embedded_taken{false};
-  std::latch image_made(1);
+  Signal image_made;
   const auto make_embedded_section_beside = [&] {
     if (embedded_taken.exchange(true)) return;
     halves.make_embedded_image();
-    image_made.count_down();
+    image_made.tell();
     halves.make_thumbnails();
   };
   std::thread side;

@@ -67,6 +67,16 @@ for dll in naldrix-thumbnails:"gdi32.dll kernel32.dll msvcrt.dll " \
     exit 1
   fi
 done
+# No object waits through the C++ library's atomic waits (std::latch,
+# std::barrier, std::counting_semaphore, atomic<T>::wait): its MinGW build
+# can miss the wake-up there and wait for ever.
+waiting=$(find "$windows_build" -name '*.obj' -exec x86_64-w64-mingw32-nm -A {} + 2>/dev/null |
+  grep -E '__waiter_pool|__atomic_wait_address' | sed 's/:.*//' | LC_ALL=C sort -u || true)
+if [ -n "$waiting" ]; then
+  echo "these objects wait through the C++ library's atomic waits, which can miss a wake-up on Windows:" >&2
+  echo "$waiting" >&2
+  exit 1
+fi
 [ -f "$windows_build/naldrix-setup.exe" ] || { echo "no installer naldrix-setup.exe" >&2; exit 1; }
 
 # The zip holds the exes, the user's page and the licence in one folder; the
