@@ -3,6 +3,8 @@
 // when they differ (what differs on standard error). The package stage runs
 // it on what the installed thumbnailer wrote.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
