@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -28,6 +29,12 @@ class NewFileSink final : public FileSink {
 
  private:
   const system::PieceWriter& write_;
+};
+
+// A sink that keeps nothing, for a conversion made only for its answer.
+class NoFileSink final : public FileSink {
+ public:
+  bool put(std::uint64_t, ByteSpan) override { return true; }
 };
 
 // Told once, by one thread, to another that waits for it. Not std::latch:
@@ -101,28 +108,22 @@ Conversion convert_bytes(ByteSpan pec, std::string_view design_name, Memory& mem
 // whole. The new file takes its name only when the conversion succeeds.
 FileConversion convert_into_file(ByteSpan pec, const system::NativePath& input, const system::NativePath& output,
                                  const system::FileIdentity& identity) {
-  FileConversion result;
   const DesignName name = design_name_of(input);
-  bool converted = false;
+  std::optional<Conversion> conversion;
   const system::FileContent content = [&](const system::PieceWriter& write) {
     NewFileSink sink(write);
-    const Conversion conversion = convert_in_halves(pec, name.text(), system::heap_memory(), &sink);
-    converted = true;
-    result.facts = conversion.facts;
-    result.refusal = conversion.refusal;
-    return conversion.refusal == Refusal::none;
+    conversion = convert_in_halves(pec, name.text(), system::heap_memory(), &sink);
+    return conversion->refusal == Refusal::none;
   };
   const Refusal written = system::write_file_replacing(output, content, {&identity, 1});
-  if (!converted) {
+  if (!conversion) {
     // The target was refused before a byte was made: a design that does
-    // not convert is told as such first, as when it is held whole.
-    const Conversion conversion = convert_bytes(pec, name.text(), system::heap_memory());
-    result.facts = conversion.facts;
-    result.refusal = conversion.refusal != Refusal::none ? conversion.refusal : written;
-    return result;
+    // not convert is told as such first, as when it is held whole. It is
+    // converted as it would go to the file, in no more memory.
+    NoFileSink nowhere;
+    conversion = convert_in_halves(pec, name.text(), system::heap_memory(), &nowhere);
   }
-  if (result.refusal == Refusal::none) result.refusal = written;
-  return result;
+  return {conversion->refusal != Refusal::none ? conversion->refusal : written, conversion->facts};
 }
 
 }  // namespace
