@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pec/quarter_turn.h"
+#include "pes/pes_version.h"
 #include "thumbnail/frame_template.h"
 #include "thumbnail/thumbnail_renderer.h"
 
@@ -25,9 +26,9 @@ Refusal make_embedded_image(const PecView& input, PesVersion version, bool turne
                             EmbeddedSection& section) {
   section.image = input.bytes().all();
   if (turned) {
-    const int turns = version == PesVersion::v55 ? 3 : 1;
     TurnedImage turned_image;
-    if (const Refusal refusal = rotate_quarter_turns(input, turns, memory, turned_image); refusal != Refusal::none) {
+    if (const Refusal refusal = rotate_quarter_turns(input, quarter_turns_of(version), memory, turned_image);
+        refusal != Refusal::none) {
       return refusal;
     }
     section.turned_image = std::move(turned_image.bytes);

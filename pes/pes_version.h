@@ -36,6 +36,10 @@ std::optional<PesVersion> choose_pes_version(std::uint16_t width_01mm, std::uint
 // True when the design fits the version's hoop only turned.
 bool needs_quarter_turn(PesVersion version, std::uint16_t width_01mm, std::uint16_t height_01mm);
 
+// The quarter turns that a design fitting the version's hoop only turned is
+// given: one for versions 1 and 4, three for version 55.
+inline constexpr int quarter_turns_of(PesVersion version) { return version == PesVersion::v55 ? 3 : 1; }
+
 // The hoop that a design of this size is placed in for the version, upright
 // (a design that fits it only turned is turned, not the hoop).
 HoopSize hoop_of(PesVersion version, std::uint16_t width_01mm, std::uint16_t height_01mm);

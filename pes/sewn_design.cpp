@@ -27,7 +27,7 @@ Refusal read_sewn_design(ByteSpan design_file, Memory& memory, SewnDesign& desig
   const auto version = choose_pes_version(image->width_01mm(), image->height_01mm());
   if (!version || !needs_quarter_turn(*version, image->width_01mm(), image->height_01mm())) return Refusal::none;
   TurnedImage turned;
-  if (const Refusal refusal = rotate_quarter_turns(*image, *version == PesVersion::v55 ? 3 : 1, memory, turned);
+  if (const Refusal refusal = rotate_quarter_turns(*image, quarter_turns_of(*version), memory, turned);
       refusal != Refusal::none) {
     return refusal;
   }
