@@ -14,6 +14,7 @@
 #include "system/folder_of_posix.h"
 #include "system/folders.h"
 #include "system/processes.h"
+#include "system/temporary_file_posix.h"
 #include "system/temporary_name.h"
 
 namespace naldrix::system {
@@ -128,16 +129,8 @@ class TemporaryFile {
   }
 
   bool create(const NativePath& target) {
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      const NativePath name = new_temporary_name(target);
-      fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
-      if (fd_ >= 0) {
-        name_ = name;
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    return false;
+    fd_ = posix::create_temporary_file(target, O_WRONLY, kCreateMode, name_);
+    return fd_ >= 0;
   }
 
   int fd() const { return fd_; }

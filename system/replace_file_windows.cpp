@@ -6,8 +6,7 @@
 
 #include "system/files.h"
 #include "system/folders.h"
-#include "system/processes.h"
-#include "system/temporary_name.h"
+#include "system/temporary_file_windows.h"
 #include "system/windows_path.h"
 
 namespace naldrix::system {
@@ -53,16 +52,8 @@ class TemporaryFile {
   }
 
   bool create(const NativePath& target) {
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-      const NativePath name = long_path_form(temporary_name(target, GetCurrentProcessId(), random_number()));
-      handle_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (handle_ != INVALID_HANDLE_VALUE) {
-        name_ = name;
-        return true;
-      }
-      if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    }
-    return false;
+    handle_ = create_temporary_file(target, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, name_);
+    return handle_ != INVALID_HANDLE_VALUE;
   }
 
   bool write(ByteSpan bytes) {

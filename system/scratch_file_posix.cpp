@@ -6,8 +6,7 @@
 #include <cerrno>
 
 #include "system/folder_of_posix.h"
-#include "system/processes.h"
-#include "system/temporary_name.h"
+#include "system/temporary_file_posix.h"
 
 namespace naldrix::system {
 
@@ -31,17 +30,12 @@ bool ScratchFile::open(const NativePath& beside) {
     return true;
   }
 #endif
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    const NativePath name = temporary_name(beside, static_cast<std::uint64_t>(getpid()), random_number());
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      unlink(name.c_str());
-      handle_ = fd;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
+  NativePath name;
+  const int fd = posix::create_temporary_file(beside, O_RDWR, 0600, name);
+  if (fd < 0) return false;
+  unlink(name.c_str());
+  handle_ = fd;
+  return true;
 }
 
 bool ScratchFile::append(ByteSpan bytes, std::uint64_t& offset) {

@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include "system/processes.h"
-#include "system/temporary_name.h"
-#include "system/windows_path.h"
+#include "system/temporary_file_windows.h"
 
 namespace naldrix::system {
 
@@ -31,17 +29,12 @@ ScratchFile::~ScratchFile() {
 }
 
 bool ScratchFile::open(const NativePath& beside) {
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    const NativePath name = long_path_form(temporary_name(beside, GetCurrentProcessId(), random_number()));
-    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-      handle_ = reinterpret_cast<std::intptr_t>(handle);
-      return true;
-    }
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  }
-  return false;
+  NativePath name;
+  const HANDLE handle = create_temporary_file(beside, GENERIC_READ | GENERIC_WRITE,
+                                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, name);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  return true;
 }
 
 bool ScratchFile::append(ByteSpan bytes, std::uint64_t& offset) {
