@@ -1,7 +1,5 @@
 #include "explorer/com_server.h"
 
-#include <unknwn.h>
-
 namespace naldrix::explorer {
 namespace {
 
@@ -14,14 +12,8 @@ class ClassFactory final : public IClassFactory {
   explicit ClassFactory(MakeObject make) : make_(make) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interface_id, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(interface_id, IID_IUnknown) || IsEqualIID(interface_id, IID_IClassFactory)) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    const bool has = IsEqualIID(interface_id, IID_IUnknown) || IsEqualIID(interface_id, IID_IClassFactory);
+    return give_interface(has ? this : nullptr, object);
   }
   ULONG STDMETHODCALLTYPE AddRef() override {
     server_held();

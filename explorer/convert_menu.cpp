@@ -63,28 +63,11 @@ bool start_in_own_console(const std::wstring& program, std::wstring command_line
   return true;
 }
 
-class ConvertMenu final : public IDropTarget {
+class ConvertMenu final : public ServerObject<IDropTarget> {
  public:
-  ConvertMenu() { server_held(); }
-  ~ConvertMenu() { server_released(); }
-  ConvertMenu(const ConvertMenu&) = delete;
-  ConvertMenu& operator=(const ConvertMenu&) = delete;
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interface_id, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(interface_id, IID_IUnknown) || IsEqualIID(interface_id, IID_IDropTarget)) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return left;
+    const bool has = IsEqualIID(interface_id, IID_IUnknown) || IsEqualIID(interface_id, IID_IDropTarget);
+    return give_interface(has ? this : nullptr, object);
   }
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return copy(effect); }
@@ -117,8 +100,6 @@ class ConvertMenu final : public IDropTarget {
     *effect &= DROPEFFECT_COPY;
     return S_OK;
   }
-
-  LONG references_ = 1;
 };
 
 }  // namespace

@@ -69,31 +69,16 @@ HBITMAP premultiplied_bitmap(const OwnedBytes& rgba, std::uint32_t side) {
   return bitmap;
 }
 
-class ThumbnailProvider final : public IInitializeWithStream, public IThumbnailProvider {
+class ThumbnailProvider final : public ServerObject<IInitializeWithStream, IThumbnailProvider> {
  public:
-  ThumbnailProvider() { server_held(); }
-  ~ThumbnailProvider() { server_released(); }
-  ThumbnailProvider(const ThumbnailProvider&) = delete;
-  ThumbnailProvider& operator=(const ThumbnailProvider&) = delete;
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interface_id, void** object) override {
-    if (object == nullptr) return E_POINTER;
+    IUnknown* found = nullptr;
     if (IsEqualIID(interface_id, IID_IUnknown) || IsEqualIID(interface_id, IID_IInitializeWithStream)) {
-      *object = static_cast<IInitializeWithStream*>(this);
+      found = static_cast<IInitializeWithStream*>(this);
     } else if (IsEqualIID(interface_id, IID_IThumbnailProvider)) {
-      *object = static_cast<IThumbnailProvider*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
+      found = static_cast<IThumbnailProvider*>(this);
     }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return left;
+    return give_interface(found, object);
   }
 
   HRESULT STDMETHODCALLTYPE Initialize(IStream* stream, DWORD) override {
@@ -121,7 +106,6 @@ class ThumbnailProvider final : public IInitializeWithStream, public IThumbnailP
   }
 
  private:
-  LONG references_ = 1;
   bool initialized_ = false;
   Memory& memory_ = system::heap_memory();
   OwnedBytes design_;

@@ -14,6 +14,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
+#include "tests/support/traced_run.h"
 #include "thumbnailer/command_line.h"
 
 namespace naldrix {
@@ -122,6 +123,31 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
     EXPECT_TRUE(pixels->rgba == picture_of(testing::read_file(dir / c.file), c.size));
   }
   EXPECT_TRUE(testing::read_file(dir / "mijn ontwerp.PEC.png") == testing::read_file(dir / "turned.pes.png"));
+}
+
+// Where no thread can be had (the system's processes at their limit), a
+// large design, which is drawn in bands on several threads, is drawn on the
+// program's own thread: the same picture.
+TEST(Thumbnailer, DrawsALargeDesignOnItsOwnThreadWhereNoOtherCanBeHad) {
+  testing::TempDir dir;
+  // An image of about 60 KiB: several bands.
+  testing::PecBuilder builder;
+  builder.size(600, 600).colors({1, 5});
+  for (int stitch = 0; stitch < 30000; ++stitch) builder.stitch(stitch % 2 == 0 ? 40 : -40, stitch % 300 < 150 ? 1 : -1);
+  const Bytes design = builder.build();
+  testing::write_file(dir / "groot.pec", design);
+  const std::string output = (dir / "groot.png").string();
+  testing::ProcessOptions options;
+  options.with_error_output = true;
+  const testing::TracedRun run = testing::traced_run(
+      NALDRIX_THUMBNAILER_EXE, {"-s", "256", (dir / "groot.pec").string(), output}, "clone,clone3", options,
+      "clone,clone3");
+  if (!run.traced) GTEST_SKIP() << "strace is missing, may not trace here, or no thread was asked for (one processor)";
+  EXPECT_EQ(run.process.exit_code, 0) << run.process.output;
+  for (const testing::SystemCall& call : run.calls) EXPECT_EQ(call.result, -1) << call.name;
+  const auto pixels = testing::png_pixels(testing::read_file(output));
+  ASSERT_TRUE(pixels.has_value());
+  EXPECT_TRUE(pixels->rgba == picture_of(design, 256));
 }
 
 // For what is no design, or cannot be read or written, no PNG file is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "naldrix.h"
@@ -26,7 +27,10 @@ int fail(const std::string& path, std::string_view what) {
 
 // A large design's picture is drawn in bands of rows on several threads,
 // each walking the stream again: one for every this many bytes of the
-// image, up to the processors and kMaxBands.
+// image, up to the processors and kMaxBands. (Up to the machine's, not the
+// fewer this process may run on: the bands' work differs, and more bands
+// than processors share it out better, 176 against 194 ms for 1,000,000
+// stitches on two of them.)
 constexpr std::size_t kImageBytesPerBand = 16 * 1024;
 constexpr unsigned kMaxBands = 8;
 constexpr std::uint32_t kMinRowsPerBand = 16;
@@ -48,12 +52,19 @@ Refusal draw_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, s
   const std::uint32_t rows = (size + bands - 1) / bands;
   std::vector<std::thread> threads;
   std::vector<char> drawn(bands, 0);
-  for (std::uint32_t band = 1; band < bands; ++band) {
-    threads.emplace_back([&plan, &rgba, &drawn, band, rows] {
-      drawn[band] = draw_picture_rows(plan, band * rows, (band + 1) * rows, rgba.data());
-    });
+  const auto draw_band = [&plan, &rgba, &drawn, rows](std::uint32_t band) {
+    drawn[band] = draw_picture_rows(plan, band * rows, (band + 1) * rows, rgba.data());
+  };
+  std::uint32_t started = 1;
+  for (; started < bands; ++started) {
+    try {
+      threads.emplace_back(draw_band, started);
+    } catch (const std::system_error&) {
+      break;  // no more threads can be had: this one draws the bands left
+    }
   }
-  drawn[0] = draw_picture_rows(plan, 0, rows, rgba.data());
+  for (std::uint32_t band = started; band < bands; ++band) draw_band(band);
+  draw_band(0);
   for (std::thread& thread : threads) thread.join();
   if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) return Refusal::count_too_large;
   return Refusal::none;

@@ -53,12 +53,14 @@ std::string SystemCall::argument(std::size_t index) const {
 }
 
 TracedRun traced_run(const std::string& program, const std::vector<std::string>& arguments, const std::string& calls,
-                     const ProcessOptions& options) {
+                     const ProcessOptions& options, const std::string& failing) {
   TracedRun run;
   if (access(kStrace, X_OK) != 0) return run;
   TempDir folder;
   const std::string log = (folder / "calls").string();
-  std::vector<std::string> strace_arguments = {"-f", "-qq", "-e", "trace=" + calls, "-o", log, "--", program};
+  std::vector<std::string> strace_arguments = {"-f", "-qq", "-e", "trace=" + calls, "-o", log};
+  if (!failing.empty()) strace_arguments.insert(strace_arguments.end(), {"-e", "inject=" + failing + ":error=EAGAIN"});
+  strace_arguments.insert(strace_arguments.end(), {"--", program});
   strace_arguments.insert(strace_arguments.end(), arguments.begin(), arguments.end());
   // LeakSanitizer stops the program's threads with ptrace, which a traced
   // program cannot: in a sanitizer build it is left out here.

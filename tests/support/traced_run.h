@@ -27,8 +27,10 @@ struct TracedRun {
 };
 
 // Runs `program` with `arguments` under strace, which records the calls
-// named in `calls` ("openat,fdatasync,linkat") of every thread.
+// named in `calls` ("openat,fdatasync,linkat") of every thread, and makes
+// those named in `failing` ("clone,clone3") fail with EAGAIN, as where the
+// system has no more to give.
 TracedRun traced_run(const std::string& program, const std::vector<std::string>& arguments, const std::string& calls,
-                     const ProcessOptions& options = {});
+                     const ProcessOptions& options = {}, const std::string& failing = {});
 
 }  // namespace naldrix::testing
