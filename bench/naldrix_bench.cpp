@@ -15,6 +15,7 @@
 #include "pec/quarter_turn.h"
 #include "naldrix.h"
 #include "pes/csewseg_body.h"
+#include "pes/pes_version.h"
 #include "pes/thread_list.h"
 #include "tests/support/large_design.h"
 #include "tests/support/test_memory.h"
@@ -89,7 +90,7 @@ void find_end(benchmark::State& state, LargeDesignShape shape) {
 void turn_quarters(benchmark::State& state, LargeDesignShape shape) {
   const Bytes& pec = design_of(shape);
   const PecView image = *PecView::of(pec);
-  const int turns = shape.version == PesVersion::v55 ? 3 : 1;
+  const int turns = quarter_turns_of(shape.version);
   for (auto _ : state) {
     TurnedImage turned;
     if (rotate_quarter_turns(image, turns, testing::heap(), turned) != Refusal::none) {

@@ -16,12 +16,12 @@ namespace {
 constexpr std::size_t kFirstBlock = std::size_t{1} << 20;
 
 // All of the stream, into `bytes`; an error for a stream that fails or
-// holds more than kLargestDesign bytes.
+// holds more than kMaxPictureFileSize bytes.
 HRESULT read_stream(IStream* stream, Memory& memory, OwnedBytes& bytes) {
   STATSTG facts = {};
   std::size_t block = kFirstBlock;
   if (SUCCEEDED(stream->Stat(&facts, STATFLAG_NONAME))) {
-    if (facts.cbSize.QuadPart > kLargestDesign) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    if (facts.cbSize.QuadPart > kMaxPictureFileSize) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
     // One more byte than it says it has: a read that fills it is longer.
     block = static_cast<std::size_t>(facts.cbSize.QuadPart) + 1;
   }
@@ -30,8 +30,8 @@ HRESULT read_stream(IStream* stream, Memory& memory, OwnedBytes& bytes) {
   std::size_t have = 0;
   for (;;) {
     if (have == bytes.size()) {
-      if (have > kLargestDesign) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
-      if (!bytes.resize(std::min(have * 2, kLargestDesign + 1))) return E_OUTOFMEMORY;
+      if (have > kMaxPictureFileSize) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+      if (!bytes.resize(std::min(have * 2, kMaxPictureFileSize + 1))) return E_OUTOFMEMORY;
     }
     ULONG read = 0;
     const HRESULT result = stream->Read(bytes.data() + have, static_cast<ULONG>(bytes.size() - have), &read);

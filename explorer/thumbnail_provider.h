@@ -1,7 +1,7 @@
 #pragma once
 
 // The thumbnail provider of .pec and .pes files: Explorer gives it the file
-// as a stream, of which it reads at most kLargestDesign bytes (a larger
+// as a stream, of which it reads at most kMaxPictureFileSize bytes (a larger
 // file gets no thumbnail: an error), and asks for a bitmap of at most a
 // given side, which it draws with the design's picture (render/), at most
 // kMaxPictureSide pixels a side: a 32-bit top-down DIB section of that
@@ -14,8 +14,6 @@
 #include <cstddef>
 
 namespace naldrix::explorer {
-
-inline constexpr std::size_t kLargestDesign = std::size_t{64} << 20;
 
 HRESULT make_thumbnail_provider(REFIID interface_id, void** object);
 

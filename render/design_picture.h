@@ -15,6 +15,7 @@
 // line from where the one before it ended, in the thread color of its color
 // block (gray for a color that the palette or the header does not know).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "naldrix.h"
@@ -25,6 +26,10 @@ namespace naldrix {
 
 // The largest width or height that a picture may have.
 inline constexpr std::uint32_t kMaxPictureSide = 2560;
+
+// The largest design file that a thumbnail is drawn of: the thumbnailers
+// read no more than this, and a larger file gets no picture.
+inline constexpr std::size_t kMaxPictureFileSize = std::size_t{64} << 20;
 
 // The work that one picture may take, in pixels weighed for a line (about
 // 10 ns each): this many, and this many more for each pixel of the

@@ -95,7 +95,7 @@ int run_thumbnailer(const std::vector<std::string>& arguments) {
   Memory& memory = system::heap_memory();
   OwnedBytes design;
   system::FileIdentity identity{};
-  if (system::read_whole_file(request.input, kMaxDesignFileSize, memory, design, identity) != Refusal::none) {
+  if (system::read_whole_file(request.input, kMaxPictureFileSize, memory, design, identity) != Refusal::none) {
     return fail(request.input, texts.unreadable);
   }
   std::vector<std::uint8_t> rgba;

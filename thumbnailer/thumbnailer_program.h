@@ -8,9 +8,6 @@
 
 namespace naldrix::thumbnailer {
 
-// The largest design file read; a larger one gets no picture.
-inline constexpr std::size_t kMaxDesignFileSize = 64u << 20;
-
 // Exit status 0 when the PNG file is written, 1 when the design cannot be
 // read or drawn or the file cannot be written (no PNG file is left then),
 // 2 for a wrong command line.
