@@ -32,20 +32,32 @@ std::wstring own_folder() {
   return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
+// The medium that a drop's data is given in, released however its reading
+// ends (memory can run out while the paths are taken).
+struct HeldMedium {
+  STGMEDIUM medium = {};
+  HeldMedium() = default;
+  HeldMedium(const HeldMedium&) = delete;
+  HeldMedium& operator=(const HeldMedium&) = delete;
+  ~HeldMedium() { ReleaseStgMedium(&medium); }
+};
+
 // The paths of the files in a drop, in its order.
 HRESULT dropped_paths(IDataObject* data, std::vector<std::wstring>& paths) {
   FORMATETC format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium = {};
-  const HRESULT got = data->GetData(&format, &medium);
-  if (FAILED(got)) return got;
-  const auto drop = static_cast<HDROP>(medium.hGlobal);
+  HeldMedium held;
+  const HRESULT got = data->GetData(&format, &held.medium);
+  if (FAILED(got)) {
+    held.medium = {};  // nothing was given to release
+    return got;
+  }
+  const auto drop = static_cast<HDROP>(held.medium.hGlobal);
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT file = 0; file < count; ++file) {
     std::wstring path(DragQueryFileW(drop, file, nullptr, 0) + 1, L'\0');
     path.resize(DragQueryFileW(drop, file, path.data(), static_cast<UINT>(path.size())));
     if (!path.empty()) paths.push_back(std::move(path));
   }
-  ReleaseStgMedium(&medium);
   return S_OK;
 }
 
