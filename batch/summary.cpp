@@ -51,7 +51,7 @@ void add_warned_list(std::string& text, const Texts& texts, const RunReport& rep
   std::string lines;
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const DesignResult& result = report.results[i];
-    if (result.outcome != Outcome::written || !has_size_warning(result)) continue;
+    if (!written_with_warning(result)) continue;
     lines += file_line(texts, report.collection.designs[i], result, report.dry_run, "  ", width);
   }
   if (lines.empty()) return;
@@ -67,7 +67,7 @@ Tally tally_of(const std::vector<DesignResult>& results) {
   for (const DesignResult& result : results) {
     ++tally.by_outcome[static_cast<std::size_t>(result.outcome)];
     if (result.outcome == Outcome::refused) ++tally.by_refusal[static_cast<std::size_t>(result.refusal)];
-    if (result.outcome == Outcome::written && has_size_warning(result)) ++tally.written_with_warning;
+    if (written_with_warning(result)) ++tally.written_with_warning;
   }
   return tally;
 }
