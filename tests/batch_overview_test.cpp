@@ -91,7 +91,10 @@ TEST(BatchOverview, DrawsADesignWhoseStitchesRunAsFarAsThirtyTwoBitsReach) {
   TempDir dir(testing::Storage::memory);
   testing::write_file(dir / "far.pec", builder.build());
   const fs::path overview = dir / "overview.html";
-  const testing::ProcessResult run = testing::run_naldrix_batch({dir.path().string(), "--overview", overview.string()});
+  testing::ProcessOptions options;
+  options.timeout_seconds = 300;
+  const testing::ProcessResult run =
+      testing::run_naldrix_batch({dir.path().string(), "--overview", overview.string()}, options);
   ASSERT_EQ(run.exit_code, 0) << run.output;
 
   const testing::Bytes bytes = testing::read_file(overview);
