@@ -47,6 +47,12 @@ inline bool has_size_warning(const DesignResult& result) {
   return result.converted && result.facts.exceeds_header_size();
 }
 
+// A design written (in a dry run: to be) with a warning, as the summary
+// counts and lists it and its line says.
+inline bool written_with_warning(const DesignResult& result) {
+  return result.outcome == Outcome::written && has_size_warning(result);
+}
+
 // Unreadable for a refusal of reading the input, refused for any other.
 Outcome outcome_of(Refusal refusal);
 

@@ -38,14 +38,18 @@ struct GridPoint {
 };
 
 // Places a stitch on a grid: the design centred in the hoop, `cell` tenths
-// of a millimetre a cell. The hoop's corner is (0, 0).
+// of a millimetre a cell. The hoop's corner is (0, 0). The shifts are in 64
+// bits: a malformed design's stitches may lie anywhere in 32, and so far
+// from the hoop that it is shifted further than 32 bits reach.
 struct Placement {
-  std::int32_t shift_x, shift_y, cell;
+  std::int64_t shift_x, shift_y;
+  std::int32_t cell;
   GridPoint at(const DesignStitch& stitch) const {
     return {on_grid(stitch.x + shift_x), on_grid(stitch.y + shift_y), false};
   }
-  std::int16_t on_grid(std::int32_t value) const {
-    return static_cast<std::int16_t>(std::clamp(value, 0, kPictureGridCells * cell) / cell);
+  std::int16_t on_grid(std::int64_t value) const {
+    const auto within = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, kPictureGridCells * cell));
+    return static_cast<std::int16_t>(within / cell);
   }
 };
 
@@ -264,8 +268,8 @@ std::string design_picture(ByteSpan pec_image, HoopSize hoop) {
   const std::int32_t hoop_height = hoop.height_mm * 10;
   const std::int32_t finest_cell =
       std::max<std::int32_t>(1, (std::max(hoop_width, hoop_height) + kPictureGridCells - 1) / kPictureGridCells);
-  const std::int32_t shift_x = hoop_width / 2 - (bounds.left + bounds.right) / 2;
-  const std::int32_t shift_y = hoop_height / 2 - (bounds.top + bounds.bottom) / 2;
+  const std::int64_t shift_x = hoop_width / 2 - (std::int64_t{bounds.left} + bounds.right) / 2;
+  const std::int64_t shift_y = hoop_height / 2 - (std::int64_t{bounds.top} + bounds.bottom) / 2;
 
   // The finest grid on which the lines fit the budget, sought from the
   // coarsest, which a large design takes: its finer grids are given up as

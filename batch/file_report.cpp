@@ -30,7 +30,7 @@ std::string file_line(const Texts& texts, const Design& design, const DesignResu
                             concerns_output(result.refusal);
   std::string lead(indent);
   lead += outcome_label(texts, result.outcome, dry_run);
-  const bool warned = result.outcome == Outcome::written && has_size_warning(result);
+  const bool warned = written_with_warning(result);
   if (warned) lead += texts.with_warning;
   lead += ": ";
   lead += system::display_text(shows_output ? design.output : design.input);

@@ -1,7 +1,6 @@
 #include "batch/overview.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "batch/file_report.h"
 #include "batch/design_picture.h"
@@ -64,11 +63,10 @@ std::string escaped(std::string_view text) {
   return html;
 }
 
-std::string tenths_text(std::uint32_t tenths, const Texts& texts) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%u%.*s%u", tenths / 10u, static_cast<int>(texts.millimetres_decimal_mark.size()),
-                texts.millimetres_decimal_mark.data(), tenths % 10u);
-  return text;
+// "222,5 &#215; 51,4 mm": a size in 0.1 mm.
+std::string size_fact(std::uint32_t width_01mm, std::uint32_t height_01mm, const Texts& texts) {
+  return tenths_text(width_01mm, texts.millimetres_decimal_mark) + " &#215; " +
+         tenths_text(height_01mm, texts.millimetres_decimal_mark) + " mm";
 }
 
 void add_fact(std::string& html, std::string_view term, const std::string& value) {
@@ -133,12 +131,10 @@ std::string overview_card(const Texts& texts, const Design& design, const Design
   if (result.converted) {
     const ConversionFacts& facts = result.facts;
     add_fact(html, texts.hoop, std::to_string(facts.hoop.width_mm) + " &#215; " + std::to_string(facts.hoop.height_mm) + " mm");
-    add_fact(html, texts.size_as_sewn,
-             tenths_text(facts.sewn_width_01mm(), texts) + " &#215; " + tenths_text(facts.sewn_height_01mm(), texts) + " mm");
+    add_fact(html, texts.size_as_sewn, size_fact(facts.sewn_width_01mm(), facts.sewn_height_01mm(), texts));
     if (warned) {
       add_fact(html, texts.size_of_stitches,
-               tenths_text(facts.sewn_measured_width_01mm(), texts) + " &#215; " +
-                   tenths_text(facts.sewn_measured_height_01mm(), texts) + " mm");
+               size_fact(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), texts));
     }
     add_fact(html, texts.turned, std::string(facts.turned ? texts.yes : texts.no));
     add_fact(html, texts.colors, swatches(result));

@@ -25,13 +25,29 @@ void add_count(std::string& text, std::string_view indent, std::string_view labe
   text += '\n';
 }
 
-void add_file_list(std::string& text, const Texts& texts, const RunReport& report, Outcome outcome,
-                   std::string_view heading, std::size_t width) {
+// The line of each file whose result `listed` picks.
+template <typename Listed>
+std::string file_lines(const Texts& texts, const RunReport& report, Listed listed, std::size_t width) {
   std::string lines;
   for (std::size_t i = 0; i < report.results.size(); ++i) {
-    if (report.results[i].outcome != outcome) continue;
+    if (!listed(report.results[i])) continue;
     lines += file_line(texts, report.collection.designs[i], report.results[i], report.dry_run, "  ", width);
   }
+  return lines;
+}
+
+// The lines under their heading, after an empty line; nothing without lines.
+void add_list(std::string& text, std::string_view heading, const std::string& lines, std::size_t width) {
+  if (lines.empty()) return;
+  text += '\n';
+  text += laid_out({}, heading, 2, width);
+  text += lines;
+}
+
+void add_file_list(std::string& text, const Texts& texts, const RunReport& report, Outcome outcome,
+                   std::string_view heading, std::size_t width) {
+  std::string lines =
+      file_lines(texts, report, [outcome](const DesignResult& result) { return result.outcome == outcome; }, width);
   if (outcome == Outcome::unreadable) {
     for (const system::NativePath& folder : report.collection.unreadable_folders) {
       lines += "  ";
@@ -41,23 +57,7 @@ void add_file_list(std::string& text, const Texts& texts, const RunReport& repor
       lines += '\n';
     }
   }
-  if (lines.empty()) return;
-  text += '\n';
-  text += laid_out({}, heading, 2, width);
-  text += lines;
-}
-
-void add_warned_list(std::string& text, const Texts& texts, const RunReport& report, std::size_t width) {
-  std::string lines;
-  for (std::size_t i = 0; i < report.results.size(); ++i) {
-    const DesignResult& result = report.results[i];
-    if (result.outcome != Outcome::written || !has_size_warning(result)) continue;
-    lines += file_line(texts, report.collection.designs[i], result, report.dry_run, "  ", width);
-  }
-  if (lines.empty()) return;
-  text += '\n';
-  text += laid_out({}, texts.warned_files, 2, width);
-  text += lines;
+  add_list(text, heading, lines, width);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ Tally tally_of(const std::vector<DesignResult>& results) {
   for (const DesignResult& result : results) {
     ++tally.by_outcome[static_cast<std::size_t>(result.outcome)];
     if (result.outcome == Outcome::refused) ++tally.by_refusal[static_cast<std::size_t>(result.refusal)];
-    if (result.outcome == Outcome::written && has_size_warning(result)) ++tally.written_with_warning;
+    if (written_with_warning(result)) ++tally.written_with_warning;
   }
   return tally;
 }
@@ -107,18 +107,18 @@ std::string summary_text(const Texts& texts, const RunReport& report, std::size_
     add_count(text, "  ", dry ? texts.stale_files_to_remove : texts.stale_files_removed, report.stale_files_removed);
   }
   if (report.interrupted) text += laid_out({}, texts.interrupted, 2, width);
-  add_warned_list(text, texts, report, width);
+  add_list(text, texts.warned_files, file_lines(texts, report, written_with_warning, width), width);
   add_file_list(text, texts, report, Outcome::refused, texts.refused_files, width);
   add_file_list(text, texts, report, Outcome::unreadable, texts.unreadable_files, width);
   add_file_list(text, texts, report, Outcome::skipped, texts.skipped_files, width);
-  if (dry && !report.collection.stale_temporary_files.empty()) {
-    text += '\n';
-    text += laid_out({}, texts.stale_files, 2, width);
+  if (dry) {
+    std::string lines;
     for (const system::NativePath& file : report.collection.stale_temporary_files) {
-      text += "  ";
-      text += system::display_text(file);
-      text += '\n';
+      lines += "  ";
+      lines += system::display_text(file);
+      lines += '\n';
     }
+    add_list(text, texts.stale_files, lines, width);
   }
   return text;
 }

@@ -93,11 +93,9 @@ std::string_view english_overview_reason(Refusal refusal) {
 }
 
 // "222,5 × 51,4 mm": a size in 0.1 mm with the language's decimal mark.
-std::string size_text(std::uint32_t width_01mm, std::uint32_t height_01mm, char decimal_mark) {
-  const auto tenths = [decimal_mark](std::uint32_t v) {
-    return std::to_string(v / 10) + decimal_mark + std::to_string(v % 10);
-  };
-  return tenths(width_01mm) + " \xc3\x97 " + tenths(height_01mm) + " mm";  // U+00D7
+std::string size_text(std::uint32_t width_01mm, std::uint32_t height_01mm, std::string_view decimal_mark) {
+  return tenths_text(width_01mm, decimal_mark) + " \xc3\x97 " + tenths_text(height_01mm, decimal_mark) +
+         " mm";  // U+00D7
 }
 
 std::string hoop_text(const HoopSize& hoop) {
@@ -106,18 +104,18 @@ std::string hoop_text(const HoopSize& hoop) {
 
 std::string dutch_size_warning(const ConversionFacts& facts) {
   std::string text = "de steken beslaan " +
-                     size_text(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), ',') +
+                     size_text(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), ",") +
                      ", de kop van het bestand noemt " +
-                     size_text(facts.sewn_width_01mm(), facts.sewn_height_01mm(), ',');
+                     size_text(facts.sewn_width_01mm(), facts.sewn_height_01mm(), ",");
   if (facts.leaves_hoop()) text += "; de machine kan buiten de ring van " + hoop_text(facts.hoop) + " naaien";
   return text;
 }
 
 std::string english_size_warning(const ConversionFacts& facts) {
   std::string text = "the stitches span " +
-                     size_text(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), '.') +
+                     size_text(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), ".") +
                      " where the file's header names " +
-                     size_text(facts.sewn_width_01mm(), facts.sewn_height_01mm(), '.');
+                     size_text(facts.sewn_width_01mm(), facts.sewn_height_01mm(), ".");
   if (facts.leaves_hoop()) text += "; the machine may sew outside the " + hoop_text(facts.hoop) + " hoop";
   return text;
 }
@@ -275,6 +273,10 @@ Language language_from_environment() {
   }
   return Language::dutch;
 #endif
+}
+
+std::string tenths_text(std::uint32_t tenths, std::string_view decimal_mark) {
+  return std::to_string(tenths / 10) + std::string(decimal_mark) + std::to_string(tenths % 10);
 }
 
 const Texts& texts_in(Language language) { return language == Language::english ? kEnglish : kDutch; }

@@ -2,6 +2,7 @@
 
 // What the batch program says, in Dutch (its own language) or in English.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -92,5 +93,9 @@ struct Texts {
 };
 
 const Texts& texts_in(Language language);
+
+// "222,5": a length in 0.1 mm with `decimal_mark` (a language's
+// millimetres_decimal_mark).
+std::string tenths_text(std::uint32_t tenths, std::string_view decimal_mark);
 
 }  // namespace naldrix::batch

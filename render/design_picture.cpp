@@ -18,6 +18,11 @@ namespace {
 
 bool sews(const WalkedStitch& stitch) { return (stitch.flags & design_flag::moves) == 0; }
 
+// 1 to kMaxPictureSide pixels each way.
+bool is_picture_size(std::uint32_t width, std::uint32_t height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
 // Calls line(color_block, x0, y0, x1, y1) for every sewn stitch, from where
 // the record before it ended; nothing when the stream runs off the image.
 template <typename Line>
@@ -78,9 +83,7 @@ std::uint64_t draw_line(std::uint8_t* pixels, std::uint32_t width, std::uint32_t
 }  // namespace
 
 Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, PicturePlan& plan) {
-  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-    return Refusal::count_too_large;
-  }
+  if (!is_picture_size(width, height)) return Refusal::count_too_large;
   const auto image = PecView::of(pec_image);
   if (!image) return Refusal::too_short;
   StitchBounds bounds;
@@ -143,9 +146,7 @@ Refusal render_pec_image_rgba(ByteSpan pec_image, std::uint32_t width, std::uint
 Refusal render_design_rgba(ByteSpan design_file, std::uint32_t width, std::uint32_t height, Memory& memory,
                            OwnedBytes& rgba) {
   rgba = OwnedBytes();
-  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-    return Refusal::count_too_large;
-  }
+  if (!is_picture_size(width, height)) return Refusal::count_too_large;
   SewnDesign design;
   if (const Refusal refusal = read_sewn_design(design_file, memory, design); refusal != Refusal::none) {
     return refusal;

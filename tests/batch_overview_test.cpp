@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/large_design.h"
+#include "tests/support/pec_builder.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,6 +78,29 @@ TEST(BatchOverview, ACardStaysSmallHoweverLargeItsDesignAndDrawsEveryThreadColor
     EXPECT_FALSE(swatches.empty()) << name;
     EXPECT_EQ(colors_after(card, "<path stroke=\""), swatches) << "every thread color drawn: " << name;
   }
+}
+
+// A malformed design whose stitches run on as far as 32 bits reach (its
+// header names a small size) is drawn as it is sewn: from the left of its
+// hoop across to the right.
+TEST(BatchOverview, DrawsADesignWhoseStitchesRunAsFarAsThirtyTwoBitsReach) {
+  testing::PecBuilder builder;
+  builder.size(1000, 1000).colors({1});
+  // 204.7 mm to the right each: the last stitch ends 512 short of 2^31.
+  for (int i = 0; i < 1'049'088; ++i) builder.stitch(2047, 0);
+  TempDir dir(testing::Storage::memory);
+  testing::write_file(dir / "far.pec", builder.build());
+  const fs::path overview = dir / "overview.html";
+  testing::ProcessOptions options;
+  options.timeout_seconds = 300;
+  const testing::ProcessResult run =
+      testing::run_naldrix_batch({dir.path().string(), "--overview", overview.string()}, options);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+
+  const testing::Bytes bytes = testing::read_file(overview);
+  const std::vector<std::string> paths = elements(std::string(bytes.begin(), bytes.end()), "<path", "/>");
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_NE(paths[0].find(" d=\"M0 83L"), std::string::npos) << paths[0];
 }
 
 }  // namespace
