@@ -107,7 +107,7 @@ std::string summary_text(const Texts& texts, const RunReport& report, std::size_
     add_count(text, "  ", dry ? texts.stale_files_to_remove : texts.stale_files_removed, report.stale_files_removed);
   }
   if (report.interrupted) text += laid_out({}, texts.interrupted, 2, width);
-  add_list(text, texts.warned_files, file_lines(texts, report, written_with_warning, width), width);
+  add_list(text, dry ? texts.warned_files_dry : texts.warned_files, file_lines(texts, report, written_with_warning, width), width);
   add_file_list(text, texts, report, Outcome::refused, texts.refused_files, width);
   add_file_list(text, texts, report, Outcome::unreadable, texts.unreadable_files, width);
   add_file_list(text, texts, report, Outcome::skipped, texts.skipped_files, width);

@@ -62,6 +62,7 @@ struct Texts {
   std::string_view refused_files;
   std::string_view with_warning;    // after "geschreven" or "zou schrijven": ", met waarschuwing"
   std::string_view warned_files;    // heading of their list
+  std::string_view warned_files_dry;  // the same, in a dry run
   std::string_view unreadable_files;
   std::string_view skipped_files;
   std::string_view overview_written;

@@ -204,6 +204,16 @@ TEST(BatchSummary, CountsAndListsTheDesignsWrittenWithAWarning) {
             std::string::npos)
       << english;
   EXPECT_EQ(batch::exit_status(report), batch::kExitAllDone);
+  // A dry run says what it would write, the heading too.
+  const batch::RunReport dry_report{run.collection, run.results, true, false, 0};
+  for (const auto& [language, heading] :
+       {std::pair{Language::dutch, "\nZou schrijven met waarschuwing (de steken gaan buiten de grootte die het bestand "
+                                   "opgeeft):\n  zou schrijven, met waarschuwing: map/x.pes: "},
+        std::pair{Language::english, "\nWould write with a warning (the stitches go beyond the size that the file "
+                                     "gives):\n  would write, with a warning: map/x.pes: "}}) {
+    const std::string dry = batch::summary_text(batch::texts_in(language), dry_report, 0);
+    EXPECT_NE(dry.find(heading), std::string::npos) << dry;
+  }
 }
 
 }  // namespace
