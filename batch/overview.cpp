@@ -7,6 +7,7 @@
 #include "batch/page_link.h"
 #include "batch/prose.h"
 #include "naldrix_drawing.h"
+#include "system/console.h"
 #include "system/folders.h"
 
 namespace naldrix::batch {
@@ -119,7 +120,7 @@ std::string overview_card(const Texts& texts, const Design& design, const Design
   html += "\">";
   html += result.picture.empty() ? "<div class=\"no-picture\">&#215;</div>" : result.picture;
   html += "<h3>";
-  const std::string name = escaped(system::utf8_text(design.name));
+  const std::string name = escaped(system::display_text(design.name));
   if (has_pes_file(result, dry_run)) {
     html += "<a href=\"";
     html += escaped(page_link(page, system::absolute_path(design.output)));
@@ -159,7 +160,7 @@ std::string overview_card(const Texts& texts, const Design& design, const Design
       html += ": ";
       html += design.yield == Yield::same_file ? texts.same_file_as : texts.same_pes_file_as;
       html += ' ';
-      html += escaped(system::utf8_text(design.yields_to));
+      html += escaped(system::display_text(design.yields_to));
     }
     html += "</p>";
   }
@@ -220,7 +221,7 @@ std::string overview_head(const Texts& texts, const RunReport& report) {
 
 std::string overview_section(const system::NativePath& folder) {
   std::string html = "<section class=\"folder\"><h2>";
-  html += escaped(system::utf8_text(folder.empty() ? system::NativePath(1, '.') : folder));
+  html += escaped(system::display_text(folder.empty() ? system::NativePath(1, '.') : folder));
   html += "</h2><div class=\"designs\">\n";
   return html;
 }

@@ -410,6 +410,7 @@ TEST(BatchFiles, ShowsEveryNameOnOneLineWithoutAControlByte) {
       {"caf\xc3\xa9 \\ back.pec", "caf\xc3\xa9 \\\\ back.pec"},
   };
   for (const auto& [name, shown] : names) testing::write_file(dir / name, {'x'});
+  const fs::path overview = dir / "overzicht.html";
 
   for (const bool terminal : {false, true}) {
     testing::ProcessResult run;
@@ -420,7 +421,7 @@ TEST(BatchFiles, ShowsEveryNameOnOneLineWithoutAControlByte) {
       run = testing::run_process("/usr/bin/script", {"-qec", command, "/dev/null"}, options);
       if (run.exit_code == 127 || run.exit_code == 126) continue;
     } else {
-      run = run_batch({dir.path().string()});
+      run = run_batch({"--overview", overview.string(), dir.path().string()});
     }
     for (const char c : run.output) {
       const auto byte = static_cast<unsigned char>(c);
@@ -431,6 +432,18 @@ TEST(BatchFiles, ShowsEveryNameOnOneLineWithoutAControlByte) {
       const std::string line = "geweigerd: " + dir.path().string() + "/" + shown + ": " + reason(Refusal::too_short);
       EXPECT_EQ(count_lines_starting(run.output, terminal ? "  " + line : line), 1u) << shown << "\n" << run.output;
     }
+  }
+  // The overview shows each name as the summary does: no control byte but
+  // the line end, no C1 control and none of the bytes that are not UTF-8.
+  const testing::Bytes page_bytes = testing::read_file(overview);
+  const std::string page(page_bytes.begin(), page_bytes.end());
+  for (const char c : page) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F)) << "byte " << int(byte) << " in the page";
+  }
+  for (const std::string_view bad : {"\xff", "\xfe", "\xc2\x9b"}) EXPECT_EQ(page.find(bad), std::string::npos);
+  for (const auto& [name, shown] : names) {
+    EXPECT_NE(page.find("<h3>" + shown + "</h3>"), std::string::npos) << shown;
   }
 }
 
