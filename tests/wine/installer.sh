@@ -5,7 +5,8 @@
 # run with one summary; the thumbnail provider gives the design's picture
 # for designs (the Linux thumbnailer's, premultiplied) and an error, without crashing, for what is none; a second
 # install removes an older copy of a DLL; the silent uninstaller leaves the
-# user's files and keys as they were before.
+# user's files and keys as they were before, a thumbnail provider of the
+# user's own that the install took the place of given back.
 #
 # Needs: WINDOWS_BUILD, NATIVE_EXE (and naldrix-thumbnailer beside it), the
 # fixtures (fixtures.sh) and SAMPLES.
@@ -20,6 +21,9 @@ readonly UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall
 readonly THUMBNAIL_HANDLER='ShellEx\{e357fccd-a995-4576-b01f-234630154e96}'
 # The user's own program for .pec, which the installer leaves as it is.
 readonly OWN_PEC_PROGRAM=MijnBorduurprogramma.pec
+# A thumbnail provider of the user's own for .pes, which Naldrix's takes the
+# place of while it is installed.
+readonly OWN_PES_THUMBNAILS='{0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0}'
 
 # The user's folders in the prefix, and the installed folder.
 user_folder() { printf '%s/drive_c/users/%s' "$WINEPREFIX" "$(id -un)"; }
@@ -276,6 +280,28 @@ installer_uninstalls_case() {
     test "$(registry_value "$CLASSES_KEY\\.pec" "")" = "$OWN_PEC_PROGRAM"
 }
 
+# Installed over a thumbnail provider that the user had for .pes, Naldrix's
+# draws the files until the uninstaller gives the user's back.
+installer_own_thumbnails_case() {
+  local key="$CLASSES_KEY\\SystemFileAssociations\\.pes\\$THUMBNAIL_HANDLER" status=0
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" reg add "$key" /ve /d "$OWN_PES_THUMBNAILS" /f >/dev/null 2>&1
+  user_hive >"$WORK/hive-own-before.txt"
+  run_windows_program "$WORK/setup-own.out" "$SETUP_EXE" /S || status=$?
+  check "installer over the user's own thumbnails: exit code 0 (was $status)" test "$status" = 0
+  check "installer over the user's own thumbnails: Naldrix's draws .pes files" \
+    test "$(server_of "$(registry_value "$key" "")")" = "$(windows_installed_path "$(basename "$THUMBNAIL_DLL")")"
+  status=0
+  run_windows_program "$WORK/uninstall-own.out" "$(installed_folder)/uninstall.exe" /S || status=$?
+  check "uninstaller after it: /S, exit code 0 (was $status)" test "$status" = 0
+  check "uninstaller after it: ends" wait_for_uninstaller
+  check "uninstaller after it: the user's own thumbnail provider of .pes is back" \
+    test "$(registry_value "$key" "")" = "$OWN_PES_THUMBNAILS"
+  user_hive >"$WORK/hive-own-after.txt"
+  check "uninstaller after it: the user's hive is as before that install" \
+    cmp -s "$WORK/hive-own-before.txt" "$WORK/hive-own-after.txt"
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" reg delete "$CLASSES_KEY\\SystemFileAssociations" /f >/dev/null 2>&1
+}
+
 run_installer_tests() {
   MENU_DLL=$(ls "$WINDOWS_BUILD"/explorer/naldrix-menu-*.dll)
   THUMBNAIL_DLL=$(ls "$WINDOWS_BUILD"/explorer/naldrix-thumbnails-*.dll)
@@ -288,4 +314,5 @@ run_installer_tests() {
   installer_thumbnail_cases
   installer_old_copies_case
   installer_uninstalls_case
+  installer_own_thumbnails_case
 }

@@ -3,7 +3,8 @@
 ; (%LOCALAPPDATA%\Programs\Naldrix), with a Start menu entry, "Converteren
 ; naar PES" in Explorer's menu on PEC files, pictures of .pec and .pes files
 ; in Explorer, an entry among the installed apps and an uninstaller that
-; removes every file and key it made. Everything is written under the
+; removes every file and key it made and gives back a thumbnail provider
+; that the user had for .pec or .pes before. Everything is written under the
 ; user's own hive (HKCU); the user's own choice of program for .pec stays, as
 ; the menu and the pictures are registered for the type
 ; (SystemFileAssociations), not for a program.
@@ -34,6 +35,10 @@ ManifestDPIAware true
 ; The menu's verb on PEC files, and the thumbnail provider's shell extension.
 !define VERB "${PEC_TYPE}\shell\Naldrix.ConverterenNaarPes"
 !define THUMBNAIL_HANDLER "ShellEx\{e357fccd-a995-4576-b01f-234630154e96}"
+; The uninstall key's values for the thumbnail providers that the user had
+; for the types before.
+!define PREVIOUS_PEC_THUMBNAILS "NaldrixPreviousPecThumbnails"
+!define PREVIOUS_PES_THUMBNAILS "NaldrixPreviousPesThumbnails"
 ; SHChangeNotify's event for a changed association, with no items.
 !define SHCNE_ASSOCCHANGED 0x08000000
 
@@ -97,11 +102,28 @@ FunctionEnd
   Pop $0
 !macroend
 
-; Deletes the key of a type's thumbnail provider when it is still Naldrix's.
-!macro RemoveThumbnailHandler TYPE
+; Makes Naldrix's the thumbnail provider of a type; one that the user had
+; for it before is kept in the uninstall key (as PREVIOUS), to be given back.
+!macro SetThumbnailHandler TYPE PREVIOUS
   ReadRegStr $0 HKCU "${TYPE}\${THUMBNAIL_HANDLER}" ""
+  ${If} $0 != ""
+  ${AndIf} $0 != "${THUMBNAIL_CLSID}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "${PREVIOUS}" $0
+  ${EndIf}
+  WriteRegStr HKCU "${TYPE}\${THUMBNAIL_HANDLER}" "" "${THUMBNAIL_CLSID}"
+!macroend
+
+; Where a type's thumbnail provider is still Naldrix's: gives back the one
+; that the user had before, or deletes the key.
+!macro RemoveThumbnailHandler TYPE PREVIOUS
+  ReadRegStr $0 HKCU "${TYPE}\${THUMBNAIL_HANDLER}" ""
+  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "${PREVIOUS}"
   ${If} $0 == "${THUMBNAIL_CLSID}"
-    DeleteRegKey HKCU "${TYPE}\${THUMBNAIL_HANDLER}"
+    ${If} $1 != ""
+      WriteRegStr HKCU "${TYPE}\${THUMBNAIL_HANDLER}" "" $1
+    ${Else}
+      DeleteRegKey HKCU "${TYPE}\${THUMBNAIL_HANDLER}"
+    ${EndIf}
   ${EndIf}
   DeleteRegKey /ifempty HKCU "${TYPE}\ShellEx"
   DeleteRegKey /ifempty HKCU "${TYPE}\shell"
@@ -144,8 +166,8 @@ Section
 
   ; The pictures of PEC and PES files.
   !ifdef THUMBNAIL_DLL
-  WriteRegStr HKCU "${PEC_TYPE}\${THUMBNAIL_HANDLER}" "" "${THUMBNAIL_CLSID}"
-  WriteRegStr HKCU "${PES_TYPE}\${THUMBNAIL_HANDLER}" "" "${THUMBNAIL_CLSID}"
+  !insertmacro SetThumbnailHandler "${PEC_TYPE}" "${PREVIOUS_PEC_THUMBNAILS}"
+  !insertmacro SetThumbnailHandler "${PES_TYPE}" "${PREVIOUS_PES_THUMBNAILS}"
   !insertmacro RegisterServer "${THUMBNAIL_CLSID}" "${THUMBNAIL_DLL_NAME}" "Naldrix: miniaturen van borduurpatronen"
   !endif
 
@@ -173,8 +195,8 @@ Section Uninstall
   DeleteRegKey HKCU "${CLASSES}\CLSID\${MENU_CLSID}"
   !ifdef THUMBNAIL_DLL
   DeleteRegKey HKCU "${CLASSES}\CLSID\${THUMBNAIL_CLSID}"
-  !insertmacro RemoveThumbnailHandler "${PEC_TYPE}"
-  !insertmacro RemoveThumbnailHandler "${PES_TYPE}"
+  !insertmacro RemoveThumbnailHandler "${PEC_TYPE}" "${PREVIOUS_PEC_THUMBNAILS}"
+  !insertmacro RemoveThumbnailHandler "${PES_TYPE}" "${PREVIOUS_PES_THUMBNAILS}"
   !else
   DeleteRegKey /ifempty HKCU "${PEC_TYPE}\shell"
   DeleteRegKey /ifempty HKCU "${PEC_TYPE}"
