@@ -47,7 +47,6 @@
   var arrived = [];    // { item, outcome } converted, without a card yet
   var run = { done: 0, total: 0 };  // the files of the run under way
   var zipUrl = null;
-  var list = 0;        // counts the lists cleared: an answer for one before is dropped
 
   // The worker converts one file after the other; with a second asked for
   // meanwhile, it never waits for the page between two.
@@ -119,10 +118,9 @@
   }
 
   function convert(item) {
-    var asked = list;
     converting++;
     conversions.call({ file: item.file, name: item.file.name }).then(function (answer) {
-      if (!answer || asked !== list) return;  // the list was cleared meanwhile
+      if (!answer) return;  // the list was cleared meanwhile: the restarted worker answers null
       converting--;
       if (!answer.outcome) {
         // No converter: the status line says so.
@@ -206,7 +204,6 @@
   // up. The focus goes to the file input in the next frame, when the page
   // is laid out anyway.
   clearButton.addEventListener("click", function () {
-    list++;
     waiting = [];
     arrived = [];
     converting = 0;
