@@ -41,7 +41,6 @@
   }
 
   var cards = [];      // every card on the page
-  var counts = { converted: 0, refused: 0 };
   var waiting = [];    // { file, folder, batch } not converted yet
   var converting = 0;  // conversions asked for and not answered yet
   var arrived = [];    // { item, outcome } converted, without a card yet
@@ -73,9 +72,10 @@
   function showList() {
     listBarWritten = performance.now();
     announcements.appendChild(lines);
+    var converted = cards.filter(function (card) { return card.converted; }).length;
     listBar.hidden = cards.length === 0;
-    texts.bind(summary, "summary", counts);
-    downloadAllButton.disabled = counts.converted === 0;
+    texts.bind(summary, "summary", { converted: converted, refused: cards.length - converted });
+    downloadAllButton.disabled = converted === 0;
     progress.hidden = !busy();
     texts.bind(progressText, "progress", run);
   }
@@ -161,10 +161,8 @@
       groupFor(next.item.batch).appendChild(card.element);
       cards.push(card);
       if (card.converted) {
-        counts.converted++;
         lines.appendChild(announcement("announce-converted", { file: name, output: outcome.outputName }));
       } else {
-        counts.refused++;
         lines.appendChild(announcement("announce-refused", { file: name, result: outcome.result }));
       }
       run.done++;
@@ -218,7 +216,6 @@
     results.parentNode.insertBefore(empty, results);
     results = empty;
     cards = [];
-    counts = { converted: 0, refused: 0 };
     announcements.textContent = "";
     lines = document.createDocumentFragment();
     texts.bind(notice, "empty");
