@@ -24,46 +24,13 @@
 // designs and runs it. It exits 1 when a target is missed.
 "use strict";
 
-const path = require("node:path");
 const fs = require("node:fs");
 
-const ROOT = path.resolve(__dirname, "..");
-const { CHROMIUM_ARGS, PAGE_DIR, chromium, chromiumOnPath } = require(path.join(ROOT, "web", "test", "support.js"));
+const { launchChromium, openPage, runBench, watchLongTasks } = require("./web_bench.js");
 
 // The longest main-thread task allowed, by the slowing of the CPU.
 const LONG_TASK_TARGET_MS = { 1: 50, 4: 100 };
 const WAIT_MS = 1800000;
-
-// Runs in the page: watches the main thread's long tasks from now on;
-// benchLongest(since) stops and gives the longest, also of those not
-// reported yet, of a task that began before `since` only the part after
-// it; benchBefore() the whole of that task.
-function watchLongTasks(settle) {
-  let longest = 0;
-  let before = 0;
-  const entries = [];
-  const take = (list) => { for (const entry of list) entries.push(entry); };
-  const observer = new PerformanceObserver((list) => take(list.getEntries()));
-  observer.observe({ type: "longtask" });
-  window.benchLongest = (since = 0) => {
-    take(observer.takeRecords());
-    observer.disconnect();
-    for (const entry of entries) {
-      const end = entry.startTime + entry.duration;
-      if (entry.startTime < since && end > since) before = Math.max(before, entry.duration);
-      longest = Math.max(longest, end - Math.max(entry.startTime, since));
-    }
-    return longest;
-  };
-  window.benchBefore = () => before;
-  window.benchSettle = settle;
-}
-
-// Runs in the page: resolves once two more frames and a task after them
-// have run, by when the long tasks until now are reported.
-function settle() {
-  return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0))));
-}
 
 // The page's thread in the browser's trace: traceOf(session, run)
 // records the tasks of every thread while `run` runs; longestTraced
@@ -105,7 +72,7 @@ function longestTraced(events, from, to) {
 // files: the part of it before the event is the browser's (about 0.1 ms a
 // file), not the page's, and is given apart (pickTask, the whole task).
 async function timePick(page, folder, count) {
-  await page.evaluate(`(${watchLongTasks})(${settle})`);
+  await watchLongTasks(page);
   await page.evaluate(() => {
     window.benchRun = {};
     document.getElementById("folder-input").addEventListener("change", (event) => {
@@ -137,7 +104,7 @@ async function timePick(page, folder, count) {
 // Presses "Lijst wissen" and resolves, once no card is left in the
 // document, to the time that took and the longest task meanwhile.
 async function timeClear(page) {
-  await page.evaluate(`(${watchLongTasks})(${settle})`);
+  await watchLongTasks(page);
   // The press in a task of its own, as a click is, which the observer of
   // long tasks sees.
   return page.evaluate(() => new Promise((resolve) => setTimeout(() => {
@@ -167,17 +134,13 @@ async function main() {
   }
   const picked = fs.readdirSync(folder).filter((name) => /\.pec$/i.test(name)).length;
   if (picked !== count) throw new Error(`${folder} holds ${picked} designs, not ${count}`);
-  // Software rendering, as on a machine without a graphics processor.
-  const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: [...CHROMIUM_ARGS, "--disable-gpu"] });
+  const browser = await launchChromium();
   let missed = false;
   console.log(`${count} designs picked at once       last card   last picture   longest task   clearing   longest task` +
     "   the pick's own task   in the trace: longest task, clearing");
   const slowings = (process.argv[4] || "1,4").split(",").map(Number);
   for (const slowing of slowings) {
-    const page = await browser.newPage({ viewport: { width: 1100, height: 900 }, locale: "nl-NL" });
-    page.setDefaultTimeout(WAIT_MS);
-    await page.goto("file://" + path.join(PAGE_DIR, "index.html"));
-    await page.waitForSelector("body[data-converter=ready]");
+    const page = await openPage(browser, WAIT_MS);
     const session = await page.context().newCDPSession(page);
     await session.send("Emulation.setCPUThrottlingRate", { rate: slowing });
     const traced = await traceOf(session, async () => ({ pick: await timePick(page, folder, count), clear: await timeClear(page) }));
@@ -197,13 +160,7 @@ async function main() {
   console.log(`\ntargets: no main-thread task over ${LONG_TASK_TARGET_MS[1]} ms from the change event until the last picture ` +
     `and while clearing, ${LONG_TASK_TARGET_MS[4]} ms with the CPU slowed four times`);
   await browser.close();
-  if (missed) {
-    console.log("a target was missed");
-    process.exit(1);
-  }
+  return missed;
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

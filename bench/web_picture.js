@@ -20,7 +20,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 
 const ROOT = path.resolve(__dirname, "..");
-const { CHROMIUM_ARGS, PAGE_DIR, chromium, chromiumOnPath } = require(path.join(ROOT, "web", "test", "support.js"));
+const { launchChromium, openPage, runBench, watchLongTasks } = require("./web_bench.js");
 const { pictureDifference } = require(path.join(ROOT, "web", "test", "stroked_picture.js"));
 
 const DESIGNS = [
@@ -36,25 +36,11 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// Runs in the page: watches the main thread's long tasks from now on;
-// longest() stops and gives the longest, also of those not reported yet.
-function watchLongTasks() {
-  let longest = 0;
-  const take = (entries) => { for (const entry of entries) longest = Math.max(longest, entry.duration); };
-  const observer = new PerformanceObserver((list) => take(list.getEntries()));
-  observer.observe({ type: "longtask" });
-  window.benchLongest = () => {
-    take(observer.takeRecords());
-    observer.disconnect();
-    return longest;
-  };
-}
-
 // Hands the file to the page and resolves to the time from the input's
 // change event to the frame after the new picture is on screen, and the
 // longest main-thread task meanwhile.
 async function timeDrop(page, file) {
-  await page.evaluate(watchLongTasks);
+  await watchLongTasks(page);
   await page.evaluate(() => {
     window.benchRun = { painted: Number(document.body.dataset.painted || 0) };
     document.getElementById("file-input").addEventListener("change", (event) => {
@@ -80,7 +66,7 @@ async function timeDrop(page, file) {
 // after the new picture is on screen, and the longest main-thread task
 // meanwhile.
 async function timeViewChange(page, change) {
-  await page.evaluate(watchLongTasks);
+  await watchLongTasks(page);
   return page.evaluate((change) => new Promise((resolve) => {
     const card = document.querySelector("#results .result");
     const canvas = card.querySelector("canvas.design");
@@ -102,11 +88,8 @@ async function main() {
     console.error("usage: node bench/web_picture.js DESIGNS_FOLDER [RUNS]");
     process.exit(2);
   }
-  // Software rendering, as on a machine without a graphics processor.
-  const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: [...CHROMIUM_ARGS, "--disable-gpu"] });
-  const page = await browser.newPage({ viewport: { width: 1100, height: 900 }, locale: "nl-NL" });
-  await page.goto("file://" + path.join(PAGE_DIR, "index.html"));
-  await page.waitForSelector("body[data-converter=ready]");
+  const browser = await launchChromium();
+  const page = await openPage(browser);
   let missed = false;
   console.log("design                          drop to picture   zoom in   hide a color" +
     "   longest task: drops, zoom, hide   difference");
@@ -134,13 +117,7 @@ async function main() {
   console.log(`\ntargets: drop to picture at most ${TARGET_MS} ms (median); ` +
     `no main-thread task over ${LONG_TASK_TARGET_MS} ms while designs are dropped, zoomed and a color hidden`);
   await browser.close();
-  if (missed) {
-    console.log("a target was missed");
-    process.exit(1);
-  }
+  return missed;
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

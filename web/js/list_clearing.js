@@ -19,21 +19,16 @@ window.Naldrix = Naldrix;
     leaving++;
     document.body.dataset.clearing = "true";
     var left = cards.slice();
-    Naldrix.idleStep(function step() {
-      var start = performance.now();
-      do {
-        var card = left.pop();
-        if (card) {
-          card.release();
-          card.element.remove();
-        }
-      } while (left.length > 0 && performance.now() - start < Naldrix.IDLE_STEP_MS);
-      if (left.length > 0) {
-        Naldrix.idleStep(step);
-        return;
+    Naldrix.inIdleSteps(function removeOne() {
+      var card = left.pop();
+      if (card) {
+        card.release();
+        card.element.remove();
       }
+      if (left.length > 0) return true;
       section.remove();
       if (--leaving === 0) delete document.body.dataset.clearing;
+      return false;
     });
   };
 })();

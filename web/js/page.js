@@ -41,13 +41,11 @@
   }
 
   var cards = [];      // every card on the page
-  var counts = { converted: 0, refused: 0 };
   var waiting = [];    // { file, folder, batch } not converted yet
   var converting = 0;  // conversions asked for and not answered yet
   var arrived = [];    // { item, outcome } converted, without a card yet
   var run = { done: 0, total: 0 };  // the files of the run under way
   var zipUrl = null;
-  var list = 0;        // counts the lists cleared: an answer for one before is dropped
 
   // The worker converts one file after the other; with a second asked for
   // meanwhile, it never waits for the page between two.
@@ -74,9 +72,10 @@
   function showList() {
     listBarWritten = performance.now();
     announcements.appendChild(lines);
+    var converted = cards.filter(function (card) { return card.converted; }).length;
     listBar.hidden = cards.length === 0;
-    texts.bind(summary, "summary", counts);
-    downloadAllButton.disabled = counts.converted === 0;
+    texts.bind(summary, "summary", { converted: converted, refused: cards.length - converted });
+    downloadAllButton.disabled = converted === 0;
     progress.hidden = !busy();
     texts.bind(progressText, "progress", run);
   }
@@ -119,10 +118,9 @@
   }
 
   function convert(item) {
-    var asked = list;
     converting++;
     conversions.call({ file: item.file, name: item.file.name }).then(function (answer) {
-      if (!answer || asked !== list) return;  // the list was cleared meanwhile
+      if (!answer) return;  // the list was cleared meanwhile: the restarted worker answers null
       converting--;
       if (!answer.outcome) {
         // No converter: the status line says so.
@@ -163,10 +161,8 @@
       groupFor(next.item.batch).appendChild(card.element);
       cards.push(card);
       if (card.converted) {
-        counts.converted++;
         lines.appendChild(announcement("announce-converted", { file: name, output: outcome.outputName }));
       } else {
-        counts.refused++;
         lines.appendChild(announcement("announce-refused", { file: name, result: outcome.result }));
       }
       run.done++;
@@ -206,7 +202,6 @@
   // up. The focus goes to the file input in the next frame, when the page
   // is laid out anyway.
   clearButton.addEventListener("click", function () {
-    list++;
     waiting = [];
     arrived = [];
     converting = 0;
@@ -221,7 +216,6 @@
     results.parentNode.insertBefore(empty, results);
     results = empty;
     cards = [];
-    counts = { converted: 0, refused: 0 };
     announcements.textContent = "";
     lines = document.createDocumentFragment();
     texts.bind(notice, "empty");

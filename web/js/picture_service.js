@@ -1,7 +1,7 @@
 // The page's side of the picture worker: keep(id, design) hands a sewn
 // design over to it, draw(id, request) resolves to its picture (an
 // ImageBitmap, see design_picture.js; null when the design is gone),
-// forget(id) lets it go, restart() lets all go.
+// restart() lets all go.
 "use strict";
 
 var Naldrix = window.Naldrix || {};
@@ -15,10 +15,6 @@ window.Naldrix = Naldrix;
   PictureService.prototype.keep = function (id, design) {
     this.worker.post({ type: "design", id: id, design: design },
       [design.points.buffer, design.sews.buffer, design.blockStarts.buffer]);
-  };
-
-  PictureService.prototype.forget = function (id) {
-    this.worker.post({ type: "forget", id: id });
   };
 
   PictureService.prototype.draw = function (id, request) {
