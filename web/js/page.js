@@ -13,6 +13,10 @@
   var fileInput = document.getElementById("file-input");
   var folderInput = document.getElementById("folder-input");
   var results = document.getElementById("results");
+  // An empty list as the page begins with it: a cleared list is replaced by
+  // a copy of this, never of itself, so that nothing the old list was
+  // given (its leaving, unseen and of no size) passes to the next.
+  var emptyList = results.cloneNode(false);
   var status = document.getElementById("converter-status");
   var notice = document.getElementById("notice");
   var progress = document.getElementById("progress");
@@ -209,9 +213,7 @@
     pictures.restart();
     Naldrix.forgetWaitingImages();
     Naldrix.clearInSteps(results, cards);
-    var empty = document.createElement("section");
-    empty.id = results.id;
-    empty.className = results.className;
+    var empty = emptyList.cloneNode(false);
     results.removeAttribute("id");
     results.parentNode.insertBefore(empty, results);
     results = empty;
