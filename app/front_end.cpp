@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/platform.h"
-#include "driver/convert_file.h"
-#include "system/command_line.h"
-#include "system/console.h"
+#include "file_conversion/convert_file.h"
+#include "system/console/command_line.h"
+#include "system/console/console.h"
+#include "system/dialogs/dialogs.h"
 
 namespace naldrix {
 
@@ -34,6 +34,7 @@ constexpr char kBanner[] =
     "Web: https://vorlantics.example\n"
     "E-mail: naldrix@vorlantics.example\n";
 
+constexpr char kDialogTitle[] = "Selecteer PEC bestand";
 constexpr char kCaptionWritten[] = "Naldrix schreef:";
 constexpr char kCaptionNotWritten[] = "Naldrix schreef NIET:";
 // After a failure in a console that closes with the program.
@@ -58,7 +59,7 @@ int run_naldrix(int argc, char** argv) {
   const std::vector<system::NativePath> arguments = system::command_line_arguments(argc, argv);
   if (!arguments.empty()) {
     const system::NativePath input = system::path_as_opened(arguments.front());
-    const ResultCode result = driver::convert_pec_file(input, system::output_path_of(input)).result();
+    const ResultCode result = file_conversion::convert_pec_file(input, system::output_path_of(input)).result();
     report_failure(result);
     // Started by a drop or a double-click, the window would close before
     // the error line could be read.
@@ -66,15 +67,15 @@ int run_naldrix(int argc, char** argv) {
     return 0;
   }
 
-  const auto chosen = platform::choose_pec_file();
+  const auto chosen = system::choose_pec_file(kDialogTitle);
   if (!chosen) return 0;
   const system::NativePath input = system::path_as_opened(*chosen);
   const system::NativePath output = system::output_path_of(input);
-  const driver::FileConversion conversion = driver::convert_pec_file(input, output);
+  const file_conversion::FileConversion conversion = file_conversion::convert_pec_file(input, output);
   // The box names the file that was or would have been written once the
   // conversion got that far, else the input.
   const system::NativePath& shown = concerns_output(conversion.refusal) ? output : input;
-  platform::show_message(conversion.refusal == Refusal::none ? kCaptionWritten : kCaptionNotWritten, shown);
+  system::show_message(conversion.refusal == Refusal::none ? kCaptionWritten : kCaptionNotWritten, shown);
   report_failure(conversion.result());
   return 0;
 }

@@ -14,12 +14,12 @@
 #include "batch/summary.h"
 #include "batch/texts.h"
 #include "batch/work_queue.h"
-#include "system/command_line.h"
-#include "system/console.h"
-#include "system/files.h"
-#include "system/folders.h"
-#include "system/interrupt.h"
-#include "system/processes.h"
+#include "system/console/command_line.h"
+#include "system/console/console.h"
+#include "system/files/files.h"
+#include "system/files/folders.h"
+#include "system/processes/interrupt.h"
+#include "system/processes/processes.h"
 
 namespace naldrix::batch {
 

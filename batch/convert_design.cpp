@@ -1,12 +1,12 @@
 #include "batch/convert_design.h"
 
 #include "batch/design_picture.h"
-#include "driver/convert_file.h"
+#include "file_conversion/convert_file.h"
 #include "naldrix_drawing.h"
 #include "naldrix_names.h"
-#include "system/files.h"
-#include "system/folders.h"
-#include "system/heap_memory.h"
+#include "system/files/files.h"
+#include "system/files/folders.h"
+#include "system/memory/heap_memory.h"
 
 namespace naldrix::batch {
 
@@ -97,11 +97,11 @@ DesignResult convert_design(const Design& design, const ConvertSettings& setting
   }
   OwnedBytes pec;
   system::FileIdentity input;
-  if (const Refusal refusal = driver::read_pec_file(design.input, pec, input); refusal != Refusal::none) {
+  if (const Refusal refusal = file_conversion::read_pec_file(design.input, pec, input); refusal != Refusal::none) {
     refuse(result, refusal);
     return result;
   }
-  const Conversion conversion = driver::convert_read_file(pec.bytes(), design.input);
+  const Conversion conversion = file_conversion::convert_read_file(pec.bytes(), design.input);
   result.facts = conversion.facts;
   if (conversion.refusal != Refusal::none) {
     refuse(result, conversion.refusal);

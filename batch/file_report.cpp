@@ -1,7 +1,7 @@
 #include "batch/file_report.h"
 
 #include "batch/prose.h"
-#include "system/console.h"
+#include "system/console/console.h"
 
 namespace naldrix::batch {
 

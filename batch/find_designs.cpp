@@ -4,9 +4,9 @@
 #include <set>
 
 #include "batch/shared_targets.h"
-#include "system/folders.h"
-#include "system/processes.h"
-#include "system/temporary_name.h"
+#include "system/files/folders.h"
+#include "system/processes/processes.h"
+#include "system/files/temporary_name.h"
 
 namespace naldrix::batch {
 

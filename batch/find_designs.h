@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "system/file_identity.h"
-#include "system/folders.h"
-#include "system/native_path.h"
+#include "system/files/file_identity.h"
+#include "system/files/folders.h"
+#include "system/paths/native_path.h"
 
 namespace naldrix::batch {
 

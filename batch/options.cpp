@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "batch/texts.h"
-#include "system/console.h"
+#include "system/console/console.h"
 
 namespace naldrix::batch {
 

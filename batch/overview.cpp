@@ -7,8 +7,8 @@
 #include "batch/page_link.h"
 #include "batch/prose.h"
 #include "naldrix_drawing.h"
-#include "system/console.h"
-#include "system/folders.h"
+#include "system/console/console.h"
+#include "system/files/folders.h"
 
 namespace naldrix::batch {
 

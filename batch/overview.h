@@ -14,7 +14,7 @@
 
 #include "batch/summary.h"
 #include "batch/texts.h"
-#include "system/native_path.h"
+#include "system/paths/native_path.h"
 
 namespace naldrix::batch {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "batch/overview.h"
-#include "system/files.h"
-#include "system/folders.h"
+#include "system/files/files.h"
+#include "system/files/folders.h"
 
 namespace naldrix::batch {
 

@@ -13,8 +13,8 @@
 #include "batch/summary.h"
 #include "batch/texts.h"
 #include "batch/work_queue.h"
-#include "system/native_path.h"
-#include "system/scratch_file.h"
+#include "system/paths/native_path.h"
+#include "system/files/scratch_file.h"
 
 namespace naldrix::batch {
 

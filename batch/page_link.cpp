@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "system/folders.h"
-#include "system/native_path.h"
+#include "system/files/folders.h"
+#include "system/paths/native_path.h"
 
 namespace naldrix::batch {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "system/native_path.h"
+#include "system/paths/native_path.h"
 
 namespace naldrix::batch {
 

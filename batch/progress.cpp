@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "batch/file_report.h"
-#include "system/console.h"
+#include "system/console/console.h"
 
 namespace naldrix::batch {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <tuple>
 
-#include "system/folders.h"
+#include "system/files/folders.h"
 
 namespace naldrix::batch {
 

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <thread>
 
-#include "system/interrupt.h"
+#include "system/processes/interrupt.h"
 
 namespace naldrix::batch {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "naldrix.h"
-#include "system/files.h"
-#include "system/heap_memory.h"
+#include "system/files/files.h"
+#include "system/memory/heap_memory.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

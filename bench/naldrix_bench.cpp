@@ -19,7 +19,7 @@
 #include "pes/thread_list.h"
 #include "tests/support/large_design.h"
 #include "tests/support/test_memory.h"
-#include "thumbnail/thumbnail_renderer.h"
+#include "machine_previews/thumbnail_renderer.h"
 #include "tests/reference/plain_walk.h"
 
 namespace naldrix {

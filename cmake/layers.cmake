@@ -7,7 +7,8 @@
 #
 #   naldrix_layer(TARGET FOLDER [PUBLIC|PRIVATE] SOURCES...)
 #
-# makes the static library TARGET of FOLDER's SOURCES; PUBLIC lets the
+# makes the static library TARGET of FOLDER's SOURCES (FOLDER may lie in
+# another, as system/files does: its headers are "system/files/name.h"); PUBLIC lets the
 # libraries and programs that link it see FOLDER's headers, PRIVATE keeps
 # them to TARGET itself.
 function(naldrix_layer target folder visibility)
@@ -20,7 +21,8 @@ endfunction()
 # folder (cmake/include_fence.cmake), over the sources of every layer and
 # front end; it runs again whenever one of them changes.
 function(naldrix_include_fence)
-  set(folders include system pec thumbnail pes render driver app batch thumbnailer explorer web/wasm)
+  set(folders include system pec machine_previews pes drawing render file_conversion app batch linux_thumbnailer explorer
+      web/wasm)
   set(sources)
   foreach(folder IN LISTS folders)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h
@@ -42,7 +44,8 @@ endfunction()
 function(naldrix_include_root target folder visibility)
   set(root ${CMAKE_BINARY_DIR}/include/${folder})
   if(NOT EXISTS ${root}/${folder})
-    file(MAKE_DIRECTORY ${root})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   endif()
   target_include_directories(${target} ${visibility} ${root})

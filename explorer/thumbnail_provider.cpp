@@ -7,7 +7,7 @@
 #include "explorer/shell_interfaces.h"
 #include "naldrix.h"
 #include "render/design_picture.h"
-#include "system/heap_memory.h"
+#include "system/memory/heap_memory.h"
 
 namespace naldrix::explorer {
 namespace {

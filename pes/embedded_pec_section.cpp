@@ -4,8 +4,8 @@
 
 #include "pec/quarter_turn.h"
 #include "pes/pes_version.h"
-#include "thumbnail/frame_template.h"
-#include "thumbnail/thumbnail_renderer.h"
+#include "machine_previews/frame_template.h"
+#include "machine_previews/thumbnail_renderer.h"
 
 namespace naldrix {
 

@@ -6,7 +6,7 @@
 #include "pec/pec_bytes.h"
 #include "pec/pec_image.h"
 #include "pec/pes_embedded_image.h"
-#include "thumbnail/frame_template.h"
+#include "machine_previews/frame_template.h"
 
 namespace naldrix {
 

@@ -3,7 +3,7 @@
 # target with clang's source-based coverage (in build/fuzz-coverage), runs
 # every input of build/fuzz/corpus, the seed designs, the past crashers and
 # the real designs once, and prints llvm-cov's report for pec/, pes/ and
-# thumbnail/. Run scripts/stages/fuzz.sh first to have a corpus.
+# machine_previews/. Run scripts/stages/fuzz.sh first to have a corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +23,4 @@ LLVM_PROFILE_FILE="$out/profiles/%p.profraw" "$out/tests/fuzz/convert_fuzzer" -r
   grep -E 'INITED|files found'
 llvm-profdata-14 merge -sparse "$out"/profiles/*.profraw -o "$out/corpus.profdata"
 llvm-cov-14 report "$out/tests/fuzz/convert_fuzzer" -instr-profile="$out/corpus.profdata" \
-  "$PWD/pec" "$PWD/pes" "$PWD/thumbnail"
+  "$PWD/pec" "$PWD/pes" "$PWD/machine_previews"

@@ -14,7 +14,7 @@
 #include "batch/texts.h"
 #include "naldrix.h"
 #include "naldrix_drawing.h"
-#include "system/native_path.h"
+#include "system/paths/native_path.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/design_tree.h"
 #include "tests/support/memory_conversion.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "batch/texts.h"
-#include "system/temporary_name.h"
+#include "system/files/temporary_name.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/memory_conversion.h"

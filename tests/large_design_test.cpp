@@ -17,7 +17,7 @@
 #include "tests/support/large_design.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/test_memory.h"
-#include "thumbnail/thumbnail_renderer.h"
+#include "machine_previews/thumbnail_renderer.h"
 #include "tests/reference/plain_quarter_turn.h"
 #include "tests/reference/plain_thumbnail.h"
 #include "pec/stitch_walk.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "system/heap_memory.h"
+#include "system/memory/heap_memory.h"
 
 namespace naldrix {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "naldrix.h"
 #include "naldrix_names.h"
-#include "system/native_path.h"
+#include "system/paths/native_path.h"
 
 namespace naldrix {
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/support/test_memory.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/pes_reader.h"
-#include "thumbnail/thumbnail_renderer.h"
+#include "machine_previews/thumbnail_renderer.h"
 #include "tests/reference/plain_quarter_turn.h"
 #include "tests/reference/plain_thumbnail.h"
 

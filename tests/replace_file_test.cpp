@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "system/files.h"
-#include "system/folders.h"
-#include "system/replace_file_posix.h"
+#include "system/files/files.h"
+#include "system/files/folders.h"
+#include "system/files/replace_file_posix.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/temp_dir.h"
 

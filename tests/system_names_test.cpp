@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "system/console.h"
-#include "system/processes.h"
-#include "system/temporary_name.h"
+#include "system/console/console.h"
+#include "system/processes/processes.h"
+#include "system/files/temporary_name.h"
 
 namespace naldrix {
 namespace {

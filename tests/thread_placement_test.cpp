@@ -1,7 +1,7 @@
 // A thread started to work beside its caller runs on another processor than
 // the caller's.
 
-#include "system/thread_placement.h"
+#include "system/processes/thread_placement.h"
 
 #include <pthread.h>
 #include <sched.h>

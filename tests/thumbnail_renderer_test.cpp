@@ -1,4 +1,4 @@
-#include "thumbnail/thumbnail_renderer.h"
+#include "machine_previews/thumbnail_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/traced_run.h"
-#include "thumbnailer/command_line.h"
+#include "linux_thumbnailer/command_line.h"
 
 namespace naldrix {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/pec_builder.h"
-#include "thumbnail/frame_template.h"
+#include "machine_previews/frame_template.h"
 
 namespace naldrix::web {
 namespace {

@@ -13,7 +13,7 @@
 #include "naldrix_drawing.h"
 #include "pec/pes_embedded_image.h"
 #include "render/design_picture.h"
-#include "system/heap_memory.h"
+#include "system/memory/heap_memory.h"
 #include "tests/reference/plain_design_picture.h"
 
 namespace naldrix::fuzzing {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "tests/reference/plain_walk.h"
-#include "thumbnail/thumbnail_grid.h"
+#include "machine_previews/thumbnail_grid.h"
 
 namespace naldrix {
 

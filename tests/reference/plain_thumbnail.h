@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "pec/pec_image.h"
-#include "thumbnail/frame_template.h"
+#include "machine_previews/frame_template.h"
 
 namespace naldrix {
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "driver/convert_file.h"
+#include "file_conversion/convert_file.h"
 #include "pes/pes_version.h"
-#include "system/native_path.h"
+#include "system/paths/native_path.h"
 #include "tests/support/large_design.h"
 #include "tests/support/temp_dir.h"
 
@@ -151,7 +151,7 @@ std::map<std::string, Bytes> single_program_outputs(const std::vector<TreeDesign
         if (designs[i].malformed) continue;
         const std::string input = (mirror.path() / designs[i].relative_path()).string();
         const std::string output = system::output_path_of(input);
-        refusals[i] = driver::convert_pec_file(input, output).refusal;
+        refusals[i] = file_conversion::convert_pec_file(input, output).refusal;
         if (refusals[i] == Refusal::none) files[i] = read_file(output);
       }
     });

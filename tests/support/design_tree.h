@@ -35,7 +35,7 @@ const std::vector<TreeDesign>& collection_tree();
 void write_design_tree(const std::filesystem::path& root, const std::vector<TreeDesign>& designs);
 
 // What the single program writes for each valid design, by the PES file's
-// path relative to the root: the driver's files, written in a tree of their
+// path relative to the root: the converted files, written in a tree of their
 // own, on every processor.
 std::map<std::string, Bytes> single_program_outputs(const std::vector<TreeDesign>& designs);
 

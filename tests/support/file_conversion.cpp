@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "driver/convert_file.h"
-#include "system/native_path.h"
+#include "file_conversion/convert_file.h"
+#include "system/paths/native_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace naldrix::testing {
 
 FileConversion convert_file(const std::filesystem::path& input) {
   const std::string output = system::output_path_of(input.string());
-  const driver::FileConversion conversion = driver::convert_pec_file(input.string(), output);
+  const file_conversion::FileConversion conversion = file_conversion::convert_pec_file(input.string(), output);
   return {conversion.result(), conversion.refusal, concerns_output(conversion.refusal) ? output : input.string()};
 }
 

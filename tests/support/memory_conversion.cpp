@@ -1,7 +1,7 @@
 #include "tests/support/memory_conversion.h"
 
 #include "naldrix_names.h"
-#include "system/heap_memory.h"
+#include "system/memory/heap_memory.h"
 
 namespace naldrix::testing {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "naldrix.h"
-#include "system/heap_memory.h"
+#include "system/memory/heap_memory.h"
 
 namespace naldrix::testing {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "utf8_text.h"
-#include "system/command_line.h"
+#include "system/console/command_line.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <string>
 
-#include "system/console.h"
+#include "system/console/console.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "naldrix.h"
-#include "system/folders.h"
-#include "system/windows_path.h"
+#include "system/files/folders.h"
+#include "system/paths/windows_path.h"
 #include "utf8_text.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "utf8_text.h"
-#include "system/temporary_name.h"
-#include "system/windows_path.h"
+#include "system/files/temporary_name.h"
+#include "system/paths/windows_path.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "naldrix.h"
 #include "registered_server.h"
 #include "render/design_picture.h"
-#include "system/heap_memory.h"
+#include "system/memory/heap_memory.h"
 
 namespace {
 

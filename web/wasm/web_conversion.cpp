@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "naldrix_names.h"
-#include "system/heap_memory.h"
+#include "system/memory/heap_memory.h"
 
 namespace naldrix::web {
 

@@ -1,0 +1,37 @@
+#include "linux_thumbnailer/png_image.h"
+
+#include <spng.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace naldrix::thumbnailer {
+
+std::vector<std::uint8_t> png_of_rgba(ByteSpan rgba, std::uint32_t width, std::uint32_t height) {
+  if (rgba.size() != std::size_t{width} * height * 4) return {};
+  const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+  if (!context) return {};
+  spng_ihdr header{};
+  header.width = width;
+  header.height = height;
+  header.bit_depth = 8;
+  header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  // The fastest compression, rows unfiltered: on the pictures of designs
+  // (mostly clear, a few colors) these make smaller files than the default
+  // level and filters, in less than half the time.
+  if (spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
+      spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 1) != 0 ||
+      spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE) != 0 ||
+      spng_set_ihdr(context.get(), &header) != 0 ||
+      spng_encode_image(context.get(), rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
+    return {};
+  }
+  std::size_t size = 0;
+  int error = 0;
+  const std::unique_ptr<void, decltype(&std::free)> png(spng_get_png_buffer(context.get(), &size, &error), std::free);
+  if (!png || error != 0) return {};
+  const auto* const bytes = static_cast<const std::uint8_t*>(png.get());
+  return std::vector<std::uint8_t>(bytes, bytes + size);
+}
+
+}  // namespace naldrix::thumbnailer

@@ -1,9 +1,0 @@
-#include <string>
-#include <vector>
-
-#include "thumbnailer/thumbnailer_program.h"
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return naldrix::thumbnailer::run_thumbnailer(arguments);
-}
