@@ -371,13 +371,7 @@ test("a file over 2 GiB is refused unread, as too large, with the program's erro
 });
 
 test("many files show their progress, and stop converting when asked", { timeout: t.TEST_TIMEOUT_MS }, async () => {
-  const folder = t.freshFolder("many");
-  const design = fs.readFileSync(t.generatedDesign("v1-upright-200000st-16c.pec"));
-  const paths = [];
-  for (let i = 0; i < 40; i++) {
-    paths.push(path.join(folder, `ontwerp-${String(i).padStart(2, "0")}.pec`));
-    fs.writeFileSync(paths[i], design);
-  }
+  const paths = t.copiesOfLargeDesign("ontwerp", 40);
   const page = await t.openPage();
   await page.setInputFiles("#file-input", paths);
   await page.waitForFunction(() => /^Bezig: \d+ van 40$/.test(document.getElementById("progress-text").textContent));

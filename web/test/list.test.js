@@ -14,18 +14,6 @@ const t = require("./support");
 before(t.startBrowser, { timeout: t.TEST_TIMEOUT_MS });
 after(t.stopBrowser, { timeout: t.TEST_TIMEOUT_MS });
 
-// Designs that take a while each, so that a step can come while the list
-// fills.
-function slowDesigns(kind, count) {
-  const folder = t.freshFolder(kind);
-  const design = fs.readFileSync(t.generatedDesign("v1-upright-200000st-16c.pec"));
-  return Array.from({ length: count }, (_, i) => {
-    const file = path.join(folder, `${kind}-${String(i).padStart(2, "0")}.pec`);
-    fs.writeFileSync(file, design);
-    return file;
-  });
-}
-
 function flowers(kind, count) {
   const folder = t.freshFolder(kind);
   return Array.from({ length: count }, (_, i) => {
@@ -59,16 +47,16 @@ const ORDERS = [
     await clear(page);
   }, after: flowers("daarna", 1) },
   { name: "cleared while it fills, then picked", steps: async (page) => {
-    await whileFilling(page, slowDesigns("vullend", 12));
+    await whileFilling(page, t.copiesOfLargeDesign("vullend", 12));
     await clear(page);
   }, after: flowers("daarna", 2) },
   { name: "stopped, then picked", steps: async (page) => {
-    await whileFilling(page, slowDesigns("gestopt", 40));
+    await whileFilling(page, t.copiesOfLargeDesign("gestopt", 40));
     await page.click("#stop");
     await waitUntilIdle(page);
   }, after: flowers("daarna", 2) },
   { name: "picked into again while it fills", steps: async (page) => {
-    await whileFilling(page, slowDesigns("eerste", 6));
+    await whileFilling(page, t.copiesOfLargeDesign("eerste", 6));
   }, after: flowers("tweede", 2) },
 ];
 

@@ -79,6 +79,20 @@ function generatedDesign(name) {
   return path.join(DESIGNS_DIR, name);
 }
 
+// `count` copies of the design of 1,000,000 stitches in a folder of their
+// own, named KIND-00.pec and on: a list of them takes seconds to convert,
+// long enough for a step taken while it fills (a stop, a clear, a second
+// pick) to come before its end on any machine.
+function copiesOfLargeDesign(kind, count) {
+  const folder = freshFolder(kind);
+  const design = fs.readFileSync(generatedDesign("v1-upright-1000000st-1c.pec"));
+  return Array.from({ length: count }, (_, i) => {
+    const file = path.join(folder, `${kind}-${String(i).padStart(2, "0")}.pec`);
+    fs.writeFileSync(file, design);
+    return file;
+  });
+}
+
 // The flower with another design size in its header: sizes that make the
 // converter choose another version, and turn the design.
 function resizedFlower(name, width01mm, height01mm) {
@@ -281,7 +295,7 @@ async function screenshotOfWholePage(page, name) {
 module.exports = {
   CHROMIUM_ARGS, chromiumOnPath, chromium,
   ARTIFACTS_DIR, BUILD_DIR, DESIGNS_DIR, FLOWER, NATIVE_PROGRAM, PAGE_DIR, SAMPLES_DIR, STEP_TIMEOUT_MS, TEST_TIMEOUT_MS, DOWNLOADS_PER_PAGE,
-  artifact, cardOf, cardsOf, closePage, convertNatively, download, dropFiles, dropFromDisk, expectNativeDownload,
+  artifact, cardOf, cardsOf, closePage, convertNatively, copiesOfLargeDesign, download, dropFiles, dropFromDisk, expectNativeDownload,
   fileFrom, freshFolder, generatedDesign, launchBrowser, openPage, resizedFlower, sampleFiles, screenshotOfWholePage,
   startBrowser, stopBrowser,
   storedZipEntries, waitForCards, waitForPictures, withinStep,
