@@ -10,10 +10,10 @@
 ; (SystemFileAssociations), not for a program.
 ;
 ; cmake/windows_installer.cmake builds it with makensis and defines:
-;   VERSION (1.1), FILE_VERSION (1.1.0.0), OUTFILE, NALDRIX_EXE, BATCH_EXE,
+;   VERSION (the project's), FILE_VERSION (it with .0.0 added), OUTFILE, NALDRIX_EXE, BATCH_EXE,
 ;   LEESMIJ, LICENSE, ICON (their paths), THUMBNAIL_DLL and MENU_DLL (the
 ;   DLLs' paths), THUMBNAIL_DLL_NAME and MENU_DLL_NAME (their file names,
-;   which carry the version: naldrix-thumbnails-1.1.dll), THUMBNAIL_CLSID and
+;   which carry the version: naldrix-thumbnails-VERSION.dll), THUMBNAIL_CLSID and
 ;   MENU_CLSID ({...}).
 
 Unicode true
