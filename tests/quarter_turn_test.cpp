@@ -153,6 +153,21 @@ TEST(QuarterTurn, PointsTheThumbnailsBehindTheEndMarkWhereTheOffsetFitsItsField)
   }
 }
 
+// Room that no size counts is never claimed for the turned image: the turn
+// then fails as where memory ran out.
+TEST(QuarterTurn, ClaimsNoRoomBeyondWhatASizeCounts) {
+  const Bytes pec = PecBuilder().size(300, 200).stitch(1, 1).build();
+  const auto image = PecView::of(ByteSpan(pec));
+  for (const std::size_t count : {SIZE_MAX, SIZE_MAX - 535, SIZE_MAX / 2 + 1}) {
+    testing::LimitedMemory memory(1 << 20);
+    TurnedImageWriter writer(*image, 1, memory);
+    ASSERT_EQ(writer.pos(), 536u);
+    EXPECT_EQ(writer.claim(count), nullptr) << count;
+    OwnedBytes turned;
+    EXPECT_EQ(writer.finish(*image, PecStreamEnd{538, 1}, turned), Refusal::out_of_memory) << count;
+  }
+}
+
 TEST(QuarterTurn, RefusesAStreamThatRunsOffTheImage) {
   const Bytes pec = PecBuilder().size(300, 200).raw({0x05, 0x03, 0x85}).end_mark({}).thumbnail_count(0).build();
   TurnedImage turned;
