@@ -21,9 +21,11 @@
 #include "system/files/temporary_name.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
+#include "tests/support/large_design.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/process.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 namespace naldrix {
@@ -168,6 +170,46 @@ TEST(BatchFiles, RefusesAPesInputAlsoWhenKeepingAndCallsAShortReadUnreadable) {
   if (!short_read) std::cout << "[ NOTE     ] no file of /sys that reads short here: the short read is left out\n";
   EXPECT_EQ(testing::read_file(dir / "mis.pes"), whole_pes_file());
   EXPECT_EQ(testing::names_in(dir.path()), std::vector<std::string>{"mis.pes"});
+}
+
+// A design that the program had no memory for is told by that reason among
+// the refused ones, not as unreadable: under a limit on the address space
+// it cannot have the block for the input of 44 MiB, or then its turned
+// image. With the memory the same file converts.
+TEST(BatchFiles, TellsADesignItHadNoMemoryForByThatReasonNotAsUnreadable) {
+#ifdef NALDRIX_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+  constexpr long kMiB = 1024 * 1024;
+  TempDir dir;
+  const fs::path input = dir / "large.pec";
+  testing::write_file(input, testing::memory_hungry_design());
+  struct Limit {
+    const char* what;
+    long bytes;
+  };
+  const Limit limits[] = {
+      {"no room for the input", 22 * kMiB},
+      {"no room for the turned image", 70 * kMiB},
+  };
+  for (const Limit& limit : limits) {
+    testing::ProcessOptions options;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    options.address_space_limit = limit.bytes;
+    options.timeout_seconds = 120;
+    const testing::ProcessResult run = testing::run_naldrix_batch({"-j", "1", input.string()}, options);
+    EXPECT_EQ(run.exit_code, 1) << limit.what << "\n" << run.output;
+    EXPECT_EQ(count_lines_starting(run.output, "geweigerd: " + input.string() + ": " + reason(Refusal::out_of_memory)),
+              1u)
+        << limit.what << "\n" << run.output;
+    EXPECT_EQ(run.output.find("onleesbaar: "), std::string::npos) << limit.what << "\n" << run.output;
+    EXPECT_EQ(summary_count(run.output, "geweigerd"), 1u) << limit.what << "\n" << run.output;
+    EXPECT_EQ(testing::names_in(dir.path()), std::vector<std::string>{"large.pec"}) << limit.what;
+  }
+  const testing::ProcessResult run = run_batch({"-j", "1", input.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(count_lines_starting(run.output, "geschreven: " + (dir / "large.pes").string()), 1u) << run.output;
+#endif
 }
 
 TEST(BatchFiles, ReportsEveryDesignOfAReadOnlyFolderAndConvertsTheOthers) {

@@ -21,14 +21,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/refusal_name.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define NALDRIX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NALDRIX_UNDER_ASAN 1
-#endif
-#endif
+#include "tests/support/sanitizers.h"
 
 namespace naldrix {
 namespace {
@@ -186,28 +179,17 @@ TEST(FaultInjection, AFullFileSystemLeavesNoFileAndKeepsTheOldOne) {
   }
 }
 
-// A large design that needs the quarter turn: a stream of 12 MiB of short
-// stitches and 32 MiB of bytes behind it that the conversion carries but
-// does not read, 44 MiB in all. Under a limit on the address space the
-// program cannot have the block for the input or for the turned image (an
-// eighth more than the input) in turn. The head (two and an eighth times the
-// stream, 25.5 MiB) is never held whole: it goes to the file as it is made,
-// so that room for the input and the turned image, less than the three
-// would take, is enough.
+// A large design that needs the quarter turn (memory_hungry_design): under
+// a limit on the address space the program cannot have the block for the
+// input or for the turned image in turn. The head is never held whole: it
+// goes to the file as it is made, so that room for the input and the turned
+// image, less than the three would take, is enough.
 TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
 #ifdef NALDRIX_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
   constexpr long kMiB = 1024 * 1024;
-  constexpr long kStream = 12 * kMiB;
-  constexpr long kTail = 32 * kMiB;
-  Bytes stream(kStream);
-  for (long i = 0; i < kStream; i += 4) {
-    stream[i] = 0x01;  // (1, 0), then (-1, 0)
-    stream[i + 2] = 0x7F;
-  }
-  Bytes design = testing::PecBuilder().size(1800, 1300).raw(stream).thumbnail_count(0).build();
-  design.resize(design.size() + kTail, 0xA5);
+  const Bytes design = testing::memory_hungry_design();
   TempDir dir;
   const fs::path input = dir / "large.pec";
   testing::write_dated_file(input, design);
