@@ -14,7 +14,6 @@ namespace {
 
 // A block's header: its type, its color and the count of its points.
 constexpr std::size_t kCountFieldInHeader = 4;
-constexpr std::size_t kMaxColorBlocks = 256;
 
 // Where a color block begins: the index of its first block (a jump block)
 // over all blocks of the body, and its color.
