@@ -38,6 +38,36 @@ std::string_view dutch_reason(Refusal refusal) {
     case Refusal::output_protected: return "op de plaats van het PES-bestand staat een beveiligd bestand (alleen-lezen)";
     case Refusal::out_of_memory: return "er was niet genoeg geheugen";
     case Refusal::out_of_order: return "de omzetting liep in de verkeerde volgorde (een fout in het programma)";
+    // Why the system would not write or read a file, and what the user can do.
+    case Refusal::output_disk_full:
+      return "de schijf (of uw quotum erop) is vol: maak ruimte vrij en zet het ontwerp opnieuw om";
+    case Refusal::output_permission_denied:
+      return "u mag hier niet schrijven: vraag de eigenaar van de map of het bestand om toestemming, of zet het "
+             "ontwerp om in een map van uzelf";
+    case Refusal::output_read_only_file_system:
+      return "de map staat op een schijf die alleen gelezen kan worden: kopieer het ontwerp naar een beschrijfbare "
+             "schijf of maak de schijf beschrijfbaar";
+    case Refusal::output_too_large:
+      return "het bestand wordt groter dan het bestandssysteem of de limiet voor bestandsgrootte (ulimit -f) toestaat: "
+             "verhoog de limiet of kies een andere schijf";
+    case Refusal::output_name_too_long:
+      return "de naam of het pad van het nieuwe bestand is te lang voor het systeem: geef het ontwerp een kortere naam "
+             "of zet het in een minder diepe map";
+    case Refusal::output_io_error:
+      return "de schijf meldde een fout bij het schrijven: controleer de schijf en probeer het opnieuw";
+    case Refusal::output_not_a_file:
+      return "op de plaats van het nieuwe bestand staat een map, pijp, apparaat of socket, die blijft staan: "
+             "verplaats die of geef die een andere naam";
+    case Refusal::input_permission_denied:
+      return "u mag het bestand niet lezen: vraag de eigenaar om leesrechten";
+    case Refusal::input_name_too_long:
+      return "de naam of het pad van het bestand is te lang voor het systeem: geef het een kortere naam of zet het in "
+             "een minder diepe map";
+    case Refusal::input_changed:
+      return "het bestand veranderde terwijl het gelezen werd: wacht tot het programma dat het schrijft klaar is en "
+             "probeer het opnieuw";
+    case Refusal::input_io_error:
+      return "de schijf meldde een fout bij het lezen: controleer de schijf of kopieer het bestand opnieuw";
   }
   return "onbekende reden";
 }
@@ -79,6 +109,31 @@ std::string_view english_reason(Refusal refusal) {
     case Refusal::output_protected: return "a protected (read-only) file is in the PES file's place";
     case Refusal::out_of_memory: return "there was not enough memory";
     case Refusal::out_of_order: return "the conversion ran out of order (a fault of the program)";
+    // Why the system would not write or read a file, and what the user can do.
+    case Refusal::output_disk_full: return "the disk (or your quota on it) is full: free some space and convert again";
+    case Refusal::output_permission_denied:
+      return "you may not write here: ask the owner of the folder or the file for permission, or convert the design "
+             "in a folder of your own";
+    case Refusal::output_read_only_file_system:
+      return "the folder is on a disk that can only be read: copy the design to a writable disk or make the disk "
+             "writable";
+    case Refusal::output_too_large:
+      return "the file would be larger than the file system or the file-size limit (ulimit -f) allows: raise the "
+             "limit or choose another disk";
+    case Refusal::output_name_too_long:
+      return "the new file's name or path is too long for the system: give the design a shorter name or put it in a "
+             "less deep folder";
+    case Refusal::output_io_error: return "the disk reported an error while writing: check the disk and try again";
+    case Refusal::output_not_a_file:
+      return "a folder, pipe, device or socket is in the new file's place and is left alone: move or rename it";
+    case Refusal::input_permission_denied: return "you may not read the file: ask its owner for permission to read it";
+    case Refusal::input_name_too_long:
+      return "the file's name or path is too long for the system: give it a shorter name or put it in a less deep "
+             "folder";
+    case Refusal::input_changed:
+      return "the file changed while it was read: wait until the program that writes it is done and try again";
+    case Refusal::input_io_error:
+      return "the disk reported an error while reading: check the disk or copy the file again";
   }
   return "unknown reason";
 }

@@ -121,7 +121,7 @@ TEST(BatchFiles, ReportsEachFileThatCannotBeReadOrWrittenAndGoesOn) {
   const std::string folder = dir.path().string() + "/";
   const std::vector<std::string> lines = {
       "geschreven: " + folder + "good.pes",
-      "geweigerd: " + folder + "blocked.pes: " + reason(Refusal::output_unwritable),
+      "geweigerd: " + folder + "blocked.pes: " + reason(Refusal::output_not_a_file),
       "geweigerd: " + folder + "protected.pes: " + reason(Refusal::output_protected),
       "onleesbaar: " + folder + "dangling.pec: " + reason(Refusal::input_unreadable),
       "onleesbaar: " + folder + "pipe.pec: " + reason(Refusal::input_unreadable),
@@ -182,7 +182,8 @@ TEST(BatchFiles, ReportsEveryDesignOfAReadOnlyFolderAndConvertsTheOthers) {
   const testing::ProcessResult run = run_batch({dir.path().string()});
   EXPECT_EQ(run.exit_code, 1) << locked.how();
   for (const char* name : {"a", "b"}) {
-    const std::string line = "geweigerd: " + (dir / "locked" / name).string() + ".pes: " + reason(Refusal::output_unwritable);
+    const std::string line =
+        "geweigerd: " + (dir / "locked" / name).string() + ".pes: " + reason(Refusal::output_permission_denied);
     EXPECT_EQ(count_lines_starting(run.output, line), 1u) << line << "\n" << run.output;
   }
   EXPECT_EQ(summary_count(run.output, "geschreven"), 1u);
@@ -303,7 +304,7 @@ TEST(BatchFiles, DryRunSaysWhatTheRunWillDoAndWritesNothing) {
       {"kept", "behouden "},
       {"partial", "geschreven "},
       {"protected", "geweigerd " + reason(Refusal::output_protected)},
-      {"folder", "geweigerd " + reason(Refusal::output_unwritable)},
+      {"folder", "geweigerd " + reason(Refusal::output_not_a_file)},
       {"bad", "geweigerd " + reason(Refusal::too_short)},
   };
   for (const auto& [name, outcome] : expected) EXPECT_EQ(said.at(name), outcome) << name << "\n" << dry.output;
@@ -313,7 +314,7 @@ TEST(BatchFiles, DryRunSaysWhatTheRunWillDoAndWritesNothing) {
     std::cout << "[ NOTE     ] no file can be made immutable here (as root it needs chattr +i on ext4): left out\n";
   }
   if (locked.made()) {
-    EXPECT_EQ(said.at("inside"), "geweigerd " + reason(Refusal::output_unwritable)) << locked.how();
+    EXPECT_EQ(said.at("inside"), "geweigerd " + reason(Refusal::output_permission_denied)) << locked.how();
   }
 
   const testing::ProcessResult real = run_batch({"-k", dir.path().string()});

@@ -16,7 +16,7 @@ struct ProcessOptions {
   std::string input;         // written to standard input, which is then closed
   std::string working_dir;   // empty: the current folder
   int timeout_seconds = 30;
-  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; -1: none
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes (SIGXFSZ as the program leaves it); -1: none
   long address_space_limit = -1;  // RLIMIT_AS in bytes; -1: none
   std::vector<std::string> environment;  // "NAME=VALUE" set for the program, or "NAME=" to unset it
   int signal = 0;              // sent to the program once, signal_after_ms after its start
