@@ -6,6 +6,9 @@ namespace naldrix::system {
 
 namespace {
 
+// The quota's error, which MinGW's headers do not name.
+constexpr SystemError kDiskQuotaExceeded = 1295;
+
 // Errors of a disk or a medium that failed while it was used.
 bool is_device_error(SystemError error) {
   switch (error) {
@@ -30,7 +33,7 @@ Refusal output_refusal_of(SystemError error) {
   switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kDiskQuotaExceeded:
       return Refusal::output_disk_full;
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
