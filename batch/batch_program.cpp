@@ -117,11 +117,13 @@ int run(const Texts& texts, const Options& options) {
   }
   WorkObserver& observer = progress_and_cards ? static_cast<WorkObserver&>(*progress_and_cards) : progress;
   const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
-  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer);
+  FullDisks full_disks;
+  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer, full_disks);
   progress.close();
   if (!options.dry_run) flush_written_folders(collection, results);
 
-  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed};
+  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,
+                   full_disks.found_at()};
   const std::size_t width = system::terminal_width();
   system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);

@@ -40,12 +40,12 @@ std::string_view dutch_reason(Refusal refusal) {
     case Refusal::out_of_order: return "de omzetting liep in de verkeerde volgorde (een fout in het programma)";
     // Why the system would not write or read a file, and what the user can do.
     case Refusal::output_disk_full:
-      return "de schijf (of uw quotum erop) is vol: maak ruimte vrij en zet het ontwerp opnieuw om";
+      return "de schijf (of uw quotum erop) is vol: maak ruimte vrij en probeer het opnieuw";
     case Refusal::output_permission_denied:
-      return "u mag hier niet schrijven: vraag de eigenaar van de map of het bestand om toestemming, of zet het "
-             "ontwerp om in een map van uzelf";
+      return "u mag hier niet schrijven: vraag de eigenaar van de map of het bestand om toestemming, of kies een "
+             "map van uzelf";
     case Refusal::output_read_only_file_system:
-      return "de map staat op een schijf die alleen gelezen kan worden: kopieer het ontwerp naar een beschrijfbare "
+      return "de map staat op een schijf die alleen gelezen kan worden: kopieer het bestand naar een beschrijfbare "
              "schijf of maak de schijf beschrijfbaar";
     case Refusal::output_too_large:
       return "het bestand wordt groter dan het bestandssysteem of de limiet voor bestandsgrootte (ulimit -f) toestaat: "
@@ -110,12 +110,12 @@ std::string_view english_reason(Refusal refusal) {
     case Refusal::out_of_memory: return "there was not enough memory";
     case Refusal::out_of_order: return "the conversion ran out of order (a fault of the program)";
     // Why the system would not write or read a file, and what the user can do.
-    case Refusal::output_disk_full: return "the disk (or your quota on it) is full: free some space and convert again";
+    case Refusal::output_disk_full: return "the disk (or your quota on it) is full: free some space and try again";
     case Refusal::output_permission_denied:
-      return "you may not write here: ask the owner of the folder or the file for permission, or convert the design "
-             "in a folder of your own";
+      return "you may not write here: ask the owner of the folder or the file for permission, or choose a folder of "
+             "your own";
     case Refusal::output_read_only_file_system:
-      return "the folder is on a disk that can only be read: copy the design to a writable disk or make the disk "
+      return "the folder is on a disk that can only be read: copy the file to a writable disk or make the disk "
              "writable";
     case Refusal::output_too_large:
       return "the file would be larger than the file system or the file-size limit (ulimit -f) allows: raise the "
@@ -219,6 +219,10 @@ constexpr Texts kDutch = {
     .stale_files_to_remove = "achtergebleven tijdelijke bestanden, te verwijderen",
     .stale_files = "Achtergebleven tijdelijke bestanden, die een echte run verwijdert:",
     .interrupted = "onderbroken: geen nieuwe bestanden meer begonnen",
+    // A full disk (with the system's reasons, one block for the catalogs).
+    .disk_full = "schijf vol",
+    .disk_full_why = "op dat bestandssysteem zijn geen nieuwe bestanden meer begonnen; maak ruimte vrij en voer de "
+                     "opdracht opnieuw uit met --keep-existing om de rest om te zetten",
     .refused_files = "Geweigerde bestanden:",
     .with_warning = ", met waarschuwing",
     .warned_files = "Geschreven met waarschuwing (de steken gaan buiten de grootte die het bestand opgeeft):",
@@ -287,6 +291,10 @@ constexpr Texts kEnglish = {
     .stale_files_to_remove = "stale temporary files, to be removed",
     .stale_files = "Stale temporary files, which a real run removes:",
     .interrupted = "interrupted: no new files were started",
+    // A full disk (with the system's reasons, one block for the catalogs).
+    .disk_full = "disk full",
+    .disk_full_why = "no new files were started on that file system; free some space and run the command again "
+                     "with --keep-existing to convert the rest",
     .refused_files = "Refused files:",
     .with_warning = ", with a warning",
     .warned_files = "Written with a warning (the stitches go beyond the size that the file gives):",
