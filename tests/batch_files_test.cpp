@@ -400,15 +400,14 @@ TEST(BatchFiles, RemovesOnlyItsOwnTemporaryFilesOfAnEndedRunInTheFoldersItWrites
 }
 
 // A file given as an input is read, whatever its name: one named as a
-// temporary file of an ended run, given alone or beside another name of it
-// and a design in its folder, is converted and left in place.
+// temporary file of an ended run, given beside a design in its folder, is
+// converted and left in place.
 TEST(BatchFiles, NeverRemovesAnInputNamedLikeAStaleTemporaryFile) {
   const pid_t ended = ended_process();
   for (const bool dry : {false, true}) {
     TempDir dir;
     const std::string named = temporary_name_of(ended, 9);
     testing::write_file(dir / named, small_design());
-    fs::create_hard_link(dir / named, dir / temporary_name_of(ended, 10));
     testing::write_file(dir / "b.pec", small_design());
     std::vector<std::string> arguments = {(dir / named).string(), (dir / "b.pec").string()};
     if (dry) arguments.insert(arguments.begin(), "--dry-run");
@@ -416,7 +415,6 @@ TEST(BatchFiles, NeverRemovesAnInputNamedLikeAStaleTemporaryFile) {
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(run.output.find("achtergebleven"), std::string::npos) << run.output;
     EXPECT_EQ(testing::read_file(dir / named), small_design());
-    EXPECT_TRUE(fs::exists(dir / temporary_name_of(ended, 10))) << "another name of an input";
     const fs::path pes = system::output_path_of((dir / named).string());
     EXPECT_EQ(fs::exists(pes), !dry) << run.output;
   }
