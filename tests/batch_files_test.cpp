@@ -327,6 +327,40 @@ TEST(BatchFiles, DryRunSaysWhatTheRunWillDoAndWritesNothing) {
   }
 }
 
+// A sticky folder (mode 1777, as /tmp) lets only the owner of a file, the
+// folder's owner and root take its name: a file of another user there,
+// writable by all, is refused as the user may not replace it, and the dry
+// run says so too; root may, and both runs write it.
+TEST(BatchFiles, DryRunPredictsWhatTheOwnerRuleOfAStickyFolderGives) {
+  if (!running_as_root()) GTEST_SKIP() << "the files of other users are made as root";
+  constexpr int kUser = 65534;      // the run, as a user
+  constexpr int kOtherUser = 65533; // the PES file's owner
+  for (const bool as_root : {true, false}) {
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    fs::create_directory(dir / "sticky");
+    ASSERT_EQ(chmod((dir / "sticky").c_str(), 01777), 0);
+    testing::write_file(dir / "sticky" / "d.pec", small_design());
+    ASSERT_EQ(chmod((dir / "sticky" / "d.pec").c_str(), 0644), 0);
+    testing::write_file(dir / "sticky" / "d.pes", kOldPes);
+    ASSERT_EQ(chown((dir / "sticky" / "d.pes").c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(chmod((dir / "sticky" / "d.pes").c_str(), 0666), 0);
+    testing::ProcessOptions options;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    if (!as_root) options.user = kUser;
+    const std::string pes = (dir / "sticky" / "d.pes").string();
+    const std::string expected = as_root ? "zou schrijven: " + pes + "\n"
+                                         : "geweigerd: " + pes + ": " + reason(Refusal::output_permission_denied) + "\n";
+    const testing::ProcessResult dry =
+        testing::run_naldrix_batch({"--dry-run", (dir / "sticky").string()}, options);
+    EXPECT_EQ(count_lines_starting(dry.output, expected), 1u) << as_root << "\n" << dry.output;
+    const testing::ProcessResult real = testing::run_naldrix_batch({(dir / "sticky").string()}, options);
+    const std::string written = as_root ? "geschreven: " + pes + "\n" : expected;
+    EXPECT_EQ(count_lines_starting(real.output, written), 1u) << as_root << "\n" << real.output;
+    EXPECT_EQ(testing::read_file(dir / "sticky" / "d.pes") == kOldPes, !as_root);
+  }
+}
+
 // The id of a process that has ended.
 pid_t ended_process() {
   const pid_t child = fork();

@@ -22,6 +22,7 @@ struct ProcessOptions {
   int signal = 0;              // sent to the program once, signal_after_ms after its start
   int signal_after_ms = 0;
   bool with_error_output = false;  // standard error into `output` too
+  int user = -1;  // run as this user and group id (the test running as root); -1: as the test
 };
 
 // Runs `program` with `arguments` and waits for it, within the timeout.
