@@ -77,6 +77,10 @@ std::string_view dutch_overview_reason(Refusal refusal) {
     case Refusal::output_replaces_input: return "het overzicht zou een invoerbestand vervangen";
     case Refusal::output_unwritable: return "het overzicht kan niet gemaakt of geschreven worden";
     case Refusal::output_protected: return "op de plaats van het overzicht staat een beveiligd bestand (alleen-lezen)";
+    // With the system's reasons, one block for the catalogs.
+    case Refusal::output_not_a_file:
+      return "op de plaats van het overzicht staat een map, pijp, apparaat of socket, die blijft staan: kies een "
+             "andere naam voor het overzicht";
     default: return dutch_reason(refusal);
   }
 }
@@ -143,6 +147,10 @@ std::string_view english_overview_reason(Refusal refusal) {
     case Refusal::output_replaces_input: return "the overview would replace an input file";
     case Refusal::output_unwritable: return "the overview cannot be made or written";
     case Refusal::output_protected: return "a protected (read-only) file is in the overview's place";
+    // With the system's reasons, one block for the catalogs.
+    case Refusal::output_not_a_file:
+      return "a folder, pipe, device or socket is in the overview's place and is left alone: choose another name "
+             "for the overview";
     default: return english_reason(refusal);
   }
 }

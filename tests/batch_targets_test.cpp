@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/texts.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/memory_conversion.h"
@@ -197,6 +198,21 @@ TEST(BatchTargets, TheOverviewNeverTakesThePlaceOfADesignOrAPesFile) {
     EXPECT_EQ(testing::names_in(dir.path()), names_before) << page;
     EXPECT_EQ(testing::read_file(dir / "page.html"), design_of_size(300)) << page;
   }
+  // A page whose place a folder takes is refused before any design is
+  // converted, with its reason.
+  fs::create_directory(dir / "fold.html");
+  testing::ProcessOptions options;
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+  options.with_error_output = true;
+  const testing::ProcessResult folder =
+      testing::run_naldrix_batch({"-o", (dir / "fold.html").string(), dir.path().string()}, options);
+  EXPECT_EQ(folder.exit_code, 2) << folder.output;
+  EXPECT_EQ(folder.output, "naldrix-batch: overzicht NIET geschreven: " + (dir / "fold.html").string() + ": " +
+                               std::string(batch::texts_in(batch::Language::dutch)
+                                               .overview_reason_text(Refusal::output_not_a_file)) +
+                               "\n");
+  EXPECT_FALSE(fs::exists(dir / "b.pes"));
+  fs::remove(dir / "fold.html");
   const testing::ProcessResult written = run_batch({"-o", (dir / "o.HTM").string(), dir.path().string()});
   EXPECT_EQ(written.exit_code, 0) << written.output;
   EXPECT_TRUE(fs::exists(dir / "o.HTM"));
