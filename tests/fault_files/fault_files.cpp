@@ -110,7 +110,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
       path[length] = '\0';
       const int appended = NEXT(open)(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
       if (appended >= 0) {
-        NEXT(write)(appended, "x", 1);
+        [[maybe_unused]] const ssize_t added = NEXT(write)(appended, "x", 1);
         NEXT(close)(appended);
       }
     }
