@@ -10,8 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "naldrix_drawing.h"
 #include "naldrix_names.h"
+#include "pec/pec_image.h"
+#include "pec/quarter_turn.h"
 #include "system/memory/heap_memory.h"
+#include "tests/reference/plain_quarter_turn.h"
 #include "tests/support/file_image_sink.h"
 
 namespace naldrix::fuzzing {
@@ -106,6 +110,66 @@ std::vector<Step> steps_of(std::uint16_t code) {
   return steps;
 }
 
+// Two quarter turns at once, which no PES version asks for (one for
+// versions 1 and 4, three for version 55), against the plain turn made
+// twice: the same image, or the refusal of the first turn that refuses.
+const char* check_two_turns(ByteSpan pec) {
+  const auto image = PecView::of(pec);
+  if (!image) return nullptr;
+  Memory& memory = system::heap_memory();
+  TurnedImage at_once;
+  const Refusal refusal = rotate_quarter_turns(*image, 2, memory, at_once);
+  TurnedImage first;
+  Refusal plain = rotate_quarter_turn(*image, memory, first);
+  TurnedImage second;
+  if (plain == Refusal::none) plain = rotate_quarter_turn(*PecView::of(first.bytes.bytes()), memory, second);
+  if (refusal != plain) return "two turns at once refuse otherwise than the plain turn twice";
+  if (refusal != Refusal::none) return nullptr;
+  const ByteSpan ours = at_once.bytes.bytes();
+  const ByteSpan theirs = second.bytes.bytes();
+  if (!std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end())) {
+    return "two turns at once make another image than the plain turn twice";
+  }
+  return at_once.input_stitches == first.input_stitches ? nullptr : "two turns count the input's stitches otherwise";
+}
+
+// The stitches that the front ends draw of a converted design's image: the
+// list and the visit agree, and each block's color index is the header's.
+class CountingVisitor final : public DesignStitchVisitor {
+ public:
+  explicit CountingVisitor(std::span<const DesignStitch> listed) : listed_(listed) {}
+  void stitch(const DesignStitch& stitch) override {
+    const bool same = count_ < listed_.size() && listed_[count_].x == stitch.x && listed_[count_].y == stitch.y &&
+                      listed_[count_].color_block == stitch.color_block && listed_[count_].flags == stitch.flags;
+    differs_ |= !same;
+    ++count_;
+  }
+  std::size_t count() const { return count_; }
+  bool differs() const { return differs_; }
+
+ private:
+  std::span<const DesignStitch> listed_;
+  std::size_t count_ = 0;
+  bool differs_ = false;
+};
+
+const char* check_drawn_stitches(const Conversion& conversion) {
+  if (conversion.refusal != Refusal::none) return nullptr;
+  const ByteSpan image = conversion.file.embedded_pec_image();
+  const std::size_t count = list_design_stitches(image, {});
+  std::vector<DesignStitch> listed(std::min<std::size_t>(count, 1u << 20));
+  if (list_design_stitches(image, listed) != count) return "the stitches are counted otherwise the second time";
+  CountingVisitor visitor(listed);
+  if (visit_design_stitches(image, visitor) != count || visitor.count() != count) {
+    return "the visit gives another number of stitches than the list";
+  }
+  if (count <= listed.size() && visitor.differs()) return "the visit gives other stitches than the list";
+  for (std::size_t block = 0; block < conversion.facts.color_blocks; ++block) {
+    if (design_color_index(image, block) < 0) return "a color block of the design has no color index";
+  }
+  return nullptr;
+}
+
 const char* check_conversion_steps(ByteSpan pec, std::string_view design_name, const std::vector<Step>& steps) {
   Memory& memory = system::heap_memory();
   const Conversion whole = convert_pec_bytes(pec, design_name, memory);
@@ -159,7 +223,12 @@ const char* check_conversion_steps(ByteSpan pec, std::string_view design_name, c
       return "a second finish was not refused";
     }
   }
-  return nullptr;
+  // A reason concerns the output only where a PES file was on its way.
+  if (concerns_output(first.refusal) && first.refusal != Refusal::none &&
+      first.refusal != Refusal::output_unwritable && first.refusal != Refusal::output_replaces_input) {
+    return "a conversion in memory refused for the output's sake";
+  }
+  return check_drawn_stitches(whole);
 }
 
 }  // namespace
@@ -201,7 +270,8 @@ const char* check_steps(const std::uint8_t* data, std::size_t size) {
 
   const DesignName name = design_name_of_unicode_path(path);
   if (name.text().size() > DesignName::kMaxLength) return "the design name is longer than a header holds";
-  return check_conversion_steps(pec, name.text(), steps_of(code));
+  if (const char* fault = check_conversion_steps(pec, name.text(), steps_of(code))) return fault;
+  return check_two_turns(pec);
 }
 
 }  // namespace naldrix::fuzzing

@@ -35,8 +35,10 @@ std::vector<std::uint8_t> steps_input(std::string_view path, const std::vector<S
 // from the path hold together (the output's stem, the design name's span,
 // a *.pes name, the same for the path as wide text), and the steps convert
 // as convert_pec_bytes does under the design name when each half is made
-// once and then finish called, else are refused as out of order. nullptr
-// when it holds, else what failed.
+// once and then finish called, else are refused as out of order; the
+// stitches drawn of a converted design agree; two quarter turns at once
+// give what the plain turn gives twice. nullptr when it holds, else what
+// failed.
 const char* check_steps(const std::uint8_t* data, std::size_t size);
 
 }  // namespace naldrix::fuzzing
