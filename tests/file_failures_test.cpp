@@ -122,7 +122,7 @@ constexpr Cause kOutputCauses[] = {
 constexpr Cause kInputCauses[] = {
     {"open", EACCES, Refusal::input_permission_denied},
     {"open", ENAMETOOLONG, Refusal::input_name_too_long},
-    {"open", EIO, Refusal::input_io_error},
+    {"open", EIO, Refusal::input_unreadable},
     {"read", EIO, Refusal::input_io_error},
     {"change", 0, Refusal::input_changed},
     {"open", ENOENT, Refusal::input_unreadable},
@@ -149,6 +149,19 @@ TEST(FileFailures, EachCauseOfTheSystemHasItsOwnReasonInTheBatchSummary) {
       }
       EXPECT_EQ(testing::read_file(dir / "d.pes"), kOldFile) << what;
       EXPECT_EQ(testing::names_in(dir.path()), (std::vector<std::string>{"d.pec", "d.pes"})) << what;
+      // naldrix says only its result code, as it always has: -3, or -6 for
+      // an input that fails while it is read.
+      const testing::ProcessResult single = testing::run_process(
+          NALDRIX_EXE, {(dir / "d.pec").string()}, options_with({cause.call, cause.error, faulty.string()}));
+      EXPECT_EQ(single.exit_code, 0) << what;
+      const std::string error_line =
+          "naldrix afgebroken met fout #" + std::to_string(static_cast<int>(result_code_of(cause.refusal))) + "\n";
+      EXPECT_NE(single.output.find(error_line), std::string::npos) << what << "\n" << single.output;
+      EXPECT_EQ(result_code_of(cause.refusal),
+                cause.refusal == Refusal::input_changed || cause.refusal == Refusal::input_io_error ? kResultNotConvertible
+                                                                                                    : kResultFileError)
+          << what;
+      EXPECT_EQ(testing::read_file(dir / "d.pes"), kOldFile) << what;
     }
   }
 }

@@ -18,7 +18,8 @@ using SystemError = std::uint32_t;
 Refusal output_refusal_of(SystemError error);
 
 // A failure to open the input (which gives input_unreadable where the
-// error says nothing more).
+// error says nothing more; an error of the disk too, as a file that cannot
+// be opened gives -3 where one that fails while it is read gives -6).
 Refusal open_refusal_of(SystemError error);
 
 // A failure while the opened input is read.

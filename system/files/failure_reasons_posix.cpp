@@ -34,8 +34,6 @@ Refusal open_refusal_of(SystemError error) {
       return Refusal::input_permission_denied;
     case ENAMETOOLONG:
       return Refusal::input_name_too_long;
-    case EIO:
-      return Refusal::input_io_error;
     default:
       return Refusal::input_unreadable;
   }

@@ -51,7 +51,6 @@ Refusal output_refusal_of(SystemError error) {
 }
 
 Refusal open_refusal_of(SystemError error) {
-  if (is_device_error(error)) return Refusal::input_io_error;
   switch (error) {
     case ERROR_ACCESS_DENIED:
       return Refusal::input_permission_denied;

@@ -22,7 +22,8 @@ namespace naldrix::system {
 // is refused by its name). Refuses with input_unreadable for a device, a
 // FIFO, a socket, a folder or what is not there, with the system's reason
 // where it says why the file cannot be opened or read
-// (input_permission_denied, input_name_too_long, input_io_error), with
+// (input_permission_denied, input_name_too_long; input_io_error for an error
+// of the disk while it is read), with
 // file_too_large when it holds more than `max_size` bytes, with
 // input_changed when its size or time of writing changes while it is read,
 // with read_incomplete when it ends before its size without changing, and
