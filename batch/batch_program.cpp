@@ -58,6 +58,18 @@ int overview_error(std::string_view why, const system::NativePath& page) {
   return kExitCommandLine;
 }
 
+int overview_refused(const Texts& texts, const system::NativePath& page, Refusal refusal) {
+  std::string message = "naldrix-batch: ";
+  message += texts.overview_failed;
+  message += ": ";
+  message += system::display_text(page);
+  message += ": ";
+  message += texts.overview_reason_text(refusal);
+  message += '\n';
+  system::write_error_output(message);
+  return kExitCommandLine;
+}
+
 bool is_an_input(const Collection& collection, const system::NativePath& page) {
   const auto identity = system::identity_of(page);
   const std::vector<system::FileIdentity> inputs = input_identities(collection);
@@ -103,6 +115,13 @@ int run(const Texts& texts, const Options& options) {
   if (options.overview && !is_page_name(page)) return overview_error(texts.overview_not_html, page);
   const Collection collection = find_designs(options.inputs, page);
   if (options.overview && is_an_input(collection, page)) return overview_error(texts.overview_is_input, page);
+  // A page that cannot take its place (a folder there, a protected file) is
+  // refused before any design is converted.
+  if (options.overview) {
+    if (const Refusal refusal = system::check_replacing(page, {}); refusal != Refusal::none) {
+      return overview_refused(texts, page, refusal);
+    }
+  }
   const std::size_t stale_files_removed = remove_stale_files(collection, options.dry_run);
 
   const ConvertSettings settings{options.keep_existing, options.dry_run, options.overview.has_value()};
@@ -117,11 +136,13 @@ int run(const Texts& texts, const Options& options) {
   }
   WorkObserver& observer = progress_and_cards ? static_cast<WorkObserver&>(*progress_and_cards) : progress;
   const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
-  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer);
+  FullDisks full_disks;
+  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer, full_disks);
   progress.close();
   if (!options.dry_run) flush_written_folders(collection, results);
 
-  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed};
+  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,
+                   full_disks.found_at()};
   const std::size_t width = system::terminal_width();
   system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);

@@ -107,6 +107,10 @@ std::string summary_text(const Texts& texts, const RunReport& report, std::size_
     add_count(text, "  ", dry ? texts.stale_files_to_remove : texts.stale_files_removed, report.stale_files_removed);
   }
   if (report.interrupted) text += laid_out({}, texts.interrupted, 2, width);
+  for (const system::NativePath& folder : report.full_disks) {
+    text += laid_out("  " + std::string(texts.disk_full) + ": " + system::display_text(folder) + ":",
+                     texts.disk_full_why, 4, width);
+  }
   add_list(text, dry ? texts.warned_files_dry : texts.warned_files, file_lines(texts, report, written_with_warning, width), width);
   add_file_list(text, texts, report, Outcome::refused, texts.refused_files, width);
   add_file_list(text, texts, report, Outcome::unreadable, texts.unreadable_files, width);
@@ -124,7 +128,9 @@ std::string summary_text(const Texts& texts, const RunReport& report, std::size_
 }
 
 int exit_status(const RunReport& report) {
-  if (report.interrupted || !report.collection.unreadable_folders.empty()) return kExitSomeFailed;
+  if (report.interrupted || !report.collection.unreadable_folders.empty() || !report.full_disks.empty()) {
+    return kExitSomeFailed;
+  }
   for (const DesignResult& result : report.results) {
     if (result.outcome != Outcome::written && result.outcome != Outcome::kept) return kExitSomeFailed;
   }

@@ -38,6 +38,36 @@ std::string_view dutch_reason(Refusal refusal) {
     case Refusal::output_protected: return "op de plaats van het PES-bestand staat een beveiligd bestand (alleen-lezen)";
     case Refusal::out_of_memory: return "er was niet genoeg geheugen";
     case Refusal::out_of_order: return "de omzetting liep in de verkeerde volgorde (een fout in het programma)";
+    // Why the system would not write or read a file, and what the user can do.
+    case Refusal::output_disk_full:
+      return "de schijf (of uw quotum erop) is vol: maak ruimte vrij en probeer het opnieuw";
+    case Refusal::output_permission_denied:
+      return "u mag hier niet schrijven: vraag de eigenaar van de map of het bestand om toestemming, of kies een "
+             "map van uzelf";
+    case Refusal::output_read_only_file_system:
+      return "de map staat op een schijf die alleen gelezen kan worden: kopieer het bestand naar een beschrijfbare "
+             "schijf of maak de schijf beschrijfbaar";
+    case Refusal::output_too_large:
+      return "het bestand wordt groter dan het bestandssysteem of de limiet voor bestandsgrootte (ulimit -f) toestaat: "
+             "verhoog de limiet of kies een andere schijf";
+    case Refusal::output_name_too_long:
+      return "de naam of het pad van het nieuwe bestand is te lang voor het systeem: geef het ontwerp een kortere naam "
+             "of zet het in een minder diepe map";
+    case Refusal::output_io_error:
+      return "de schijf meldde een fout bij het schrijven: controleer de schijf en probeer het opnieuw";
+    case Refusal::output_not_a_file:
+      return "op de plaats van het nieuwe bestand staat een map, pijp, apparaat of socket, die blijft staan: "
+             "verplaats die of geef die een andere naam";
+    case Refusal::input_permission_denied:
+      return "u mag het bestand niet lezen: vraag de eigenaar om leesrechten";
+    case Refusal::input_name_too_long:
+      return "de naam of het pad van het bestand is te lang voor het systeem: geef het een kortere naam of zet het in "
+             "een minder diepe map";
+    case Refusal::input_changed:
+      return "het bestand veranderde terwijl het gelezen werd: wacht tot het programma dat het schrijft klaar is en "
+             "probeer het opnieuw";
+    case Refusal::input_io_error:
+      return "de schijf meldde een fout bij het lezen: controleer de schijf of kopieer het bestand opnieuw";
   }
   return "onbekende reden";
 }
@@ -47,6 +77,10 @@ std::string_view dutch_overview_reason(Refusal refusal) {
     case Refusal::output_replaces_input: return "het overzicht zou een invoerbestand vervangen";
     case Refusal::output_unwritable: return "het overzicht kan niet gemaakt of geschreven worden";
     case Refusal::output_protected: return "op de plaats van het overzicht staat een beveiligd bestand (alleen-lezen)";
+    // With the system's reasons, one block for the catalogs.
+    case Refusal::output_not_a_file:
+      return "op de plaats van het overzicht staat een map, pijp, apparaat of socket, die blijft staan: kies een "
+             "andere naam voor het overzicht";
     default: return dutch_reason(refusal);
   }
 }
@@ -79,6 +113,31 @@ std::string_view english_reason(Refusal refusal) {
     case Refusal::output_protected: return "a protected (read-only) file is in the PES file's place";
     case Refusal::out_of_memory: return "there was not enough memory";
     case Refusal::out_of_order: return "the conversion ran out of order (a fault of the program)";
+    // Why the system would not write or read a file, and what the user can do.
+    case Refusal::output_disk_full: return "the disk (or your quota on it) is full: free some space and try again";
+    case Refusal::output_permission_denied:
+      return "you may not write here: ask the owner of the folder or the file for permission, or choose a folder of "
+             "your own";
+    case Refusal::output_read_only_file_system:
+      return "the folder is on a disk that can only be read: copy the file to a writable disk or make the disk "
+             "writable";
+    case Refusal::output_too_large:
+      return "the file would be larger than the file system or the file-size limit (ulimit -f) allows: raise the "
+             "limit or choose another disk";
+    case Refusal::output_name_too_long:
+      return "the new file's name or path is too long for the system: give the design a shorter name or put it in a "
+             "less deep folder";
+    case Refusal::output_io_error: return "the disk reported an error while writing: check the disk and try again";
+    case Refusal::output_not_a_file:
+      return "a folder, pipe, device or socket is in the new file's place and is left alone: move or rename it";
+    case Refusal::input_permission_denied: return "you may not read the file: ask its owner for permission to read it";
+    case Refusal::input_name_too_long:
+      return "the file's name or path is too long for the system: give it a shorter name or put it in a less deep "
+             "folder";
+    case Refusal::input_changed:
+      return "the file changed while it was read: wait until the program that writes it is done and try again";
+    case Refusal::input_io_error:
+      return "the disk reported an error while reading: check the disk or copy the file again";
   }
   return "unknown reason";
 }
@@ -88,6 +147,10 @@ std::string_view english_overview_reason(Refusal refusal) {
     case Refusal::output_replaces_input: return "the overview would replace an input file";
     case Refusal::output_unwritable: return "the overview cannot be made or written";
     case Refusal::output_protected: return "a protected (read-only) file is in the overview's place";
+    // With the system's reasons, one block for the catalogs.
+    case Refusal::output_not_a_file:
+      return "a folder, pipe, device or socket is in the overview's place and is left alone: choose another name "
+             "for the overview";
     default: return english_reason(refusal);
   }
 }
@@ -164,6 +227,10 @@ constexpr Texts kDutch = {
     .stale_files_to_remove = "achtergebleven tijdelijke bestanden, te verwijderen",
     .stale_files = "Achtergebleven tijdelijke bestanden, die een echte run verwijdert:",
     .interrupted = "onderbroken: geen nieuwe bestanden meer begonnen",
+    // A full disk (with the system's reasons, one block for the catalogs).
+    .disk_full = "schijf vol",
+    .disk_full_why = "op dat bestandssysteem zijn geen nieuwe bestanden meer begonnen; maak ruimte vrij en voer de "
+                     "opdracht opnieuw uit met --keep-existing om de rest om te zetten",
     .refused_files = "Geweigerde bestanden:",
     .with_warning = ", met waarschuwing",
     .warned_files = "Geschreven met waarschuwing (de steken gaan buiten de grootte die het bestand opgeeft):",
@@ -232,6 +299,10 @@ constexpr Texts kEnglish = {
     .stale_files_to_remove = "stale temporary files, to be removed",
     .stale_files = "Stale temporary files, which a real run removes:",
     .interrupted = "interrupted: no new files were started",
+    // A full disk (with the system's reasons, one block for the catalogs).
+    .disk_full = "disk full",
+    .disk_full_why = "no new files were started on that file system; free some space and run the command again "
+                     "with --keep-existing to convert the rest",
     .refused_files = "Refused files:",
     .with_warning = ", with a warning",
     .warned_files = "Written with a warning (the stitches go beyond the size that the file gives):",

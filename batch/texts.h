@@ -59,6 +59,8 @@ struct Texts {
   std::string_view stale_files_to_remove;  // in a dry run
   std::string_view stale_files;            // heading of their list, in a dry run
   std::string_view interrupted;
+  std::string_view disk_full;      // followed by ": ", the folder where it was found and ":"
+  std::string_view disk_full_why;  // what became of the rest, and what to do
   std::string_view refused_files;
   std::string_view with_warning;    // after "geschreven" or "zou schrijven": ", met waarschuwing"
   std::string_view warned_files;    // heading of their list

@@ -6,6 +6,22 @@ namespace naldrix::thumbnailer {
 
 namespace {
 
+// The file layer's reasons, as the batch program gives them, but for what
+// stands in OUTPUT's place, which the thumbnailer refuses also as a link.
+std::string_view dutch_cause(Refusal refusal) {
+  if (refusal == Refusal::output_not_a_file) {
+    return "daar staat geen gewoon bestand maar een koppeling, map, pijp, apparaat of socket, die blijft staan";
+  }
+  return batch::texts_in(batch::Language::dutch).reason_text(refusal);
+}
+
+std::string_view english_cause(Refusal refusal) {
+  if (refusal == Refusal::output_not_a_file) {
+    return "a link, folder, pipe, device or socket stands there instead of a plain file and is left alone";
+  }
+  return batch::texts_in(batch::Language::english).reason_text(refusal);
+}
+
 constexpr Texts kDutch = {
     "Gebruik: naldrix-thumbnailer -s GROOTTE INVOER UITVOER\n"
     "Tekent het borduurpatroon INVOER (een PEC- of PES-bestand, pad of file://-URI) als PNG-bestand\n"
@@ -15,8 +31,10 @@ constexpr Texts kDutch = {
     "naldrix-thumbnailer: invoer en uitvoer moeten lokale bestanden zijn\n",
     "kan niet worden gelezen",
     "is geen leesbaar borduurpatroon",
+    "zou veel te lang duren om te tekenen (lange steken over het hele plaatje, vele malen)",
     "kan niet worden geschreven",
     "kon niet als PNG worden gemaakt",
+    dutch_cause,
 };
 
 constexpr Texts kEnglish = {
@@ -28,8 +46,10 @@ constexpr Texts kEnglish = {
     "naldrix-thumbnailer: the input and the output must be local files\n",
     "cannot be read",
     "is no readable embroidery design",
+    "would take far too long to draw (long stitches across the whole picture, many times over)",
     "cannot be written",
     "could not be made into a PNG file",
+    english_cause,
 };
 
 }  // namespace

@@ -62,8 +62,6 @@ class TurnedImageWriter {
   // and height exchanged for an odd number of turns.
   TurnedImageWriter(const PecView& image, int turns, Memory& memory);
 
-  std::size_t pos() const { return pos_; }
-
   void put(ByteSpan bytes) {
     if (!ok_ || (bytes.size() > block_.size() - pos_ && !grow(bytes.size()))) return;
     if (!bytes.empty()) std::memcpy(block_.data() + pos_, bytes.data(), bytes.size());

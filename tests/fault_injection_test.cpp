@@ -20,6 +20,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
+#include "tests/support/tiny_file_system.h"
 #include "tests/support/refusal_name.h"
 #include "tests/support/sanitizers.h"
 
@@ -93,41 +94,7 @@ TEST(FaultInjection, AWriteThatFailsPartWayLeavesNoFileAndKeepsTheOldOne) {
   }
 }
 
-// A tmpfs of its own, mounted for the test and detached at its end.
-class TinyFileSystem {
- public:
-  TinyFileSystem(const fs::path& where, const std::string& size) : where_(where) {
-    fs::create_directory(where_);
-    const std::string options = "size=" + size + ",mode=0700";
-    mounted_ = mount("naldrix-test", where_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-  }
-  ~TinyFileSystem() {
-    if (mounted_) umount2(where_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
-  // Fills the file system with a file of its own, then frees `spare` bytes.
-  void fill_leaving(off_t spare) const {
-    const fs::path filler = where_ / ".filler";
-    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::vector<char> chunk(4096, 'x');
-    off_t size = 0;
-    for (;;) {
-      const ssize_t n = write(fd, chunk.data(), chunk.size());
-      if (n <= 0) break;
-      size += n;
-    }
-    ASSERT_EQ(errno, ENOSPC);
-    ASSERT_EQ(ftruncate(fd, size > spare ? size - spare : 0), 0);
-    close(fd);
-  }
-  void empty_filler() const { fs::remove(where_ / ".filler"); }
-
- private:
-  fs::path where_;
-  bool mounted_ = false;
-};
+using testing::TinyFileSystem;
 
 // Converts `design` on a file system of `size` that is full but for each
 // of `spares` bytes in turn: -3, no file left, an old one kept; with the room
@@ -143,7 +110,7 @@ void expect_full_file_system_fails(const Bytes& design, const std::string& size,
   for (const bool with_old_pes : {false, true}) {
     if (with_old_pes) testing::write_file(dir / "tiny" / "flower.pes", kOldPes);
     for (const off_t spare : spares) {
-      tiny.fill_leaving(spare);
+      ASSERT_TRUE(tiny.fill_leaving(spare));
       const std::string what = "spare " + std::to_string(spare) + (with_old_pes ? ", old file" : "");
       EXPECT_EQ(testing::convert_file(input).result, kResultFileError) << what;
       tiny.empty_filler();

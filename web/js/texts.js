@@ -150,6 +150,18 @@ window.Naldrix = Naldrix;
       "refusal-15": "Het PES-bestand is beveiligd en kon niet worden vervangen.",
       "refusal-16": "Er was niet genoeg geheugen om dit ontwerp om te zetten; wis de lijst en probeer het opnieuw.",
       "refusal-17": "Er ging iets mis in de omzetting zelf; probeer het opnieuw.",
+      // Why the system would not write or read a file, and what the user can do.
+      "refusal-18": "De schijf (of uw quotum erop) is vol: maak ruimte vrij en zet het ontwerp opnieuw om.",
+      "refusal-19": "U mag hier niet schrijven: vraag de eigenaar om toestemming, of kies een map van uzelf.",
+      "refusal-20": "De map staat op een schijf die alleen gelezen kan worden: kies een beschrijfbare schijf.",
+      "refusal-21": "Het bestand wordt groter dan het bestandssysteem toestaat: kies een andere schijf.",
+      "refusal-22": "De naam of het pad van het nieuwe bestand is te lang: geef het ontwerp een kortere naam.",
+      "refusal-23": "De schijf meldde een fout bij het schrijven: controleer de schijf en probeer het opnieuw.",
+      "refusal-24": "Op de plaats van het nieuwe bestand staat een map of iets anders dan een bestand: verplaats het of geef het een andere naam.",
+      "refusal-25": "U mag dit bestand niet lezen: vraag de eigenaar om leesrechten en kies het opnieuw.",
+      "refusal-26": "De naam of het pad van het bestand is te lang: geef het een kortere naam en kies het opnieuw.",
+      "refusal-27": "Het bestand is veranderd of weggehaald nadat het gekozen werd: kies het opnieuw.",
+      "refusal-28": "De schijf meldde een fout bij het lezen: controleer de schijf of kopieer het bestand opnieuw.",
     },
     en: {
       "empty": "",
@@ -250,6 +262,18 @@ window.Naldrix = Naldrix;
       "refusal-15": "The PES file is protected and could not be replaced.",
       "refusal-16": "There was not enough memory to convert this design; clear the list and try again.",
       "refusal-17": "Something went wrong inside the conversion itself; try again.",
+      // Why the system would not write or read a file, and what the user can do.
+      "refusal-18": "The disk (or your quota on it) is full: free some space and convert the design again.",
+      "refusal-19": "You may not write here: ask the owner for permission, or choose a folder of your own.",
+      "refusal-20": "The folder is on a disk that can only be read: choose a writable disk.",
+      "refusal-21": "The file would be larger than the file system allows: choose another disk.",
+      "refusal-22": "The new file's name or path is too long: give the design a shorter name.",
+      "refusal-23": "The disk reported an error while writing: check the disk and try again.",
+      "refusal-24": "A folder or something else that is not a file is in the new file's place: move or rename it.",
+      "refusal-25": "You may not read this file: ask its owner for permission to read it and choose it again.",
+      "refusal-26": "The file's name or path is too long: give it a shorter name and choose it again.",
+      "refusal-27": "The file changed or was removed after it was chosen: choose it again.",
+      "refusal-28": "The disk reported an error while reading: check the disk or copy the file again.",
     },
   };
 
