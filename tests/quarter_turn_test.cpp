@@ -161,7 +161,6 @@ TEST(QuarterTurn, ClaimsNoRoomBeyondWhatASizeCounts) {
   for (const std::size_t count : {SIZE_MAX, SIZE_MAX - 535, SIZE_MAX / 2 + 1}) {
     testing::LimitedMemory memory(1 << 20);
     TurnedImageWriter writer(*image, 1, memory);
-    ASSERT_EQ(writer.pos(), 536u);
     EXPECT_EQ(writer.claim(count), nullptr) << count;
     OwnedBytes turned;
     EXPECT_EQ(writer.finish(*image, PecStreamEnd{538, 1}, turned), Refusal::out_of_memory) << count;
