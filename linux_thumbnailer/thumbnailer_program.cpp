@@ -11,17 +11,21 @@
 #include "render/design_picture.h"
 #include "system/console/console.h"
 #include "system/files/files.h"
+#include "system/locale/preferred_languages.h"
 #include "system/memory/heap_memory.h"
+#include "texts/texts.h"
 #include "linux_thumbnailer/command_line.h"
 #include "linux_thumbnailer/png_image.h"
-#include "linux_thumbnailer/texts.h"
 
 namespace naldrix::thumbnailer {
 
 namespace {
 
-int fail(const std::string& path, std::string_view what) {
-  system::write_error_output("naldrix-thumbnailer: " + system::display_text(path) + ": " + std::string(what) + "\n");
+using texts::Message;
+
+int fail(const texts::Texts& texts, const std::string& path, Message problem) {
+  system::write_error_output(
+      texts(Message::thumbnailer_file_error, {{"file", system::display_text(path)}, {"problem", texts(problem)}}));
   return 1;
 }
 
@@ -73,10 +77,10 @@ Refusal draw_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, s
 }  // namespace
 
 int run_thumbnailer(const std::vector<std::string>& arguments) {
-  const Texts& texts = thumbnailer_texts();
+  const texts::Texts& texts = texts::Texts::in(texts::language_of(system::preferred_languages()));
   const ParsedCommandLine parsed = parse_command_line(arguments);
   if (parsed.help) {
-    system::write_output(texts.usage);
+    system::write_output(texts(Message::thumbnailer_usage));
     return 0;
   }
   if (parsed.version) {
@@ -85,9 +89,9 @@ int run_thumbnailer(const std::vector<std::string>& arguments) {
   }
   if (!parsed.request) {
     if (parsed.bad_size) {
-      system::write_error_output(std::string(texts.bad_size) + std::to_string(kMaxPictureSide) + "\n");
+      system::write_error_output(texts(Message::thumbnailer_bad_size, {{"largest", std::to_string(kMaxPictureSide)}}));
     } else {
-      system::write_error_output(parsed.bad_input ? texts.bad_input : texts.bad_command_line);
+      system::write_error_output(texts(parsed.bad_input ? Message::thumbnailer_bad_input : Message::thumbnailer_bad_command_line));
     }
     return 2;
   }
@@ -96,18 +100,18 @@ int run_thumbnailer(const std::vector<std::string>& arguments) {
   OwnedBytes design;
   system::FileIdentity identity{};
   if (system::read_whole_file(request.input, kMaxPictureFileSize, memory, design, identity) != Refusal::none) {
-    return fail(request.input, texts.unreadable);
+    return fail(texts, request.input, Message::thumbnailer_unreadable);
   }
   std::vector<std::uint8_t> rgba;
   if (draw_picture(design.bytes(), request.size, memory, rgba) != Refusal::none) {
-    return fail(request.input, texts.no_design);
+    return fail(texts, request.input, Message::thumbnailer_no_design);
   }
   const std::vector<std::uint8_t> png = png_of_rgba(ByteSpan(rgba), request.size, request.size);
-  if (png.empty()) return fail(request.output, texts.no_png);
+  if (png.empty()) return fail(texts, request.output, Message::thumbnailer_no_png);
   const std::array<ByteSpan, 1> parts = {ByteSpan(png)};
   const std::array<system::FileIdentity, 1> inputs = {identity};
   if (system::write_file_replacing(request.output, parts, inputs) != Refusal::none) {
-    return fail(request.output, texts.unwritable);
+    return fail(texts, request.output, Message::thumbnailer_unwritable);
   }
   return 0;
 }
