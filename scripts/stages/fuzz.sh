@@ -16,7 +16,7 @@ seconds="${FUZZ_SECONDS:-120}"
 picture_seconds="${FUZZ_PICTURE_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
-scripts/setup.sh clang libclang-rt-14-dev cmake ninja-build libgtest-dev libspng-dev pkgconf
+scripts/setup.sh clang libclang-rt-14-dev cmake ninja-build libgtest-dev libspng-dev pkgconf python3 gettext
 cmake --preset fuzz
 cmake --build --preset fuzz
 
