@@ -365,7 +365,7 @@ test("a file over 2 GiB is refused unread, as too large, with the program's erro
   const card = t.cardOf(page, "reus.pec");
   assert.equal(await card.locator(".error-line").textContent(), errorLine);
   assert.equal(await card.getAttribute("data-refusal"), "10");
-  assert.equal(await card.locator(".explanation").textContent(), "Het bestand is groter dan een PEC-bestand kan zijn.");
+  assert.equal(await card.locator(".explanation").textContent(), "Het bestand is groter dan een PEC-bestand kan zijn (2 GiB).");
   assert.equal(await card.locator("a.download").count(), 0);
   await t.closePage(page);
   fs.rmSync(file);
