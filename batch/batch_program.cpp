@@ -52,6 +52,16 @@ int overview_error(const Texts& texts, std::string_view why, const system::Nativ
   return kExitCommandLine;
 }
 
+// "naldrix-batch: overzicht NIET geschreven: PAGE: reason".
+int overview_refused(const Texts& texts, const system::NativePath& page, Refusal refusal) {
+  const std::string line = texts(Message::batch_overview_failed, {{"file", system::display_text(page)}});
+  std::string message =
+      texts(Message::batch_error, {{"error", line + " " + std::string(overview_reason_text(texts, refusal))}});
+  message += '\n';
+  system::write_error_output(message);
+  return kExitCommandLine;
+}
+
 bool is_an_input(const Collection& collection, const system::NativePath& page) {
   const auto identity = system::identity_of(page);
   const std::vector<system::FileIdentity> inputs = input_identities(collection);
@@ -95,6 +105,13 @@ int run(const Texts& texts, const Options& options) {
   if (options.overview && !is_page_name(page)) return overview_error(texts, texts(Message::batch_overview_not_html), page);
   const Collection collection = find_designs(options.inputs, page);
   if (options.overview && is_an_input(collection, page)) return overview_error(texts, texts(Message::batch_overview_replaces_input), page);
+  // A page that cannot take its place (a folder there, a protected file) is
+  // refused before any design is converted.
+  if (options.overview) {
+    if (const Refusal refusal = system::check_replacing(page, {}); refusal != Refusal::none) {
+      return overview_refused(texts, page, refusal);
+    }
+  }
   const std::size_t stale_files_removed = remove_stale_files(collection, options.dry_run);
 
   const ConvertSettings settings{options.keep_existing, options.dry_run, options.overview.has_value()};
@@ -109,11 +126,13 @@ int run(const Texts& texts, const Options& options) {
   }
   WorkObserver& observer = progress_and_cards ? static_cast<WorkObserver&>(*progress_and_cards) : progress;
   const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
-  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer);
+  FullDisks full_disks;
+  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer, full_disks);
   progress.close();
   if (!options.dry_run) flush_written_folders(collection, results);
 
-  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed};
+  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,
+                   full_disks.found_at()};
   const std::size_t width = system::terminal_width();
   system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);

@@ -109,6 +109,10 @@ std::string summary_text(const Texts& texts, const RunReport& report, std::size_
               report.stale_files_removed);
   }
   if (report.interrupted) text += laid_out({}, texts(Message::batch_interrupted), 2, width);
+  for (const system::NativePath& folder : report.full_disks) {
+    text += laid_out("  " + texts(Message::batch_disk_full, {{"folder", system::display_text(folder)}}),
+                     texts(Message::batch_disk_full_why), 4, width);
+  }
   add_list(text, texts(dry ? Message::batch_warned_files_dry : Message::batch_warned_files),
            file_lines(texts, report, written_with_warning, width), width);
   add_file_list(text, texts, report, Outcome::refused, Message::batch_refused_files, width);
@@ -127,7 +131,9 @@ std::string summary_text(const Texts& texts, const RunReport& report, std::size_
 }
 
 int exit_status(const RunReport& report) {
-  if (report.interrupted || !report.collection.unreadable_folders.empty()) return kExitSomeFailed;
+  if (report.interrupted || !report.collection.unreadable_folders.empty() || !report.full_disks.empty()) {
+    return kExitSomeFailed;
+  }
   for (const DesignResult& result : report.results) {
     if (result.outcome != Outcome::written && result.outcome != Outcome::kept) return kExitSomeFailed;
   }

@@ -35,6 +35,8 @@ struct RunReport {
   bool dry_run = false;
   bool interrupted = false;
   std::size_t stale_files_removed = 0;  // in a dry run: those that would be
+  // Where the run found a file system full (FullDisks::found_at).
+  std::vector<system::NativePath> full_disks = {};
 };
 
 // The summary, its prose laid out for a terminal `width` columns wide (0:

@@ -43,6 +43,7 @@ std::string_view overview_reason_text(const Texts& texts, Refusal refusal) {
     case Refusal::output_replaces_input: return texts(Message::batch_overview_replaces_input);
     case Refusal::output_unwritable: return texts(Message::batch_overview_unwritable);
     case Refusal::output_protected: return texts(Message::batch_overview_protected);
+    case Refusal::output_not_a_file: return texts(Message::batch_overview_not_a_file);
     default: return reason_text(texts, refusal);
   }
 }

@@ -218,5 +218,25 @@ TEST(Thumbnailer, SaysWhatIsWrongInTheLanguageOfItsEnvironment) {
   }
 }
 
+// A design whose lines would take far longer to draw than any real
+// design's is refused with the reason that the man page names, not as no
+// design; a design it can draw is drawn.
+TEST(Thumbnailer, NamesItsOwnReasonForADesignTooHeavyToDraw) {
+  testing::TempDir dir;
+  testing::PecBuilder builder;
+  builder.size(2000, 2000);
+  for (int i = 0; i < 450'000; ++i) builder.stitch(i % 2 == 0 ? 2000 : -2000, i % 4 < 2 ? 2000 : -2000);
+  testing::write_file(dir / "heavy.pec", builder.build());
+  testing::ProcessOptions options;
+  options.with_error_output = true;
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+  const testing::ProcessResult run = testing::run_process(
+      NALDRIX_THUMBNAILER_EXE, {"-s", "512", (dir / "heavy.pec").string(), (dir / "heavy.png").string()}, options);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "naldrix-thumbnailer: " + (dir / "heavy.pec").string() +
+                            ": zou veel te lang duren om te tekenen (lange steken over het hele plaatje, vele malen)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "heavy.png"));
+}
+
 }  // namespace
 }  // namespace naldrix

@@ -1,6 +1,6 @@
 # The resources of a Windows exe (icon, version, manifest), made from the
-# templates in app/windows with the project's version: 1.1 is file version
-# 1.1.0.0.
+# templates in app/windows with the project's version, whose file version
+# has two zeros added (MAJOR.MINOR.0.0).
 #
 #   naldrix_windows_resources(TARGET NAME DESCRIPTION)
 #

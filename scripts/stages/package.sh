@@ -76,7 +76,7 @@ check "cpack writes $deb" test -f "$deb"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 expected="./usr/bin/naldrix ./usr/bin/naldrix-batch ./usr/bin/naldrix-thumbnailer \
 ./usr/share/applications/naldrix-convert.desktop ./usr/share/doc/naldrix/README.md ./usr/share/doc/naldrix/changelog.gz \
-./usr/share/doc/naldrix/copyright ./usr/share/man/man1/naldrix-batch.1.gz ./usr/share/man/man1/naldrix-thumbnailer.1.gz \
+./usr/share/doc/naldrix/copyright ./usr/share/lintian/overrides/naldrix ./usr/share/man/man1/naldrix-batch.1.gz ./usr/share/man/man1/naldrix-thumbnailer.1.gz \
 ./usr/share/man/man1/naldrix.1.gz ./usr/share/mime/packages/naldrix.xml ./usr/share/thumbnailers/naldrix.thumbnailer "
 check "the package holds the programs, the man pages, the documents and the desktop's files" \
   test "$contents" = "$expected"
@@ -91,6 +91,11 @@ check "every description line fits 80 columns" bash -c '! dpkg-deb -f "$1" Descr
 lintian "$deb" >"$work/lintian.log" 2>"$work/lintian.err" || true
 check "lintian reports no error and no warning" test ! -s "$work/lintian.log"
 [ -s "$work/lintian.log" ] && cat "$work/lintian.log"
+# The programs are built with Debian's hardening flags (fortified calls,
+# relro, -z now): lintian's pedantic look finds no hardening tag.
+lintian --pedantic --display-info "$deb" >"$work/lintian-pedantic.log" 2>&1 || true
+check "lintian --pedantic reports no hardening tag" bash -c '! grep -q "hardening-" "$1"' _ "$work/lintian-pedantic.log"
+grep "hardening-" "$work/lintian-pedantic.log" || true
 check "the programs in the package are stripped" bash -c \
   'dpkg-deb -x "$1" "$2/unpacked" && ! file "$2"/unpacked/usr/bin/* | grep -qv ", stripped"' _ "$deb" "$work"
 check "Maintainer and Description are set" test -n "$(field Maintainer)" -a -n "$(field Description)"

@@ -68,6 +68,19 @@ for dll in naldrix-thumbnails:"gdi32.dll kernel32.dll msvcrt.dll " \
     exit 1
   fi
 done
+# Every program and DLL asks for ASLR (DYNAMIC_BASE, 0x40) with 64-bit
+# entropy (HIGH_ENTROPY_VA, 0x20) and DEP (NX_COMPAT, 0x100) in its PE
+# header, as the build asks the linker whatever its defaults.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_build/CMakeCache.txt")
+for file in "$windows_build/naldrix.exe" "$windows_build/naldrix-batch.exe" "$windows_build/naldrix-setup.exe" \
+  "$windows_build/explorer/naldrix-thumbnails-$version.dll" "$windows_build/explorer/naldrix-menu-$version.dll"; do
+  flags=$(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^DllCharacteristics[[:space:]]*//p')
+  if [ -z "$flags" ] || [ $(( 0x$flags & 0x160 )) -ne $(( 0x160 )) ]; then
+    echo "$file lacks ASLR, high-entropy ASLR or DEP in its PE header: DllCharacteristics ${flags:-missing}" >&2
+    exit 1
+  fi
+done
+echo "ok   the programs, the installer and the DLLs ask for ASLR, high-entropy ASLR and DEP"
 # No object waits through the C++ library's atomic waits (std::latch,
 # std::barrier, std::counting_semaphore, atomic<T>::wait): its MinGW build
 # can miss the wake-up there and wait for ever.

@@ -20,6 +20,8 @@ bool process_is_running(std::uint64_t process) {
   return kill(pid, 0) == 0 || errno == EPERM;
 }
 
+void fail_writes_past_size_limit() { signal(SIGXFSZ, SIG_IGN); }
+
 unsigned processor_count() {
 #if defined(__linux__)
   cpu_set_t set;

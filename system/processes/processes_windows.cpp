@@ -9,6 +9,8 @@ namespace naldrix::system {
 
 std::uint64_t own_process_id() { return GetCurrentProcessId(); }
 
+void fail_writes_past_size_limit() {}
+
 bool process_is_running(std::uint64_t process) {
   if (process > 0xFFFFFFFFu) return false;
   const HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));

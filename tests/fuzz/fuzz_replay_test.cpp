@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/convert_fuzzer.h"
 #include "tests/fuzz/picture_fuzzer.h"
 #include "tests/fuzz/seed_designs.h"
+#include "tests/fuzz/steps_fuzzer.h"
 #include "tests/support/memory_conversion.h"
+#include "tests/support/pec_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/refusal_name.h"
 
@@ -128,6 +131,59 @@ TEST(RealDesignReplay, AreDrawnWithoutFault) {
         }
       }
     }
+  }
+}
+
+// The second target's property over every order of up to five steps, for
+// a design that converts turned and one that its header refuses: the rule
+// of the halves holds in each.
+TEST(StepsReplay, EveryOrderOfTheStepsConvertsOrIsRefusedAsTheRuleSays) {
+  const Bytes designs[] = {
+      testing::PecBuilder().size(1800, 1300).colors({5, 9}).jump(100, 100).stitch(30, 0).color_change(1).stitch(5, 5)
+          .build(),
+      testing::PecBuilder().size(4000, 4000).stitch(3, 3).build(),
+  };
+  std::size_t orders = 0;
+  for (const Bytes& design : designs) {
+    std::vector<Step> steps;
+    // Every sequence of the seven steps, of length 0 to kStepSlots.
+    const std::function<void()> each = [&] {
+      const std::vector<std::uint8_t> input = steps_input("rose.pec", steps, ByteSpan(design));
+      const char* fault = check_steps(input.data(), input.size());
+      ++orders;
+      if (fault != nullptr) {
+        std::string order;
+        for (const Step step : steps) order += std::to_string(static_cast<int>(step));
+        ADD_FAILURE() << "steps " << order << ": " << fault;
+      }
+      if (steps.size() == kStepSlots) return;
+      for (int step = 0; step < static_cast<int>(Step::stop); ++step) {
+        steps.push_back(static_cast<Step>(step));
+        each();
+        steps.pop_back();
+      }
+    };
+    each();
+  }
+  EXPECT_EQ(orders, 2u * 19608u);
+}
+
+// The names of paths of any bytes, any length, any extension and letter
+// case hold together, with a seed design converted in the order the
+// programs use.
+TEST(StepsReplay, TheNamesOfAnyPathHoldTogether) {
+  const std::vector<Step> in_order = {Step::embedded_image, Step::head_into_sink, Step::put_embedded_image,
+                                      Step::thumbnails};
+  const std::string paths[] = {
+      "", "a", "rose.pec", "Rose.PEC", "dir/x.PES", "x.pEs", "x.pes.pec", "a.b/c", "a.b\\c", "C:\\Borduren\\y.pec",
+      ".pes", "..pes", "d.", "/", "map.d/", std::string(300, 'x') + ".pec", std::string(200, '\xc3') + ".pec",
+      "caf\xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\xb9.pec", "bad\xff\xfe.pec", std::string("nul\0.pes", 8),
+  };
+  const Bytes design = seed_designs().front().bytes;
+  for (const std::string& path : paths) {
+    const std::vector<std::uint8_t> input = steps_input(path, in_order, ByteSpan(design));
+    const char* fault = check_steps(input.data(), input.size());
+    EXPECT_EQ(fault, nullptr) << path << ": " << (fault ? fault : "");
   }
 }
 

@@ -302,6 +302,34 @@ installer_own_thumbnails_case() {
   timeout "$WINE_RUN_TIMEOUT" "$WINE" reg delete "$CLASSES_KEY\\SystemFileAssociations" /f >/dev/null 2>&1
 }
 
+# A folder of the user's choice, as NSIS takes it: /D= last, its path
+# unquoted even where it holds a space, as typed in a console; and the same
+# option quoted whole, as a program that quotes each argument with a space
+# passes it. Either way the files go there and nowhere else, and the
+# uninstaller there removes them.
+installer_chosen_folder_case() {
+  local chosen="$WINEPREFIX/drive_c/Mijn Programmas/Naldrix" form status
+  for form in typed quoted; do
+    status=0
+    if [ "$form" = typed ]; then
+      # Two arguments, which Wine joins with a space and no quotes.
+      run_windows_program "$WORK/setup-chosen-$form.out" "$SETUP_EXE" /S '/D=C:\Mijn' 'Programmas\Naldrix' || status=$?
+    else
+      run_windows_program "$WORK/setup-chosen-$form.out" "$SETUP_EXE" /S '/D=C:\Mijn Programmas\Naldrix' || status=$?
+    fi
+    check "installer, /D= $form: exit code 0 (was $status)" test "$status" = 0
+    check "installer, /D= $form: installs into the folder chosen" test -f "$chosen/naldrix.exe" -a -f "$chosen/uninstall.exe"
+    check "installer, /D= $form: nothing in the default folder" test ! -e "$(installed_folder)/naldrix.exe"
+    check "installer, /D= $form: the uninstall entry names the folder chosen" \
+      test "$(registry_value "$UNINSTALL_KEY" InstallLocation)" = 'C:\Mijn Programmas\Naldrix'
+    status=0
+    run_windows_program "$WORK/uninstall-chosen-$form.out" "$chosen/uninstall.exe" /S || status=$?
+    check "uninstaller of the folder chosen ($form): exit code 0 (was $status)" test "$status" = 0
+    check "uninstaller of the folder chosen ($form): ends" wait_for_uninstaller
+    check "uninstaller of the folder chosen ($form): the files are gone" test ! -e "$chosen/naldrix.exe"
+  done
+}
+
 run_installer_tests() {
   MENU_DLL=$(ls "$WINDOWS_BUILD"/explorer/naldrix-menu-*.dll)
   THUMBNAIL_DLL=$(ls "$WINDOWS_BUILD"/explorer/naldrix-thumbnails-*.dll)
@@ -315,4 +343,5 @@ run_installer_tests() {
   installer_old_copies_case
   installer_uninstalls_case
   installer_own_thumbnails_case
+  installer_chosen_folder_case
 }

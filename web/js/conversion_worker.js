@@ -193,6 +193,18 @@
     return { result: REFUSAL_RESULT[reason], refusal: reason, outputName: "" };
   }
 
+  // Why the browser could not read a file, as far as it tells: a file
+  // changed or removed since it was chosen (NotFoundError, and the
+  // NotReadableError that Chromium gives for a file written meanwhile), one
+  // it may not read (SecurityError); else like an input the program cannot
+  // open.
+  function readingRefusal(error) {
+    var name = error && error.name;
+    if (name === "NotFoundError" || name === "NotReadableError") return REFUSAL.INPUT_CHANGED;
+    if (name === "SecurityError") return REFUSAL.INPUT_PERMISSION_DENIED;
+    return REFUSAL.INPUT_UNREADABLE;
+  }
+
   // The outcome for `file` named `name`. A file larger than any PEC file
   // is refused unread, as the program refuses it.
   function convertFile(file, name) {
@@ -207,9 +219,8 @@
           loading = null;
           return refused(REFUSAL.OUT_OF_MEMORY);
         }
-      }, function () {
-        // Like an input the program cannot open.
-        return refused(REFUSAL.INPUT_UNREADABLE);
+      }, function (error) {
+        return refused(readingRefusal(error));
       });
     });
   }

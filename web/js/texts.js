@@ -91,10 +91,14 @@ window.Naldrix = Naldrix;
     return "refusal-" + name.toLowerCase().replace(/_/g, "-");
   }
   // Why a file was not converted, as sentences: the reason the programs
-  // give, and where the page knows more, what to do.
+  // give, and where the page knows more, what to do; the page's own
+  // sentence (page-refusal-NAME) where what to do differs for a file
+  // chosen in the browser.
   function refusal(reason, p) {
     var REFUSAL = Naldrix.REFUSAL;
     if (reason === REFUSAL.OUTPUT_REPLACES_INPUT) return say("page-already-pes");
+    var own = "page-" + reasonKey(reason);
+    if (CATALOGS[current].messages[own] !== undefined) return say(own);
     var clause = reason === REFUSAL.LARGER_THAN_EVERY_HOOP
       ? say("refusal-larger-than-every-hoop-size", { size: size(p) })
       : say(reasonKey(reason));

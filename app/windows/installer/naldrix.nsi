@@ -10,10 +10,10 @@
 ; (SystemFileAssociations), not for a program.
 ;
 ; cmake/windows_installer.cmake builds it with makensis and defines:
-;   VERSION (1.1), FILE_VERSION (1.1.0.0), OUTFILE, NALDRIX_EXE, BATCH_EXE,
+;   VERSION (the project's), FILE_VERSION (it with .0.0 added), OUTFILE, NALDRIX_EXE, BATCH_EXE,
 ;   LEESMIJ, LICENSE, ICON (their paths), THUMBNAIL_DLL and MENU_DLL (the
 ;   DLLs' paths), THUMBNAIL_DLL_NAME and MENU_DLL_NAME (their file names,
-;   which carry the version: naldrix-thumbnails-1.1.dll), THUMBNAIL_CLSID and
+;   which carry the version: naldrix-thumbnails-VERSION.dll), THUMBNAIL_CLSID and
 ;   MENU_CLSID ({...}).
 
 Unicode true
@@ -70,8 +70,45 @@ VIAddVersionKey /LANG=1043 LegalCopyright "(c) ${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE Dutch
 
+; The folder of the user's choice from a /D= option quoted whole
+; ("/D=C:\Mijn Programmas\Naldrix"), as a program that quotes each argument
+; with a space passes it: NSIS itself takes /D= only unquoted, and would
+; install into the default folder without a word. $INSTDIR is left as it is
+; where there is none.
+Function QuotedChosenFolder
+  Push $0
+  Push $1
+  Push $2
+  StrLen $1 $CMDLINE
+  StrCpy $0 0
+  ${Do}
+    ${IfThen} $0 >= $1 ${|} ${Break} ${|}
+    StrCpy $2 $CMDLINE 4 $0
+    ${If} $2 == '"/D='
+      IntOp $0 $0 + 4
+      StrCpy $2 $CMDLINE "" $0
+      ; Up to the closing quote.
+      StrCpy $1 0
+      ${Do}
+        StrCpy $0 $2 1 $1
+        ${IfThen} $0 == '"' ${|} ${Break} ${|}
+        ${IfThen} $0 == "" ${|} ${Break} ${|}
+        IntOp $1 $1 + 1
+      ${Loop}
+      StrCpy $2 $2 $1
+      ${IfThen} $2 != "" ${|} StrCpy $INSTDIR $2 ${|}
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 + 1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
 Function .onInit
   SetShellVarContext current
+  Call QuotedChosenFolder
 FunctionEnd
 
 Function un.onInit
