@@ -12,7 +12,8 @@ same catalogs:
            one the template does not (or it is empty or fuzzy), has no
            Language or no usable Plural-Forms, when a plural message has not
            its catalog's number of forms, or when a reason of
-           include/naldrix_refusals.def has no message "refusal-NAME".
+           include/naldrix_refusals.def has no message "refusal-NAME" (or a
+           page's own sentence "page-refusal-NAME" names no reason).
   cpp      texts/messages.h (the enums Message and Language) and the
            catalogs' C++ tables, for the programs (texts/texts.h reads them).
   js       the page's tables (Naldrix.CATALOGS), for web/js/texts.js.
@@ -224,6 +225,12 @@ def faults_of(template, catalogs, refusals):
         key = "refusal-" + name.replace("_", "-")
         if key not in seen:
             faults.append(f"naldrix.pot: the reason {name} has no message {key}")
+    # The page's own sentence for a reason (page-refusal-NAME) names one;
+    # checked where the reasons are given.
+    reason_keys = {"refusal-" + name.replace("_", "-") for name in refusals}
+    for key in keys if refusals else []:
+        if key.startswith("page-refusal-") and key != "page-refusal-advice" and key[len("page-"):] not in reason_keys:
+            faults.append(f"naldrix.pot: {key} names no reason")
     for catalog in catalogs:
         name = catalog.path.name
         if catalog.language != catalog.code:
