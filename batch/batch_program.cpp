@@ -29,42 +29,34 @@ namespace {
 // terminal opened for the run where --wait-for-enter asks: the user gets to
 // read it first.
 int finish(const Texts& texts, const Options& options, int status) {
-  if (options.wait_for_enter || system::console_is_own()) system::wait_for_enter(texts.press_enter);
+  if (options.wait_for_enter || system::console_is_own()) system::wait_for_enter(texts(Message::press_enter));
   return status;
 }
 
 int command_line_error(const Texts& texts, const ParsedCommandLine& parsed) {
-  std::string message = "naldrix-batch: ";
-  message += parsed.error;
-  if (!parsed.subject.empty()) {
-    message += ' ';
-    message += parsed.subject;
-  }
+  const std::string error = texts(*parsed.error, {{"option", parsed.subject}, {"value", parsed.subject}});
+  std::string message = texts(Message::batch_error, {{"error", error}});
   message += "\n\n";
-  message += texts.usage;
+  message += texts(Message::batch_usage);
   system::write_error_output(message);
   return kExitCommandLine;
 }
 
 // An overview that would not be a page, or would take an input's place,
 // is refused before anything is written.
-int overview_error(std::string_view why, const system::NativePath& page) {
-  std::string message = "naldrix-batch: ";
-  message += why;
-  message += ' ';
-  message += system::display_text(page);
+int overview_error(const Texts& texts, std::string_view why, const system::NativePath& page) {
+  std::string message = texts(
+      Message::batch_error, {{"error", texts(Message::batch_about_file, {{"problem", why}, {"file", system::display_text(page)}})}});
   message += '\n';
   system::write_error_output(message);
   return kExitCommandLine;
 }
 
+// "naldrix-batch: overzicht NIET geschreven: PAGE: reason".
 int overview_refused(const Texts& texts, const system::NativePath& page, Refusal refusal) {
-  std::string message = "naldrix-batch: ";
-  message += texts.overview_failed;
-  message += ": ";
-  message += system::display_text(page);
-  message += ": ";
-  message += texts.overview_reason_text(refusal);
+  const std::string line = texts(Message::batch_overview_failed, {{"file", system::display_text(page)}});
+  std::string message =
+      texts(Message::batch_error, {{"error", line + " " + std::string(overview_reason_text(texts, refusal))}});
   message += '\n';
   system::write_error_output(message);
   return kExitCommandLine;
@@ -101,20 +93,18 @@ void flush_written_folders(const Collection& collection, const std::vector<Desig
 }
 
 std::string overview_line(const Texts& texts, const system::NativePath& page, Refusal refusal, std::size_t width) {
-  std::string line(refusal == Refusal::none ? texts.overview_written : texts.overview_failed);
-  line += ": ";
-  line += system::display_text(page);
+  const std::string line = texts(refusal == Refusal::none ? Message::batch_overview_written : Message::batch_overview_failed,
+                                 {{"file", system::display_text(page)}});
   if (refusal == Refusal::none) return line + '\n';
-  line += ':';
-  return laid_out(line, texts.overview_reason_text(refusal), 4, width);
+  return laid_out(line, overview_reason_text(texts, refusal), 4, width);
 }
 
 int run(const Texts& texts, const Options& options) {
   system::catch_interrupts();
   const system::NativePath page = options.overview ? system::path_as_opened(*options.overview) : system::NativePath();
-  if (options.overview && !is_page_name(page)) return overview_error(texts.overview_not_html, page);
+  if (options.overview && !is_page_name(page)) return overview_error(texts, texts(Message::batch_overview_not_html), page);
   const Collection collection = find_designs(options.inputs, page);
-  if (options.overview && is_an_input(collection, page)) return overview_error(texts.overview_is_input, page);
+  if (options.overview && is_an_input(collection, page)) return overview_error(texts, texts(Message::batch_overview_replaces_input), page);
   // A page that cannot take its place (a folder there, a protected file) is
   // refused before any design is converted.
   if (options.overview) {
@@ -157,13 +147,13 @@ int run(const Texts& texts, const Options& options) {
 }  // namespace
 
 int run_batch(int argc, char** argv) {
-  const Texts& texts = texts_in(language_from_environment());
-  const ParsedCommandLine parsed = parse_command_line(system::command_line_arguments(argc, argv), texts);
-  if (parsed.options.help && parsed.error.empty()) {
-    system::write_output(texts.usage);
+  const Texts& texts = users_texts();
+  const ParsedCommandLine parsed = parse_command_line(system::command_line_arguments(argc, argv));
+  if (parsed.options.help && !parsed.error) {
+    system::write_output(texts(Message::batch_usage));
     return finish(texts, parsed.options, kExitAllDone);
   }
-  if (!parsed.error.empty()) return finish(texts, parsed.options, command_line_error(texts, parsed));
+  if (parsed.error) return finish(texts, parsed.options, command_line_error(texts, parsed));
   return finish(texts, parsed.options, run(texts, parsed.options));
 }
 

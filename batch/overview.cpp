@@ -64,22 +64,19 @@ std::string escaped(std::string_view text) {
   return html;
 }
 
-// "222,5 &#215; 51,4 mm": a size in 0.1 mm.
-std::string size_fact(std::uint32_t width_01mm, std::uint32_t height_01mm, const Texts& texts) {
-  return tenths_text(width_01mm, texts.millimetres_decimal_mark) + " &#215; " +
-         tenths_text(height_01mm, texts.millimetres_decimal_mark) + " mm";
-}
-
-void add_fact(std::string& html, std::string_view term, const std::string& value) {
+// A term and its value, the value's text escaped, `markup` after it.
+void add_fact(std::string& html, std::string_view term, std::string_view value, std::string_view markup = {}) {
   html += "<dt>";
-  html += term;
+  html += escaped(term);
   html += "</dt><dd>";
-  html += value;
+  html += escaped(value);
+  html += markup;
   html += "</dd>";
 }
 
+// The color blocks' swatches, after their count.
 std::string swatches(const DesignResult& result) {
-  std::string html = std::to_string(result.facts.color_blocks);
+  std::string html;
   if (!result.thread_indices.empty()) html += ' ';
   for (const int index : result.thread_indices) {
     const auto thread = thread_color_of(index);
@@ -131,36 +128,40 @@ std::string overview_card(const Texts& texts, const Design& design, const Design
   html += "</h3><dl>";
   if (result.converted) {
     const ConversionFacts& facts = result.facts;
-    add_fact(html, texts.hoop, std::to_string(facts.hoop.width_mm) + " &#215; " + std::to_string(facts.hoop.height_mm) + " mm");
-    add_fact(html, texts.size_as_sewn, size_fact(facts.sewn_width_01mm(), facts.sewn_height_01mm(), texts));
+    add_fact(html, texts(Message::fact_hoop), hoop_text(texts, facts.hoop));
+    add_fact(html, texts(warned ? Message::fact_size_header : Message::fact_size),
+             size_text(texts, facts.sewn_width_01mm(), facts.sewn_height_01mm()));
     if (warned) {
-      add_fact(html, texts.size_of_stitches,
-               size_fact(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), texts));
+      add_fact(html, texts(Message::fact_size_measured),
+               size_text(texts, facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm()));
     }
-    add_fact(html, texts.turned, std::string(facts.turned ? texts.yes : texts.no));
-    add_fact(html, texts.colors, swatches(result));
-    add_fact(html, texts.stitches, std::to_string(facts.stitch_count));
+    add_fact(html, texts(Message::fact_turned), texts(facts.turned ? Message::turned_yes : Message::turned_no));
+    add_fact(html, texts(Message::fact_color_blocks), texts.number(facts.color_blocks), swatches(result));
+    add_fact(html, texts(Message::fact_stitches), texts.number(facts.stitch_count));
   }
   html += "</dl>";
+  const std::string outcome = outcome_label(texts, result.outcome, dry_run);
   if (warned) {
     html += "<p class=\"warning\">";
-    html += outcome_label(texts, result.outcome, dry_run);
-    html += texts.with_warning;
-    html += ": ";
-    html += escaped(texts.size_warning_text(result.facts));
+    html += escaped(texts(Message::batch_card_why,
+                          {{"outcome", outcome_label(texts, result.outcome, dry_run, true)},
+                           {"why", size_warning_text(texts, result.facts)}}));
     html += "</p>";
   }
   if (result.outcome != Outcome::written && result.outcome != Outcome::kept) {
     html += "<p class=\"reason\">";
-    html += outcome_label(texts, result.outcome, dry_run);
     if (result.refusal != Refusal::none) {
-      html += ": ";
-      html += escaped(texts.reason_text(result.refusal));
+      html += escaped(texts(Message::batch_card_why,
+                            {{"outcome", outcome}, {"why", reason_text(texts, result.refusal, result.facts)}}));
     } else if (result.outcome == Outcome::skipped) {
-      html += ": ";
-      html += design.yield == Yield::same_file ? texts.same_file_as : texts.same_pes_file_as;
-      html += ' ';
-      html += escaped(system::display_text(design.yields_to));
+      const std::string other = system::display_text(design.yields_to);
+      html += escaped(texts(Message::batch_card_why,
+                            {{"outcome", outcome},
+                             {"why", texts(design.yield == Yield::same_file ? Message::batch_same_file_as
+                                                                            : Message::batch_same_pes_file_as,
+                                           {{"file", other}})}}));
+    } else {
+      html += escaped(outcome);
     }
     html += "</p>";
   }
@@ -172,22 +173,24 @@ namespace {
 
 std::string counts_line(const Texts& texts, const RunReport& report) {
   const Tally tally = tally_of(report.results);
-  std::string line = counted(report.results.size(), texts.design_one, texts.design_many) + ": ";
+  const auto counted = [&texts, &report](std::size_t count, Outcome outcome, bool warned = false) {
+    return texts(Message::batch_counted, {{"count", texts.number(count)},
+                                          {"label", outcome_label(texts, outcome, report.dry_run, warned, count)}});
+  };
+  std::string counts;
   const Outcome shown[] = {Outcome::written,    Outcome::kept,        Outcome::refused,
                            Outcome::unreadable, Outcome::not_started, Outcome::skipped};
-  bool first = true;
   for (const Outcome outcome : shown) {
     if (tally.count(outcome) == 0 && outcome != Outcome::written) continue;
-    if (!first) line += ", ";
-    first = false;
+    if (!counts.empty()) counts += ", ";
     const std::size_t count = tally.count(outcome) - (outcome == Outcome::written ? tally.written_with_warning : 0);
-    line += std::to_string(count) + " " + std::string(outcome_label(texts, outcome, report.dry_run));
+    counts += counted(count, outcome);
     if (outcome == Outcome::written && tally.written_with_warning > 0) {
-      line += ", " + std::to_string(tally.written_with_warning) + " " +
-              std::string(outcome_label(texts, outcome, report.dry_run)) + std::string(texts.with_warning);
+      counts += ", " + counted(tally.written_with_warning, outcome, true);
     }
   }
-  return escaped(line);
+  return escaped(texts(Message::batch_overview_counts,
+                       {{"designs", texts.plural(Message::batch_designs, report.results.size())}, {"counts", counts}}));
 }
 
 }  // namespace
@@ -204,15 +207,14 @@ std::vector<system::FileIdentity> input_identities(const Collection& collection)
 }
 
 std::string overview_head(const Texts& texts, const RunReport& report) {
-  const bool dutch = texts.millimetres_decimal_mark == ",";
   std::string html = "<!DOCTYPE html>\n<html lang=\"";
-  html += dutch ? "nl" : "en";
+  html += texts.code();
   html += "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  html += texts.page_title;
+  html += escaped(texts(Message::batch_overview_title));
   html += "</title>\n<style>";
   html += kStyle;
   html += "</style>\n</head>\n<body>\n<header><h1>";
-  html += texts.page_title;
+  html += escaped(texts(Message::batch_overview_title));
   html += "</h1><p class=\"counts\">";
   html += counts_line(texts, report);
   html += "</p></header>\n<main>\n";

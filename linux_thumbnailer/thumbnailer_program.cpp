@@ -6,22 +6,27 @@
 #include <system_error>
 #include <thread>
 
+#include "batch/texts.h"
 #include "naldrix.h"
 #include "naldrix_drawing.h"
 #include "render/design_picture.h"
 #include "system/console/console.h"
 #include "system/files/files.h"
+#include "system/locale/preferred_languages.h"
 #include "system/memory/heap_memory.h"
+#include "texts/texts.h"
 #include "linux_thumbnailer/command_line.h"
 #include "linux_thumbnailer/png_image.h"
-#include "linux_thumbnailer/texts.h"
 
 namespace naldrix::thumbnailer {
 
 namespace {
 
-int fail(const std::string& path, std::string_view what) {
-  system::write_error_output("naldrix-thumbnailer: " + system::display_text(path) + ": " + std::string(what) + "\n");
+using texts::Message;
+
+int fail(const texts::Texts& texts, const std::string& path, Message problem) {
+  system::write_error_output(
+      texts(Message::thumbnailer_file_error, {{"file", system::display_text(path)}, {"problem", texts(problem)}}));
   return 1;
 }
 
@@ -47,10 +52,21 @@ bool tells_cause(Refusal refusal) {
   }
 }
 
-// "cannot be written: the disk is full: ...", where the layer says why.
-int fail_with_cause(const std::string& path, std::string_view what, Refusal refusal, const Texts& texts) {
-  if (!tells_cause(refusal)) return fail(path, what);
-  return fail(path, std::string(what) + ": " + std::string(texts.cause_text(refusal)));
+// Why, where the layer says: its reason as naldrix-batch gives it, but for
+// what stands in OUTPUT's place, which the thumbnailer refuses also as a link.
+std::string_view cause_text(const texts::Texts& texts, Refusal refusal) {
+  if (refusal == Refusal::output_not_a_file) return texts(Message::thumbnailer_output_not_a_file);
+  return batch::reason_text(texts, refusal);
+}
+
+// "cannot be written: the disk (...) is full: ...", where the layer says why.
+int fail_with_cause(const texts::Texts& texts, const std::string& path, Message problem, Refusal refusal) {
+  if (!tells_cause(refusal)) return fail(texts, path, problem);
+  const std::string why =
+      texts(Message::thumbnailer_problem_cause, {{"problem", texts(problem)}, {"cause", cause_text(texts, refusal)}});
+  system::write_error_output(
+      texts(Message::thumbnailer_file_error, {{"file", system::display_text(path)}, {"problem", why}}));
+  return 1;
 }
 
 // A large design's picture is drawn in bands of rows on several threads,
@@ -108,10 +124,10 @@ Drawing draw_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, s
 }  // namespace
 
 int run_thumbnailer(const std::vector<std::string>& arguments) {
-  const Texts& texts = thumbnailer_texts();
+  const texts::Texts& texts = texts::Texts::in(texts::language_of(system::preferred_languages()));
   const ParsedCommandLine parsed = parse_command_line(arguments);
   if (parsed.help) {
-    system::write_output(texts.usage);
+    system::write_output(texts(Message::thumbnailer_usage));
     return 0;
   }
   if (parsed.version) {
@@ -120,9 +136,9 @@ int run_thumbnailer(const std::vector<std::string>& arguments) {
   }
   if (!parsed.request) {
     if (parsed.bad_size) {
-      system::write_error_output(std::string(texts.bad_size) + std::to_string(kMaxPictureSide) + "\n");
+      system::write_error_output(texts(Message::thumbnailer_bad_size, {{"largest", std::to_string(kMaxPictureSide)}}));
     } else {
-      system::write_error_output(parsed.bad_input ? texts.bad_input : texts.bad_command_line);
+      system::write_error_output(texts(parsed.bad_input ? Message::thumbnailer_bad_input : Message::thumbnailer_bad_command_line));
     }
     return 2;
   }
@@ -132,15 +148,15 @@ int run_thumbnailer(const std::vector<std::string>& arguments) {
   system::FileIdentity identity{};
   if (const Refusal refusal = system::read_whole_file(request.input, kMaxPictureFileSize, memory, design, identity);
       refusal != Refusal::none) {
-    return fail_with_cause(request.input, texts.unreadable, refusal, texts);
+    return fail_with_cause(texts, request.input, Message::thumbnailer_unreadable, refusal);
   }
   std::vector<std::uint8_t> rgba;
   if (const Drawing drawing = draw_picture(design.bytes(), request.size, memory, rgba);
       drawing.refusal != Refusal::none) {
-    return fail(request.input, drawing.too_heavy ? texts.too_heavy : texts.no_design);
+    return fail(texts, request.input, drawing.too_heavy ? Message::thumbnailer_too_heavy : Message::thumbnailer_no_design);
   }
   const std::vector<std::uint8_t> png = png_of_rgba(ByteSpan(rgba), request.size, request.size);
-  if (png.empty()) return fail(request.output, texts.no_png);
+  if (png.empty()) return fail(texts, request.output, Message::thumbnailer_no_png);
   const std::array<ByteSpan, 1> parts = {ByteSpan(png)};
   const std::array<system::FileIdentity, 1> inputs = {identity};
   // A file manager reads the picture at once into a cache of its own and
@@ -150,7 +166,7 @@ int run_thumbnailer(const std::vector<std::string>& arguments) {
   const system::WriteRules rules{.flush = system::FolderFlush::never, .replaces_link = false};
   if (const Refusal refusal = system::write_file_replacing(request.output, parts, inputs, rules);
       refusal != Refusal::none) {
-    return fail_with_cause(request.output, texts.unwritable, refusal, texts);
+    return fail_with_cause(texts, request.output, Message::thumbnailer_unwritable, refusal);
   }
   return 0;
 }

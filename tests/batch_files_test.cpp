@@ -38,7 +38,7 @@ using testing::summary_count;
 
 // Why a file was refused, as the Dutch lines say it.
 std::string reason(Refusal refusal) {
-  return std::string(batch::texts_in(batch::Language::dutch).reason_text(refusal));
+  return std::string(batch::reason_text(batch::Texts::in(texts::Language::nl), refusal));
 }
 
 testing::Bytes small_design() { return testing::PecBuilder().size(300, 200).colors({5, 9}).stitch(1, 2).color_change().stitch(3, 4).build(); }
@@ -259,7 +259,7 @@ TEST(BatchFiles, WarnsOfADesignWhoseStitchesLeaveTheSizeOfItsHeader) {
   EXPECT_EQ(html.find(" warned\">", warned + warned_card.size()), std::string::npos);
   const std::string card = html.substr(warned, html.find("</article>", warned) - warned);
   EXPECT_NE(card.find("lies.pec"), std::string::npos) << card;
-  EXPECT_NE(card.find("<dt>Grootte van de steken</dt><dd>222,5 &#215; 51,4 mm</dd>"), std::string::npos) << card;
+  EXPECT_NE(card.find("<dt>Afmeting van de steken</dt><dd>222,5 \xc3\x97 51,4 mm</dd>"), std::string::npos) << card;
   EXPECT_NE(card.find("<p class=\"warning\">geschreven, met waarschuwing: de steken beslaan 222,5"), std::string::npos)
       << card;
   EXPECT_NE(html.find("1 geschreven, 1 geschreven, met waarschuwing"), std::string::npos);

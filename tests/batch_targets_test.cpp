@@ -208,8 +208,8 @@ TEST(BatchTargets, TheOverviewNeverTakesThePlaceOfADesignOrAPesFile) {
       testing::run_naldrix_batch({"-o", (dir / "fold.html").string(), dir.path().string()}, options);
   EXPECT_EQ(folder.exit_code, 2) << folder.output;
   EXPECT_EQ(folder.output, "naldrix-batch: overzicht NIET geschreven: " + (dir / "fold.html").string() + ": " +
-                               std::string(batch::texts_in(batch::Language::dutch)
-                                               .overview_reason_text(Refusal::output_not_a_file)) +
+                               std::string(batch::overview_reason_text(batch::Texts::in(texts::Language::nl),
+                                                                       Refusal::output_not_a_file)) +
                                "\n");
   EXPECT_FALSE(fs::exists(dir / "b.pes"));
   fs::remove(dir / "fold.html");

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "batch/texts.h"
-#include "linux_thumbnailer/texts.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/flower_design.h"
@@ -43,9 +42,9 @@ using testing::summary_count;
 
 const Bytes kOldFile(64, 0x55);
 
-std::string reason(Refusal refusal) {
-  return std::string(batch::texts_in(batch::Language::dutch).reason_text(refusal));
-}
+const texts::Texts& dutch() { return texts::Texts::in(texts::Language::nl); }
+
+std::string reason(Refusal refusal) { return std::string(batch::reason_text(dutch(), refusal)); }
 
 // How many designs the summary counts for a reason: "    2 × reason".
 std::size_t reason_count(const std::string& output, Refusal refusal) {
@@ -91,11 +90,15 @@ testing::ProcessResult run_thumbnailer(const fs::path& input, const fs::path& ou
   return testing::run_process(NALDRIX_THUMBNAILER_EXE, {"-s", "64", input.string(), output.string()}, options);
 }
 
-// The thumbnailer's message for a file it cannot write or read.
+// The thumbnailer's message for a file it cannot write or read: the
+// reason as naldrix-batch gives it, but its own for what stands at OUTPUT.
+std::string thumbnailer_problem(bool output) { return output ? "kan niet worden geschreven" : "kan niet worden gelezen"; }
+
 std::string thumbnailer_message(const fs::path& path, bool output, Refusal refusal) {
-  const thumbnailer::Texts& texts = thumbnailer::thumbnailer_texts();
-  return "naldrix-thumbnailer: " + path.string() + ": " + std::string(output ? texts.unwritable : texts.unreadable) +
-         ": " + std::string(texts.cause_text(refusal)) + "\n";
+  const std::string cause = refusal == Refusal::output_not_a_file
+                                ? std::string(dutch()(texts::Message::thumbnailer_output_not_a_file))
+                                : reason(refusal);
+  return "naldrix-thumbnailer: " + path.string() + ": " + thumbnailer_problem(output) + ": " + cause + "\n";
 }
 
 struct Cause {
@@ -183,10 +186,8 @@ TEST(FileFailures, EachCauseOfTheSystemHasItsOwnReasonInTheThumbnailersMessage) 
       const fs::path shown = output ? dir / "out" / "d.png" : dir / "in" / "d.pec";
       // An error that says nothing more is told without a cause.
       const bool told = cause.refusal != Refusal::output_unwritable && cause.refusal != Refusal::input_unreadable;
-      const thumbnailer::Texts& texts = thumbnailer::thumbnailer_texts();
       EXPECT_EQ(run.output, told ? thumbnailer_message(shown, output, cause.refusal)
-                                 : "naldrix-thumbnailer: " + shown.string() + ": " +
-                                       std::string(output ? texts.unwritable : texts.unreadable) + "\n")
+                                 : "naldrix-thumbnailer: " + shown.string() + ": " + thumbnailer_problem(output) + "\n")
           << what;
       EXPECT_EQ(testing::read_file(dir / "out" / "d.png"), kOldFile) << what;
       EXPECT_EQ(testing::names_in(dir / "out"), std::vector<std::string>{"d.png"}) << what;

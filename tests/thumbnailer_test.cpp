@@ -11,6 +11,7 @@
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/png_pixels.h"
+#include "tests/support/batch_output.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
@@ -186,6 +187,37 @@ TEST(Thumbnailer, WritesNoPngFileForWhatIsNoDesign) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 6);
 }
 
+// What the thumbnailer says, in the language of its environment.
+TEST(Thumbnailer, SaysWhatIsWrongInTheLanguageOfItsEnvironment) {
+  testing::TempDir dir;
+  testing::write_file(dir / "text.pec", Bytes(1000, 'x'));
+  const std::string input = (dir / "text.pec").string();
+  const std::string nbsp = "\xc2\xa0";
+  const struct {
+    std::string lang;
+    std::vector<std::string> arguments;
+    std::string expected;
+  } cases[] = {
+      {"", {"-s", "128", input, (dir / "1.png").string()},
+       "naldrix-thumbnailer: " + input + ": is geen leesbaar borduurpatroon\n"},
+      {"de_DE.UTF-8", {"-s", "128", input, (dir / "1.png").string()},
+       "naldrix-thumbnailer: " + input + ": ist kein lesbares Stickmuster\n"},
+      {"fr_FR.UTF-8", {"-s", "0", input, (dir / "1.png").string()},
+       "naldrix-thumbnailer" + nbsp + ": la taille doit \xc3\xaatre un nombre entier de 1 \xc3\xa0 " +
+           std::to_string(kMaxPictureSide) + "\n"},
+      {"en_US.UTF-8", {"-s", "128", "sftp://host/a.pec", (dir / "1.png").string()},
+       "naldrix-thumbnailer: the input and the output must be local files\n"},
+  };
+  for (const auto& c : cases) {
+    testing::ProcessOptions options;
+    options.with_error_output = true;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    options.environment.push_back("LANG=" + c.lang);
+    const testing::ProcessResult run = testing::run_process(NALDRIX_THUMBNAILER_EXE, c.arguments, options);
+    EXPECT_EQ(run.output, c.expected) << c.lang;
+  }
+}
+
 // A design whose lines would take far longer to draw than any real
 // design's is refused with the reason that the man page names, not as no
 // design; a design it can draw is drawn.
@@ -197,7 +229,7 @@ TEST(Thumbnailer, NamesItsOwnReasonForADesignTooHeavyToDraw) {
   testing::write_file(dir / "heavy.pec", builder.build());
   testing::ProcessOptions options;
   options.with_error_output = true;
-  options.environment = {"LC_ALL=", "LC_MESSAGES=", "LANG="};
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
   const testing::ProcessResult run = testing::run_process(
       NALDRIX_THUMBNAILER_EXE, {"-s", "512", (dir / "heavy.pec").string(), (dir / "heavy.png").string()}, options);
   EXPECT_EQ(run.exit_code, 1);

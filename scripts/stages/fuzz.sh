@@ -21,7 +21,7 @@ picture_seconds="${FUZZ_PICTURE_SECONDS:-60}"
 steps_seconds="${FUZZ_STEPS_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
-scripts/setup.sh clang libclang-rt-14-dev llvm-14 cmake ninja-build libgtest-dev libspng-dev pkgconf python3
+scripts/setup.sh clang libclang-rt-14-dev llvm-14 cmake ninja-build libgtest-dev libspng-dev pkgconf python3 gettext
 cmake --preset fuzz
 cmake --build --preset fuzz
 

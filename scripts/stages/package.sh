@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf dpkg-dev man-db lintian desktop-file-utils \
+scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf python3 gettext dpkg-dev man-db lintian desktop-file-utils \
   shared-mime-info libglib2.0-bin file
 [ -f build/default/build.ninja ] || cmake --preset default >/dev/null
 cmake --build --preset default --target naldrix naldrix-batch naldrix-thumbnailer thumbnail_matches make_large_designs \
@@ -47,6 +47,13 @@ mime_type() { XDG_DATA_DIRS="$work/usr/share" XDG_DATA_HOME="$work/none" gio inf
 check "gio finds application/x-pes by name there" test "$(mime_type "$work/Named.PES")" = application/x-pes
 check "gio finds application/x-pec by content there" test "$(mime_type "$work/no-extension")" = application/x-pec
 check "desktop-file-validate reports nothing" test -z "$(desktop-file-validate "$work/usr/share/applications/naldrix-convert.desktop" 2>&1)"
+# Its names in every language of the catalogs, the Dutch one as the default.
+entry=$work/usr/share/applications/naldrix-convert.desktop
+for language in $(grep -v '^#' po/LINGUAS); do
+  check "the desktop entry names itself in $language" grep -q "^Name\[$language\]=." "$entry"
+done
+check "the desktop entry's default name is the Dutch one" grep -qx "Name=Converteren naar PES" "$entry"
+check "the desktop entry names itself in German" grep -qx "Name\[de\]=In PES umwandeln" "$entry"
 for page in naldrix naldrix-batch naldrix-thumbnailer; do
   MANPATH="$work/usr/share/man" MANPAGER=cat MANWIDTH=80 man "$page" >"$work/$page.txt" 2>&1 || true
   check "man $page shows the page" grep -q "^NAME" "$work/$page.txt"

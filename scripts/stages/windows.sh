@@ -17,8 +17,9 @@ artifacts=${NALDRIX_ARTIFACTS:-build/artifacts}
 # Besides wine64: its fonts and the X libraries its display driver loads when
 # they are there (libwine only recommends them, and setup.sh installs no
 # recommends); inotifywait sees whether a device's file is ever opened;
-# makensis builds the installer.
-scripts/setup.sh cmake ninja-build g++-mingw-w64-x86-64-posix nsis \
+# makensis builds the installer; localedef (locales) makes the locales in
+# which Wine gives the programs their UI languages.
+scripts/setup.sh cmake ninja-build python3 locales g++-mingw-w64-x86-64-posix nsis \
   wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1 \
   libxinerama1 xvfb xdotool imagemagick fonts-wqy-microhei inotify-tools
 cmake --preset windows -B "$windows_build"
@@ -121,7 +122,7 @@ fi
 # The native program the Windows one is compared with, its thumbnailer, whose
 # pictures the Windows thumbnails are compared with, and the generator of
 # the large designs both convert (the native stage has usually built them).
-scripts/setup.sh g++ libgtest-dev libspng-dev pkgconf
+scripts/setup.sh g++ libgtest-dev libspng-dev pkgconf python3 gettext
 [ -f "$native_build/build.ninja" ] || cmake --preset default -B "$native_build"
 cmake --build "$native_build" --target naldrix naldrix-thumbnailer make_large_designs
 
