@@ -9,26 +9,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "naldrix_drawing.h"
+
 namespace naldrix {
-
-// The least and greatest x and y of the sewn stitches' ends, in 0.1 mm.
-struct StitchBounds {
-  std::int64_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
-  bool empty = true;
-
-  void take(std::int64_t x, std::int64_t y) {
-    if (empty) {
-      min_x = max_x = x;
-      min_y = max_y = y;
-      empty = false;
-      return;
-    }
-    min_x = std::min(min_x, x);
-    max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y);
-    max_y = std::max(max_y, y);
-  }
-};
 
 // A thread drawn this many 0.1 mm wide (0.4 mm, as a thread lies), at least
 // one pixel and at most a 64th of the picture's shorter side.
@@ -49,9 +32,9 @@ struct PicturePlacement {
   double reach() const { return half_width + 0.5; }
 };
 
-// The design's bounds fitted into width x height, aspect kept, centred,
-// with room for half a thread around.
-inline PicturePlacement place_picture(const StitchBounds& bounds, std::uint32_t width, std::uint32_t height) {
+// The bounds of the design's sewn lines (sewn_line_bounds) fitted into
+// width x height, aspect kept, centred, with room for half a thread around.
+inline PicturePlacement place_picture(const SewnLineBounds& bounds, std::uint32_t width, std::uint32_t height) {
   PicturePlacement place;
   const double w = width, h = height;
   const double span_x = static_cast<double>(bounds.max_x - bounds.min_x);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/png_pixels.h"

@@ -12,7 +12,7 @@
 
 #include "naldrix_drawing.h"
 #include "pec/pes_embedded_image.h"
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "system/memory/heap_memory.h"
 #include "tests/reference/plain_design_picture.h"
 

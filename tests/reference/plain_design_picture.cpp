@@ -1,5 +1,7 @@
 #include "tests/reference/plain_design_picture.h"
 
+#include <algorithm>
+
 #include "naldrix_drawing.h"
 #include "render/stitch_lines.h"
 #include "tests/reference/plain_walk.h"
@@ -31,7 +33,7 @@ std::vector<std::uint8_t> plain_design_picture(ByteSpan pec_image, std::uint32_t
     y = stitch.y;
   });
   if (!end) return {};
-  StitchBounds bounds;
+  SewnLineBounds bounds;
   for (const SewnLine& line : lines) {
     bounds.take(line.x0, line.y0);
     bounds.take(line.x1, line.y1);
@@ -49,6 +51,28 @@ std::vector<std::uint8_t> plain_design_picture(ByteSpan pec_image, std::uint32_t
   }
   for (std::size_t at = 0; at < pixels.size(); at += 4) unpremultiply(&pixels[at]);
   return pixels;
+}
+
+PictureDifference picture_difference(const std::uint8_t* rgba, std::size_t size, const std::vector<std::uint8_t>& plain) {
+  PictureDifference difference;
+  difference.pixels = plain.size() / 4;
+  if (size != plain.size()) {
+    difference.same_size = false;
+    return difference;
+  }
+  const auto seen = [](const std::uint8_t* pixel, int channel) {
+    return channel == 3 ? unsigned{pixel[3]} : (pixel[channel] * unsigned{pixel[3]} + 127) / 255;
+  };
+  for (std::size_t at = 0; at < size; at += 4) {
+    unsigned largest = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+      const unsigned a = seen(rgba + at, channel), b = seen(plain.data() + at, channel);
+      largest = std::max(largest, a > b ? a - b : b - a);
+    }
+    difference.largest = std::max(difference.largest, largest);
+    if (largest > 2) ++difference.beyond_two;
+  }
+  return difference;
 }
 
 }  // namespace naldrix

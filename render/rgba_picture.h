@@ -1,24 +1,27 @@
 #pragma once
 
-// A design's picture: its stitches as the machine will sew them, in their
-// thread colors, drawn with smooth (anti-aliased) lines into an RGBA image.
-// The picture behind the file managers' thumbnails; it needs no image
-// library and makes no system call, taking memory only from the Memory it
-// is given.
+// A design's picture: its sewn lines (walk_sewn_lines, naldrix_drawing.h)
+// in their thread colors, drawn with smooth (anti-aliased) lines into an
+// RGBA image. The picture behind the file managers' thumbnails; it needs no
+// image library and makes no system call, taking memory only from the
+// Memory it is given.
 //
 // The pixels are width x height x 4 bytes, rows from the top, each pixel
 // red, green, blue, alpha, straight (not premultiplied) alpha. The design
-// is scaled to fit with its aspect kept and centred; around it the picture
-// is transparent. A PEC file is drawn turned where the conversion turns it
-// (read_sewn_design, naldrix_drawing.h), a PES file as its embedded PEC
-// image lies. Jumps and trims move without drawing; every other stitch is a
-// line from where the one before it ended, in the thread color of its color
-// block (gray for a color that the palette or the header does not know).
+// is placed by the bounds of its sewn lines, scaled to fit with its aspect
+// kept and centred; around it the picture is transparent. A PEC file is
+// drawn turned where the conversion turns it (read_sewn_design,
+// naldrix_drawing.h), a PES file as its embedded PEC image lies. Jumps and
+// trims move without drawing; every other stitch is a line from where the
+// one before it ended, in the thread color of its color block (gray for a
+// color that the palette or the header does not know).
 
 #include <cstddef>
 #include <cstdint>
 
 #include "naldrix.h"
+#include "render/line_raster.h"
+#include "render/picture_lines.h"
 #include "render/stitch_lines.h"
 #include "render/thread_colors.h"
 
@@ -31,12 +34,13 @@ inline constexpr std::uint32_t kMaxPictureSide = 2560;
 // read no more than this, and a larger file gets no picture.
 inline constexpr std::size_t kMaxPictureFileSize = std::size_t{64} << 20;
 
-// The work that one picture may take, in pixels weighed for a line (about
-// 10 ns each): this many, and this many more for each pixel of the
-// picture. A design of 1,000,000 stitches takes about 35 million at 256 x
-// 256 pixels and 700 million at 2560 x 2560; a hostile one of long stitches
-// across the whole picture (what 64 MiB can hold) would take billions, and
-// is refused instead of holding its caller for minutes.
+// The work that one picture may take, in the pixels that its lines reach
+// (PictureLines::reach_pixels): this many, and this many more for each
+// pixel of the picture. A design of 1,000,000 stitches reaches about 13
+// million at 256 x 256 pixels and 400 million at 2560 x 2560; a hostile
+// one of long stitches across the whole picture (what 64 MiB can hold)
+// would reach billions, and is refused instead of holding its caller for
+// minutes.
 inline constexpr std::uint64_t kPictureWorkBase = std::uint64_t{1} << 27;
 inline constexpr std::uint64_t kPictureWorkPerPixel = 256;
 
@@ -45,9 +49,9 @@ inline constexpr std::uint64_t kPictureWorkPerPixel = 256;
 // refusal). Refuses with count_too_large when width or height is 0 or
 // above kMaxPictureSide, as read_sewn_design does for a file that is no
 // design, with no_end_mark when the stitch stream runs off the image, and
-// with out_of_memory; with count_too_large, too, where drawing its lines
-// would take more than the work limit (kPictureWorkBase and
-// kPictureWorkPerPixel), so that the work is bounded whatever the bytes.
+// with out_of_memory; with count_too_large, too, where its lines reach more
+// pixels than the work limit (kPictureWorkBase and kPictureWorkPerPixel),
+// so that the work is bounded whatever the bytes.
 Refusal render_design_rgba(ByteSpan design_file, std::uint32_t width, std::uint32_t height, Memory& memory,
                            OwnedBytes& rgba);
 
@@ -62,24 +66,22 @@ Refusal render_pec_image_rgba(ByteSpan pec_image, std::uint32_t width, std::uint
 // width x height x 4 bytes. The bands together give render_pec_image_rgba's
 // pixels, whatever the bands.
 struct PicturePlan {
-  ByteSpan pec_image;  // must outlive the plan
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   PicturePlacement placement;
   BlockColors colors;
-  std::uint64_t work_limit = 0;  // the pixels that the lines may weigh, all bands together
+  PictureLines lines;          // decoded once, for every band
+  LineRasterScratch scratch;   // each band draws in its own rows of it
 };
 
-// Refuses as render_pec_image_rgba does, but takes no memory: the image's
-// stream is walked once for the bounds of its sewn stitches.
-Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, PicturePlan& plan);
+// The stream walked for the bounds of its sewn lines, then once more for
+// the lines themselves, placed. Refuses as render_pec_image_rgba does.
+Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
+                     PicturePlan& plan);
 
 // Draws the rows from first_row up to end_row (at most the height) of the
 // planned picture into `rgba`, the whole picture's buffer, touching no other
-// row: the stream is walked again and the lines that reach the band are
-// drawn. False, the rows left clear, when the band would take more than its
-// share of the plan's work limit: the picture is then to be refused
-// (count_too_large).
-bool draw_picture_rows(const PicturePlan& plan, std::uint32_t first_row, std::uint32_t end_row, std::uint8_t* rgba);
+// row. Bands drawn at the same time must not share a row.
+void draw_picture_rows(PicturePlan& plan, std::uint32_t first_row, std::uint32_t end_row, std::uint8_t* rgba);
 
 }  // namespace naldrix

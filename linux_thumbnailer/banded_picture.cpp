@@ -1,0 +1,79 @@
+#include "linux_thumbnailer/banded_picture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+#include "naldrix_drawing.h"
+#include "render/rgba_picture.h"
+#include "system/processes/processes.h"
+#include "system/processes/thread_placement.h"
+
+namespace naldrix::thumbnailer {
+
+namespace {
+
+// A band is this many rows (a multiple of the raster's tiles), taken in
+// turn by whichever thread is free, so that the threads finish together
+// however the design's lines lie.
+constexpr std::uint32_t kRowsPerBand = 32;
+// One thread more for every this many pixels that the lines reach (about
+// 4 ms of drawing), up to kMostThreads: fewer would not pay for starting
+// them.
+constexpr std::uint64_t kReachPixelsPerThread = 8'000'000;
+constexpr unsigned kMostThreads = 8;
+
+// The threads that the picture takes. A file manager that asks for many
+// thumbnails at once runs a thumbnailer for each, and each of them keeps a
+// processor busy: more threads of one would then only take turns on the
+// processors with the others and lose the time of starting them. So a
+// thread is added only for a processor that no thread waits for now
+// (system::idle_processor_count), and only where the picture's work is
+// large enough to share.
+unsigned threads_for(const PicturePlan& plan) {
+  const std::uint64_t by_work = plan.lines.reach_pixels() / kReachPixelsPerThread;
+  if (by_work == 0) return 1;
+  const std::uint64_t helpers = std::min<std::uint64_t>(by_work, system::idle_processor_count());
+  return static_cast<unsigned>(std::min<std::uint64_t>(1 + helpers, kMostThreads));
+}
+
+}  // namespace
+
+Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, std::vector<std::uint8_t>& rgba) {
+  SewnDesign design;
+  if (const Refusal refusal = read_sewn_design(design_file, memory, design); refusal != Refusal::none) {
+    return refusal;
+  }
+  PicturePlan plan;
+  if (const Refusal refusal = plan_picture(design.pec_image, size, size, memory, plan); refusal != Refusal::none) {
+    return refusal;
+  }
+  rgba.resize(std::size_t{size} * size * 4);
+  const unsigned threads = threads_for(plan);
+  if (threads == 1) {
+    draw_picture_rows(plan, 0, size, rgba.data());
+    return Refusal::none;
+  }
+  const std::uint32_t bands = (size + kRowsPerBand - 1) / kRowsPerBand;
+  std::atomic<std::uint32_t> next{0};
+  const auto draw_bands = [&plan, &rgba, &next, bands] {
+    for (std::uint32_t band = next++; band < bands; band = next++) {
+      draw_picture_rows(plan, band * kRowsPerBand, (band + 1) * kRowsPerBand, rgba.data());
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(draw_bands);
+    } catch (const std::system_error&) {
+      break;  // no more threads can be had: those there draw the bands
+    }
+    system::place_beside_caller(helpers.back());
+  }
+  draw_bands();
+  for (std::thread& helper : helpers) helper.join();
+  return Refusal::none;
+}
+
+}  // namespace naldrix::thumbnailer

@@ -1,0 +1,64 @@
+#pragma once
+
+// The fast drawing of a picture's lines, band by band: the lines from the
+// last sewn to the first, each block's lines gathered as its coverage of
+// each pixel (their union, as one stroked path covers it) and the block
+// laid under the blocks drawn before it, once. A pixel that lets nothing
+// more through is settled; a line over pixels all settled, or all covered
+// by its block already, is passed without being drawn, so that the many
+// layers of a large design cost little more than its top ones. The pixels
+// come out within a few 255ths of the plain twin's, which lays every line
+// over the one before it (tests/reference/plain_design_picture.h).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "naldrix.h"
+#include "render/picture_lines.h"
+#include "render/stitch_lines.h"
+#include "render/thread_colors.h"
+
+namespace naldrix {
+
+// The memory that the bands of one picture draw with: a byte of coverage
+// for each pixel, the columns each row's block touched, and for each tile
+// of 8 x 8 pixels how many are settled or covered. Each band uses its own
+// rows of it, so that bands are drawn at the same time.
+class LineRasterScratch {
+ public:
+  static constexpr std::uint32_t kTileSide = 8;
+
+  Refusal allocate(std::uint32_t width, std::uint32_t height, Memory& memory);
+
+  std::uint32_t width() const { return width_; }
+  std::uint32_t height() const { return height_; }
+  std::uint32_t tiles_across() const { return (width_ + kTileSide - 1) / kTileSide; }
+  std::uint8_t* coverage_row(std::uint32_t row) { return coverage_.data() + std::size_t{row} * width_; }
+  // The first and last column touched in a row; first > last for none.
+  std::uint16_t* span_first() { return reinterpret_cast<std::uint16_t*>(spans_.data()); }
+  std::uint16_t* span_last() { return span_first() + height_; }
+  // The tiles whose first row is `row`.
+  std::uint8_t* tiles_from_row(std::uint32_t row) { return tiles_.data() + std::size_t{row} * tiles_across(); }
+
+ private:
+  OwnedBytes coverage_;
+  OwnedBytes spans_;
+  OwnedBytes tiles_;
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
+};
+
+// What a band draws from.
+struct LineRasterInput {
+  const PictureLines* lines;
+  const BlockColors* colors;
+  PicturePlacement placement;
+};
+
+// Draws the rows from first_row up to end_row (at most the height) of the
+// lines' picture into `rgba` (straight RGBA of the whole picture) and
+// touches no other row of it or of `scratch`.
+void draw_line_rows(const LineRasterInput& input, LineRasterScratch& scratch, std::uint32_t first_row,
+                    std::uint32_t end_row, std::uint8_t* rgba);
+
+}  // namespace naldrix
