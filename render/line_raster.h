@@ -20,10 +20,11 @@
 
 namespace naldrix {
 
-// The memory that the bands of one picture draw with: a byte of coverage
-// for each pixel, the columns each row's block touched, and for each tile
-// of 8 x 8 pixels how many are settled or covered. Each band uses its own
-// rows of it, so that bands are drawn at the same time.
+// The memory that the bands of one picture draw with: for each pixel its
+// block's coverage in 65535ths, and for each tile of 8 x 8 pixels how many
+// of its pixels are neither settled nor covered, whether its block touched
+// it and the list of the tiles it touched. Each band uses its own rows of
+// it, so that bands are drawn at the same time.
 class LineRasterScratch {
  public:
   static constexpr std::uint32_t kTileSide = 8;
@@ -33,17 +34,23 @@ class LineRasterScratch {
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }
   std::uint32_t tiles_across() const { return (width_ + kTileSide - 1) / kTileSide; }
-  std::uint8_t* coverage_row(std::uint32_t row) { return coverage_.data() + std::size_t{row} * width_; }
-  // The first and last column touched in a row; first > last for none.
-  std::uint16_t* span_first() { return reinterpret_cast<std::uint16_t*>(spans_.data()); }
-  std::uint16_t* span_last() { return span_first() + height_; }
-  // The tiles whose first row is `row`.
-  std::uint8_t* tiles_from_row(std::uint32_t row) { return tiles_.data() + std::size_t{row} * tiles_across(); }
+  std::uint16_t* coverage_row(std::uint32_t row) {
+    return reinterpret_cast<std::uint16_t*>(coverage_.data()) + std::size_t{row} * width_;
+  }
+  // The tiles whose first row is `row`: what is left to cover of each, and
+  // whether the block drawn touched it.
+  std::uint8_t* open_pixels_from_row(std::uint32_t row) { return open_.data() + std::size_t{row} * tiles_across(); }
+  std::uint8_t* touched_from_row(std::uint32_t row) { return touched_.data() + std::size_t{row} * tiles_across(); }
+  // Room for the list of the tiles that a band of rows from `row` touched.
+  std::uint32_t* touched_list_from_row(std::uint32_t row) {
+    return reinterpret_cast<std::uint32_t*>(touched_list_.data()) + std::size_t{row} * tiles_across();
+  }
 
  private:
   OwnedBytes coverage_;
-  OwnedBytes spans_;
-  OwnedBytes tiles_;
+  OwnedBytes open_;
+  OwnedBytes touched_;
+  OwnedBytes touched_list_;
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
 };

@@ -67,11 +67,18 @@ inline PictureLine picture_line(double x0, double y0, double x1, double y1) {
   return {x0, y0, dx, dy, length2 > 0 ? 1.0 / length2 : 0.0};
 }
 
-// The share of the pixel whose centre is (cx, cy) that the line covers, in
-// 255ths: 255 within half a thread less half a pixel of the line, falling
-// off to 0 half a pixel beyond half a thread. (The squared distance tells
-// the pixels that are wholly in or out without the square root: they get
-// what it would give them.)
+// The share of the pixel whose centre is (cx, cy) that the line covers,
+// from 0 to 1 (exact_line_coverage) or in 255ths (line_coverage): whole
+// within half a thread less half a pixel of the line, falling off to none
+// half a pixel beyond half a thread. (The squared distance tells the
+// pixels that are wholly in or out without the square root: they get what
+// it would give them.)
+inline double exact_line_coverage(const PictureLine& line, double half_width, double cx, double cy) {
+  const double t = std::clamp(((cx - line.x0) * line.dx + (cy - line.y0) * line.dy) * line.inverse_length2, 0.0, 1.0);
+  const double qx = line.x0 + t * line.dx - cx, qy = line.y0 + t * line.dy - cy;
+  return std::clamp(half_width + 0.5 - std::sqrt(qx * qx + qy * qy), 0.0, 1.0);
+}
+
 inline unsigned line_coverage(const PictureLine& line, double half_width, double cx, double cy) {
   const double t = std::clamp(((cx - line.x0) * line.dx + (cy - line.y0) * line.dy) * line.inverse_length2, 0.0, 1.0);
   const double qx = line.x0 + t * line.dx - cx, qy = line.y0 + t * line.dy - cy;
