@@ -1,6 +1,7 @@
 #include "render/line_raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -9,10 +10,10 @@ namespace naldrix {
 Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t height, Memory& memory) {
   width_ = width;
   height_ = height;
-  const std::size_t tiles = std::size_t{height} * tiles_across();
+  const std::size_t tiles = std::size_t{(height + kTileSide - 1) / kTileSide} * tiles_across();
   coverage_ = OwnedBytes::allocate(memory, std::size_t{width} * height * sizeof(std::uint16_t));
   open_ = OwnedBytes::allocate(memory, tiles);
-  touched_ = OwnedBytes::allocate(memory, tiles);
+  touched_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint64_t));
   touched_list_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint32_t));
   if (coverage_.empty() || open_.empty() || touched_.empty() || touched_list_.empty()) return Refusal::out_of_memory;
   return Refusal::none;
@@ -20,12 +21,15 @@ Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t height, M
 
 namespace {
 
-constexpr std::uint32_t kTile = LineRasterScratch::kTileSide;
+constexpr int kTile = static_cast<int>(LineRasterScratch::kTileSide);
 // A block's coverage of a pixel, in 65535ths; from kCovered on it counts as
 // whole: less than half a 255th is missing.
 constexpr unsigned kWhole = 65535;
 constexpr unsigned kCovered = kWhole - 128;
 constexpr unsigned kOpaque = 255;
+// A run's lines are passed this many at a time where every pixel near them
+// is settled or covered.
+constexpr std::uint32_t kLinesAtATime = 8;
 
 // The greatest whole number at most `value`, and the least at least it, for
 // the values of a picture (far inside the range of int).
@@ -44,25 +48,24 @@ class BandRaster {
   BandRaster(const LineRasterInput& input, LineRasterScratch& scratch, std::uint32_t first_row, std::uint32_t end_row,
              std::uint8_t* rgba)
       : scratch_(scratch),
-        width_(scratch.width()),
-        first_row_(first_row),
-        end_row_(end_row),
+        width_(static_cast<int>(scratch.width())),
+        first_row_(static_cast<int>(first_row)),
+        end_row_(static_cast<int>(end_row)),
+        tiles_across_(static_cast<int>(scratch.tiles_across())),
         rgba_(rgba),
         reach_(static_cast<float>(input.placement.reach())),
-        inner2_(input.placement.half_width >= 0.5
-                    ? static_cast<float>((input.placement.half_width - 0.5) * (input.placement.half_width - 0.5))
-                    : -1.0f),
-        touched_list_(scratch.touched_list_from_row(first_row)) {
-    std::memset(scratch_.coverage_row(first_row), 0, std::size_t{end_row - first_row} * width_ * sizeof(std::uint16_t));
-    std::memset(rgba_ + std::size_t{first_row} * width_ * 4, 0, std::size_t{end_row - first_row} * width_ * 4);
-    const std::uint32_t tiles = scratch_.tiles_across();
-    for (std::uint32_t row = first_row; row < end_row; row += kTile) {
-      std::uint8_t* const open = scratch_.open_pixels_from_row(row);
-      const std::uint32_t rows = std::min(kTile, end_row - row);
-      for (std::uint32_t column = 0; column < tiles; ++column) {
+        touched_list_(scratch.touched_list_of(first_row)) {
+    std::memset(scratch_.coverage_row(first_row), 0, std::size_t{end_row - first_row} * scratch.width() * 2);
+    std::memset(rgba_ + std::size_t{first_row} * scratch.width() * 4, 0,
+                std::size_t{end_row - first_row} * scratch.width() * 4);
+    // The tiles' pixels within the band.
+    for (int tile_row = first_row_ / kTile * kTile; tile_row < end_row_; tile_row += kTile) {
+      const int rows = std::min(tile_row + kTile, end_row_) - std::max(tile_row, first_row_);
+      std::uint8_t* const open = scratch_.open_pixels_of(static_cast<std::uint32_t>(tile_row));
+      for (int column = 0; column < tiles_across_; ++column) {
         open[column] = static_cast<std::uint8_t>(rows * std::min(kTile, width_ - column * kTile));
       }
-      std::memset(scratch_.touched_from_row(row), 0, tiles);
+      std::fill_n(scratch_.touched_of(static_cast<std::uint32_t>(tile_row)), tiles_across_, std::uint64_t{0});
     }
   }
 
@@ -82,162 +85,172 @@ class BandRaster {
         drawing = true;
         block = run.color_block;
       }
-      const PicturePoint* const p = points.data() + run.first;
-      for (std::uint32_t k = run.count - 1; k > 0; --k) draw_line(p[k - 1], p[k]);
+      draw_run(points.data() + run.first, run.count);
     }
     if (drawing) lay_block(colors.of(static_cast<std::size_t>(block)));
-    std::uint8_t* const rows = rgba_ + std::size_t{first_row_} * width_ * 4;
-    const std::size_t length = std::size_t{end_row_ - first_row_} * width_ * 4;
+    std::uint8_t* const rows = rgba_ + std::size_t(first_row_) * std::size_t(width_) * 4;
+    const std::size_t length = std::size_t(end_row_ - first_row_) * std::size_t(width_) * 4;
     for (std::size_t at = 0; at < length; at += 4) unpremultiply(rows + at);
   }
 
  private:
-  std::uint32_t tile_row_of(std::uint32_t row) const { return first_row_ + (row - first_row_) / kTile * kTile; }
+  // The lines of a run from the last to the first, a few at a time: those
+  // over pixels all settled or covered are passed together.
+  void draw_run(const PicturePoint* p, std::uint32_t count) {
+    for (std::uint32_t end = count; end > 1;) {
+      const std::uint32_t begin = end > kLinesAtATime + 1 ? end - kLinesAtATime - 1 : 0;
+      float left = p[begin].x, right = left, top = p[begin].y, bottom = top;
+      for (std::uint32_t k = begin + 1; k < end; ++k) {
+        left = std::min(left, p[k].x);
+        right = std::max(right, p[k].x);
+        top = std::min(top, p[k].y);
+        bottom = std::max(bottom, p[k].y);
+      }
+      if (!box_done(left, top, right, bottom)) {
+        for (std::uint32_t k = end - 1; k > begin; --k) draw_line(p[k - 1], p[k]);
+      }
+      end = begin + 1;
+    }
+  }
 
-  // Whether every pixel that the line from a to b reaches in the rows given
-  // is settled or covered: in each row of tiles, the tiles across which the
-  // part of the line within reach of those rows lies.
-  bool all_done(const PicturePoint& a, const PicturePoint& b, int first_row, int last_row, int first_column,
-                int last_column) const {
-    const float reach = reach_;
-    const float dy = b.y - a.y;
-    const float per_y = dy != 0 ? (b.x - a.x) / dy : 0;
-    const float low_x = std::min(a.x, b.x), high_x = std::max(a.x, b.x);
-    for (auto tile_row = static_cast<int>(tile_row_of(static_cast<std::uint32_t>(first_row))); tile_row <= last_row;
-         tile_row += static_cast<int>(kTile)) {
-      float from_x = low_x, to_x = high_x;
-      if (dy != 0) {
-        // Where the line crosses the tile row's pixel centres, widened by
-        // the reach.
-        const float y0 = static_cast<float>(std::max(tile_row, first_row)) + 0.5f - reach;
-        const float y1 = static_cast<float>(std::min(tile_row + static_cast<int>(kTile) - 1, last_row)) + 0.5f + reach;
-        const float x0 = a.x + (std::clamp(y0, std::min(a.y, b.y), std::max(a.y, b.y)) - a.y) * per_y;
-        const float x1 = a.x + (std::clamp(y1, std::min(a.y, b.y), std::max(a.y, b.y)) - a.y) * per_y;
-        from_x = std::min(x0, x1);
-        to_x = std::max(x0, x1);
-      }
-      const int from = std::max(first_column, ceil_of(from_x - reach - 0.5f));
-      const int to = std::min(last_column, floor_of(to_x + reach - 0.5f));
-      const std::uint8_t* const open = scratch_.open_pixels_from_row(static_cast<std::uint32_t>(tile_row));
-      for (int column = from / static_cast<int>(kTile); column <= to / static_cast<int>(kTile) && from <= to; ++column) {
-        if (open[column] != 0) return false;
-      }
+  // The rows and columns of the pixels whose centres lie within reach of
+  // the box, in the band and the picture; false for none.
+  bool pixels_near(float left, float top, float right, float bottom, int& first_row, int& last_row, int& first_column,
+                   int& last_column) const {
+    first_row = std::max(first_row_, ceil_of(top - reach_ - 0.5f));
+    last_row = std::min(end_row_ - 1, floor_of(bottom + reach_ - 0.5f));
+    first_column = std::max(0, ceil_of(left - reach_ - 0.5f));
+    last_column = std::min(width_ - 1, floor_of(right + reach_ - 0.5f));
+    return first_row <= last_row && first_column <= last_column;
+  }
+
+  // Whether every tile under the pixels within reach of the box is settled
+  // or covered.
+  bool box_done(float left, float top, float right, float bottom) const {
+    int first_row, last_row, first_column, last_column;
+    if (!pixels_near(left, top, right, bottom, first_row, last_row, first_column, last_column)) return true;
+    for (int row = first_row / kTile * kTile; row <= last_row; row += kTile) {
+      if (!tiles_done(row, first_column, last_column)) return false;
+    }
+    return true;
+  }
+
+  bool tiles_done(int row, int first_column, int last_column) const {
+    const std::uint8_t* const open = scratch_.open_pixels_of(static_cast<std::uint32_t>(row));
+    for (int column = first_column / kTile; column <= last_column / kTile; ++column) {
+      if (open[column] != 0) return false;
     }
     return true;
   }
 
   // The line's coverage of each pixel within its reach, joined with what
   // its block covers already, by the pixel rule of stitch_lines.h
-  // (line_coverage) in single precision.
+  // (line_coverage) in single precision: row of tiles by row of tiles,
+  // passing those where the line lies over tiles all settled or covered.
   void draw_line(const PicturePoint& a, const PicturePoint& b) {
     const float reach = reach_;
-    const float top = std::min(a.y, b.y) - reach, bottom = std::max(a.y, b.y) + reach;
-    // The pixels whose centres lie within reach.
-    const int first_row = std::max(static_cast<int>(first_row_), ceil_of(top - 0.5f));
-    const int last_row = std::min(static_cast<int>(end_row_) - 1, floor_of(bottom - 0.5f));
-    if (first_row > last_row) return;
-    const float left = std::min(a.x, b.x) - reach, right = std::max(a.x, b.x) + reach;
-    const int first_column = std::max(0, ceil_of(left - 0.5f));
-    const int last_column = std::min(static_cast<int>(width_) - 1, floor_of(right - 0.5f));
-    if (first_column > last_column) return;
-    if (all_done(a, b, first_row, last_row, first_column, last_column)) return;
-
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    int first_row, last_row, first_column, last_column;
+    if (!pixels_near(left, top, right, bottom, first_row, last_row, first_column, last_column)) return;
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float length2 = dx * dx + dy * dy;
     const float inverse2 = length2 > 0 ? 1.0f / length2 : 0.0f;
     const float length = std::sqrt(length2);
     // The band's half-width along a row, where the line is steep enough to
     // narrow it.
-    const bool narrows = std::abs(dy) * (right - left) > reach * length * 2;
+    const bool narrows = std::abs(dy) * (right - left + 2 * reach) > reach * length * 2;
     const float band = narrows ? reach * length / std::abs(dy) : 0;
-    const float slope = narrows ? dx / dy : 0;
-    for (int j = first_row; j <= last_row; ++j) {
-      const float cy = static_cast<float>(j) + 0.5f;
-      float from = left, to = right;
-      if (narrows) {
-        const float along = a.x + (cy - a.y) * slope;
-        from = std::max(from, along - band);
-        to = std::min(to, along + band);
+    const float slope = dy != 0 ? dx / dy : 0;
+    for (int tile_row = first_row / kTile * kTile; tile_row <= last_row; tile_row += kTile) {
+      const int from_row = std::max(tile_row, first_row), to_row = std::min(tile_row + kTile - 1, last_row);
+      // The columns within reach of the part of the line across these rows.
+      float from_x = left, to_x = right;
+      if (dy != 0) {
+        const float y0 = std::clamp(static_cast<float>(from_row) + 0.5f - reach, top, bottom);
+        const float y1 = std::clamp(static_cast<float>(to_row) + 0.5f + reach, top, bottom);
+        const float x0 = a.x + (y0 - a.y) * slope, x1 = a.x + (y1 - a.y) * slope;
+        from_x = std::min(x0, x1);
+        to_x = std::max(x0, x1);
       }
-      const int first = std::max(first_column, ceil_of(from - 0.5f));
-      const int last = std::min(last_column, floor_of(to - 0.5f));
-      if (first > last) continue;
-      draw_row(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last), a,
-               dx, dy, inverse2);
+      const int from_column = std::max(first_column, ceil_of(from_x - reach - 0.5f));
+      const int to_column = std::min(last_column, floor_of(to_x + reach - 0.5f));
+      if (from_column > to_column || tiles_done(tile_row, from_column, to_column)) continue;
+      for (int j = from_row; j <= to_row; ++j) {
+        const float cy = static_cast<float>(j) + 0.5f;
+        float from = left - reach, to = right + reach;
+        if (narrows) {
+          const float along = a.x + (cy - a.y) * slope;
+          from = std::max(from, along - band);
+          to = std::min(to, along + band);
+        }
+        const int first = std::max(from_column, ceil_of(from - 0.5f));
+        const int last = std::min(to_column, floor_of(to - 0.5f));
+        if (first <= last) draw_row(j, first, last, a, dx, dy, inverse2);
+      }
     }
   }
 
-  void draw_row(std::uint32_t j, std::uint32_t first, std::uint32_t last, const PicturePoint& a, float dx, float dy,
-                float inverse2) {
-    std::uint16_t* const coverage = scratch_.coverage_row(j);
-    const std::uint32_t tile_row = tile_row_of(j);
-    std::uint8_t* const open = scratch_.open_pixels_from_row(tile_row);
-    std::uint8_t* const touched = scratch_.touched_from_row(tile_row);
-    const float outer2 = reach_ * reach_;
+  // The pixels from first to last of row j: the nearest point of the line
+  // by its clamped projection, the coverage clamped to 0 and 1 (whole
+  // within half a thread less half a pixel, none from half a pixel beyond
+  // half a thread).
+  void draw_row(int j, int first, int last, const PicturePoint& a, float dx, float dy, float inverse2) {
+    std::uint16_t* const coverage = scratch_.coverage_row(static_cast<std::uint32_t>(j));
+    std::uint8_t* const open = scratch_.open_pixels_of(static_cast<std::uint32_t>(j));
+    std::uint64_t* const touched = scratch_.touched_of(static_cast<std::uint32_t>(j));
+    const int tile_row_number = j / kTile;
+    const unsigned bit_row = static_cast<unsigned>(j % kTile) * kTile;
     const float ry = static_cast<float>(j) + 0.5f - a.y;
-    for (std::uint32_t i = first; i <= last; ++i) {
+    const float outer2 = reach_ * reach_;
+    for (int i = first; i <= last; ++i) {
       const unsigned had = coverage[i];
       if (had >= kCovered) continue;
       const float rx = static_cast<float>(i) + 0.5f - a.x;
-      const float t = (rx * dx + ry * dy) * inverse2;
-      float distance2;
-      if (t <= 0) {
-        distance2 = rx * rx + ry * ry;
-      } else if (t >= 1) {
-        const float qx = rx - dx, qy = ry - dy;
-        distance2 = qx * qx + qy * qy;
-      } else {
-        const float cross = rx * dy - ry * dx;
-        distance2 = cross * cross * inverse2;
-      }
+      const float t = std::clamp((rx * dx + ry * dy) * inverse2, 0.0f, 1.0f);
+      const float qx = rx - t * dx, qy = ry - t * dy;
+      const float distance2 = qx * qx + qy * qy;
       if (distance2 >= outer2) continue;
-      unsigned cover = 255;
-      if (distance2 > inner2_) {
-        const float share = std::min(1.0f, reach_ - std::sqrt(distance2));
-        cover = static_cast<unsigned>(share * 255.0f + 0.5f);
-        if (cover == 0) continue;
-      }
+      const float share = std::min(reach_ - std::sqrt(distance2), 1.0f);
+      const auto cover = static_cast<unsigned>(share * 255.0f + 0.5f);
+      if (cover == 0) continue;
       const unsigned now = had + ((kWhole - had) * cover + 127) / 255;
       coverage[i] = static_cast<std::uint16_t>(now);
-      const std::uint32_t column = i / kTile;
+      const auto column = static_cast<unsigned>(i) / kTile;
       if (now >= kCovered) --open[column];
-      if (touched[column] == 0) {
-        touched[column] = 1;
-        touched_list_[touched_count_++] = tile_row * scratch_.tiles_across() + column;
-      }
+      const std::uint64_t was = touched[column];
+      touched[column] = was | std::uint64_t{1} << (bit_row + static_cast<unsigned>(i) % kTile);
+      if (was == 0) touched_list_[touched_count_++] = static_cast<std::uint32_t>(tile_row_number * tiles_across_) + column;
     }
   }
 
   // Lays the block drawn since the last under what is drawn, in `color`,
-  // tile by tile of those it touched, and clears its coverage; a pixel that
-  // it settles stays covered, for the blocks under it.
+  // pixel by pixel of those it touched, and clears its coverage; a pixel
+  // that it settles stays covered, for the blocks under it.
   void lay_block(PictureColor color) {
-    const std::uint32_t tiles = scratch_.tiles_across();
     for (std::size_t k = 0; k < touched_count_; ++k) {
-      const std::uint32_t tile_row = touched_list_[k] / tiles, column = touched_list_[k] % tiles;
-      scratch_.touched_from_row(tile_row)[column] = 0;
-      std::uint8_t& open = scratch_.open_pixels_from_row(tile_row)[column];
-      const std::uint32_t row_end = std::min(end_row_, tile_row + kTile);
-      const std::uint32_t first = column * kTile, end = std::min(width_, first + kTile);
-      for (std::uint32_t j = tile_row; j < row_end; ++j) {
-        std::uint16_t* const coverage = scratch_.coverage_row(j);
-        std::uint8_t* const row = rgba_ + std::size_t{j} * width_ * 4;
-        for (std::uint32_t i = first; i < end; ++i) {
-          const unsigned cover = coverage[i];
-          if (cover == 0) continue;
-          std::uint8_t* const pixel = row + std::size_t{i} * 4;
-          const unsigned alpha = pixel[3];
-          if (alpha == kOpaque) continue;
-          lay_under(pixel, color, cover >= kCovered ? kWhole : cover);
-          if (cover >= kCovered) continue;  // counted when it was covered
-          if (pixel[3] == kOpaque) {
-            coverage[i] = kWhole;
-            --open;
-          } else {
-            coverage[i] = 0;
-          }
+      const std::uint32_t tile = touched_list_[k];
+      const int tile_row = static_cast<int>(tile) / tiles_across_ * kTile;
+      const int column = static_cast<int>(tile) % tiles_across_ * kTile;
+      std::uint64_t& bits = scratch_.touched()[tile];
+      std::uint8_t& open = scratch_.open_pixels()[tile];
+      for (std::uint64_t left = bits; left != 0; left &= left - 1) {
+        const auto bit = static_cast<unsigned>(std::countr_zero(left));
+        const int j = tile_row + static_cast<int>(bit / kTile), i = column + static_cast<int>(bit % kTile);
+        std::uint16_t& cover = scratch_.coverage_row(static_cast<std::uint32_t>(j))[i];
+        std::uint8_t* const pixel = rgba_ + (std::size_t(j) * std::size_t(width_) + std::size_t(i)) * 4;
+        if (pixel[3] == kOpaque) continue;
+        const bool covered = cover >= kCovered;
+        lay_under(pixel, color, covered ? kWhole : cover);
+        if (covered) continue;  // counted when it was covered
+        if (pixel[3] == kOpaque) {
+          cover = kWhole;
+          --open;
+        } else {
+          cover = 0;
         }
       }
+      bits = 0;
     }
     touched_count_ = 0;
   }
@@ -256,12 +269,12 @@ class BandRaster {
   }
 
   LineRasterScratch& scratch_;
-  const std::uint32_t width_;
-  const std::uint32_t first_row_;
-  const std::uint32_t end_row_;
+  const int width_;
+  const int first_row_;
+  const int end_row_;
+  const int tiles_across_;
   std::uint8_t* const rgba_;
   const float reach_;
-  const float inner2_;  // within this squared distance a line covers a pixel whole; -1 for none
   std::uint32_t* const touched_list_;
   std::size_t touched_count_ = 0;
 };

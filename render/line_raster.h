@@ -22,9 +22,10 @@ namespace naldrix {
 
 // The memory that the bands of one picture draw with: for each pixel its
 // block's coverage in 65535ths, and for each tile of 8 x 8 pixels how many
-// of its pixels are neither settled nor covered, whether its block touched
-// it and the list of the tiles it touched. Each band uses its own rows of
-// it, so that bands are drawn at the same time.
+// of its pixels are neither settled nor covered, which of them the block
+// drawn touched (a bit for each) and the list of the tiles it touched.
+// Each band uses its own rows of it, so that bands that begin at multiples
+// of kTileSide rows are drawn at the same time.
 class LineRasterScratch {
  public:
   static constexpr std::uint32_t kTileSide = 8;
@@ -37,14 +38,20 @@ class LineRasterScratch {
   std::uint16_t* coverage_row(std::uint32_t row) {
     return reinterpret_cast<std::uint16_t*>(coverage_.data()) + std::size_t{row} * width_;
   }
-  // The tiles whose first row is `row`: what is left to cover of each, and
-  // whether the block drawn touched it.
-  std::uint8_t* open_pixels_from_row(std::uint32_t row) { return open_.data() + std::size_t{row} * tiles_across(); }
-  std::uint8_t* touched_from_row(std::uint32_t row) { return touched_.data() + std::size_t{row} * tiles_across(); }
-  // Room for the list of the tiles that a band of rows from `row` touched.
-  std::uint32_t* touched_list_from_row(std::uint32_t row) {
-    return reinterpret_cast<std::uint32_t*>(touched_list_.data()) + std::size_t{row} * tiles_across();
+  // The tiles of the row of tiles that holds `row`: what is left to cover
+  // of each, and the pixels of each that the block drawn touched, row by
+  // row from bit 0.
+  std::uint8_t* open_pixels_of(std::uint32_t row) { return open_.data() + std::size_t{row / kTileSide} * tiles_across(); }
+  std::uint64_t* touched_of(std::uint32_t row) {
+    return reinterpret_cast<std::uint64_t*>(touched_.data()) + std::size_t{row / kTileSide} * tiles_across();
   }
+  // Room for the list of the tiles that a band of rows from `row` touched:
+  // their numbers, row of tiles by row of tiles.
+  std::uint32_t* touched_list_of(std::uint32_t row) {
+    return reinterpret_cast<std::uint32_t*>(touched_list_.data()) + std::size_t{row / kTileSide} * tiles_across();
+  }
+  std::uint8_t* open_pixels() { return open_.data(); }
+  std::uint64_t* touched() { return reinterpret_cast<std::uint64_t*>(touched_.data()); }
 
  private:
   OwnedBytes coverage_;
