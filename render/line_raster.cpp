@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "pec/vector_code.h"
+
 namespace naldrix {
 
 Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t height, Memory& memory) {
   width_ = width;
   height_ = height;
   const std::size_t tiles = std::size_t{(height + kTileSide - 1) / kTileSide} * tiles_across();
-  coverage_ = OwnedBytes::allocate(memory, std::size_t{width} * height * sizeof(std::uint16_t));
+  coverage_ = OwnedBytes::allocate(memory, std::size_t{coverage_stride()} * height * sizeof(std::uint16_t));
   open_ = OwnedBytes::allocate(memory, tiles);
   touched_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint64_t));
   touched_list_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint32_t));
@@ -55,7 +57,8 @@ class BandRaster {
         rgba_(rgba),
         reach_(static_cast<float>(input.placement.reach())),
         touched_list_(scratch.touched_list_of(first_row)) {
-    std::memset(scratch_.coverage_row(first_row), 0, std::size_t{end_row - first_row} * scratch.width() * 2);
+    std::memset(scratch_.coverage_row(first_row), 0,
+                std::size_t{end_row - first_row} * scratch.coverage_stride() * sizeof(std::uint16_t));
     std::memset(rgba_ + std::size_t{first_row} * scratch.width() * 4, 0,
                 std::size_t{end_row - first_row} * scratch.width() * 4);
     // The tiles' pixels within the band.
@@ -192,36 +195,101 @@ class BandRaster {
   }
 
   // The pixels from first to last of row j: the nearest point of the line
-  // by its clamped projection, the coverage clamped to 0 and 1 (whole
-  // within half a thread less half a pixel, none from half a pixel beyond
-  // half a thread).
+  // by its clamped projection, the line's share of the pixel clamped to 0
+  // and 1 (whole within half a thread less half a pixel, none from half a
+  // pixel beyond half a thread), joined with the block's coverage unless
+  // that is whole already. Four pixels at a time where the vector code is
+  // built (draw_row_one_by_one, its twin, elsewhere), the same shares.
   void draw_row(int j, int first, int last, const PicturePoint& a, float dx, float dy, float inverse2) {
+#if NALDRIX_SSE2
+    draw_row_four_at_a_time(j, first, last, a, dx, dy, inverse2);
+#else
+    draw_row_one_by_one(j, first, last, a, dx, dy, inverse2);
+#endif
+  }
+
+  void draw_row_one_by_one(int j, int first, int last, const PicturePoint& a, float dx, float dy, float inverse2) {
     std::uint16_t* const coverage = scratch_.coverage_row(static_cast<std::uint32_t>(j));
-    std::uint8_t* const open = scratch_.open_pixels_of(static_cast<std::uint32_t>(j));
-    std::uint64_t* const touched = scratch_.touched_of(static_cast<std::uint32_t>(j));
-    const int tile_row_number = j / kTile;
-    const unsigned bit_row = static_cast<unsigned>(j % kTile) * kTile;
     const float ry = static_cast<float>(j) + 0.5f - a.y;
-    const float outer2 = reach_ * reach_;
-    for (int i = first; i <= last; ++i) {
-      const unsigned had = coverage[i];
-      if (had >= kCovered) continue;
-      const float rx = static_cast<float>(i) + 0.5f - a.x;
-      const float t = std::clamp((rx * dx + ry * dy) * inverse2, 0.0f, 1.0f);
-      const float qx = rx - t * dx, qy = ry - t * dy;
-      const float distance2 = qx * qx + qy * qy;
-      if (distance2 >= outer2) continue;
-      const float share = std::min(reach_ - std::sqrt(distance2), 1.0f);
-      const auto cover = static_cast<unsigned>(share * 255.0f + 0.5f);
-      if (cover == 0) continue;
-      const unsigned now = had + ((kWhole - had) * cover + 127) / 255;
-      coverage[i] = static_cast<std::uint16_t>(now);
-      const auto column = static_cast<unsigned>(i) / kTile;
-      if (now >= kCovered) --open[column];
-      const std::uint64_t was = touched[column];
-      touched[column] = was | std::uint64_t{1} << (bit_row + static_cast<unsigned>(i) % kTile);
-      if (was == 0) touched_list_[touched_count_++] = static_cast<std::uint32_t>(tile_row_number * tiles_across_) + column;
+    for (int column = first / kTile; column <= last / kTile; ++column) {
+      const int from = std::max(first, column * kTile), to = std::min(last, column * kTile + kTile - 1);
+      unsigned bits = 0, newly_covered = 0;
+      for (int i = from; i <= to; ++i) {
+        const unsigned had = coverage[i];
+        if (had >= kCovered) continue;
+        const float rx = static_cast<float>(i) + 0.5f - a.x;
+        const float t = std::clamp((rx * dx + ry * dy) * inverse2, 0.0f, 1.0f);
+        const float qx = rx - t * dx, qy = ry - t * dy;
+        const float share = std::clamp(reach_ - std::sqrt(qx * qx + qy * qy), 0.0f, 1.0f);
+        if (share <= 0) continue;
+        const auto now = static_cast<unsigned>(static_cast<float>(had) + static_cast<float>(kWhole - had) * share + 0.5f);
+        coverage[i] = static_cast<std::uint16_t>(now);
+        newly_covered += now >= kCovered ? 1 : 0;
+        bits |= 1u << (i - column * kTile);
+      }
+      mark_touched(j, column, bits, newly_covered);
     }
+  }
+
+#if NALDRIX_SSE2
+  void draw_row_four_at_a_time(int j, int first, int last, const PicturePoint& a, float dx, float dy,
+                               float inverse2) {
+    std::uint16_t* const coverage = scratch_.coverage_row(static_cast<std::uint32_t>(j));
+    const __m128 ry = _mm_set1_ps(static_cast<float>(j) + 0.5f - a.y);
+    const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), inverse = _mm_set1_ps(inverse2);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), reach = _mm_set1_ps(reach_);
+    const __m128 whole = _mm_set1_ps(static_cast<float>(kWhole)), half = _mm_set1_ps(0.5f);
+    const __m128i covered = _mm_set1_epi32(static_cast<int>(kCovered) - 1);
+    const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i first_lane = _mm_set1_epi32(first - 1), last_lane = _mm_set1_epi32(last + 1);
+    const __m128i sign = _mm_set1_epi32(0x8000);
+    for (int column = first / kTile; column <= last / kTile; ++column) {
+      unsigned bits = 0, newly_covered = 0;
+      for (int group = std::max(first, column * kTile) / 4 * 4; group <= std::min(last, column * kTile + kTile - 1);
+           group += 4) {
+        const __m128i index = _mm_add_epi32(_mm_set1_epi32(group), lane);
+        const __m128i had = _mm_unpacklo_epi16(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + group)), _mm_setzero_si128());
+        const __m128i wanted = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(index, first_lane),
+                                                           _mm_cmplt_epi32(index, last_lane)),
+                                             _mm_cmpgt_epi32(_mm_add_epi32(covered, _mm_set1_epi32(1)), had));
+        if (_mm_movemask_epi8(wanted) == 0) continue;
+        const __m128 rx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(index), half), _mm_set1_ps(a.x));
+        const __m128 t = _mm_min_ps(
+            one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(rx, vdx), _mm_mul_ps(ry, vdy)), inverse)));
+        const __m128 qx = _mm_sub_ps(rx, _mm_mul_ps(t, vdx)), qy = _mm_sub_ps(ry, _mm_mul_ps(t, vdy));
+        const __m128 share = _mm_min_ps(
+            one, _mm_max_ps(zero, _mm_sub_ps(reach, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(qx, qx), _mm_mul_ps(qy, qy))))));
+        const __m128i drawn = _mm_and_si128(wanted, _mm_castps_si128(_mm_cmpgt_ps(share, zero)));
+        const __m128 had_share = _mm_cvtepi32_ps(had);
+        const __m128i now = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_add_ps(had_share, _mm_mul_ps(_mm_sub_ps(whole, had_share), share)), half));
+        const __m128i kept = _mm_or_si128(_mm_and_si128(drawn, now), _mm_andnot_si128(drawn, had));
+        // Four 16-bit lanes from four 32-bit ones up to 65535, through the
+        // signed packing.
+        const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(kept, sign), _mm_sub_epi32(kept, sign)),
+                                             _mm_set1_epi16(static_cast<short>(0x8000)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(coverage + group), packed);
+        const auto drawn_lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(drawn)));
+        const auto covered_lanes = static_cast<unsigned>(
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(drawn, _mm_cmpgt_epi32(now, covered)))));
+        bits |= drawn_lanes << (group - column * kTile);
+        newly_covered += (covered_lanes & 1) + (covered_lanes >> 1 & 1) + (covered_lanes >> 2 & 1) + (covered_lanes >> 3);
+      }
+      mark_touched(j, column, bits, newly_covered);
+    }
+  }
+#endif
+
+  // Tells the tile of row j and `column` the pixels of the row that the
+  // block touched (bits 0 to 7) and how many of them it covered.
+  void mark_touched(int j, int column, unsigned bits, unsigned newly_covered) {
+    if (bits == 0) return;
+    std::uint8_t& open = scratch_.open_pixels_of(static_cast<std::uint32_t>(j))[column];
+    open = static_cast<std::uint8_t>(open - newly_covered);
+    std::uint64_t& touched = scratch_.touched_of(static_cast<std::uint32_t>(j))[column];
+    if (touched == 0) touched_list_[touched_count_++] = static_cast<std::uint32_t>(j / kTile * tiles_across_ + column);
+    touched |= std::uint64_t{bits} << (static_cast<unsigned>(j % kTile) * kTile);
   }
 
   // Lays the block drawn since the last under what is drawn, in `color`,

@@ -62,9 +62,8 @@ class PictureLineReader final : public SewnLineVisitor {
 
   // The pixels of the box along the line that its reach covers.
   void add_reach(const PicturePoint& from, const PicturePoint& to) {
-    const double reach = place_.reach();
-    const double length = std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
-    lines_.reach_pixels_ += static_cast<std::uint64_t>(std::ceil((length + 2 * reach) * 2 * reach));
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    lines_.reach_pixels_ += static_cast<std::uint64_t>((std::sqrt(dx * dx + dy * dy) + reach_twice_) * reach_twice_) + 1;
   }
 
   // Room for one more item of `size` bytes after `count` of them.
@@ -80,6 +79,7 @@ class PictureLineReader final : public SewnLineVisitor {
   Memory& memory_;
   Refusal refusal_ = Refusal::none;
   PicturePoint at_{static_cast<float>(place_.x(0)), static_cast<float>(place_.y(0))};
+  const float reach_twice_ = static_cast<float>(2 * place_.reach());
   std::size_t current_ = 0;  // the run that the points go to
   std::int32_t block_ = 0;
   bool in_run_ = false;
