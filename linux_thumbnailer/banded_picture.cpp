@@ -21,7 +21,7 @@ constexpr std::uint32_t kRowsPerBand = 32;
 // One thread more for every this many pixels that the lines reach (about
 // 4 ms of drawing), up to kMostThreads: fewer would not pay for starting
 // them.
-constexpr std::uint64_t kReachPixelsPerThread = 8'000'000;
+constexpr std::uint64_t kReachPixelsPerThread = 300'000;
 constexpr unsigned kMostThreads = 8;
 
 // The threads that the picture takes. A file manager that asks for many
