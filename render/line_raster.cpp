@@ -239,45 +239,52 @@ class BandRaster {
     const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), inverse = _mm_set1_ps(inverse2);
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), reach = _mm_set1_ps(reach_);
     const __m128 whole = _mm_set1_ps(static_cast<float>(kWhole)), half = _mm_set1_ps(0.5f);
+    const __m128i open_below = _mm_set1_epi32(static_cast<int>(kCovered));
     const __m128i covered = _mm_set1_epi32(static_cast<int>(kCovered) - 1);
     const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
-    const __m128i first_lane = _mm_set1_epi32(first - 1), last_lane = _mm_set1_epi32(last + 1);
     const __m128i sign = _mm_set1_epi32(0x8000);
-    for (int column = first / kTile; column <= last / kTile; ++column) {
-      unsigned bits = 0, newly_covered = 0;
-      for (int group = std::max(first, column * kTile) / 4 * 4; group <= std::min(last, column * kTile + kTile - 1);
-           group += 4) {
-        const __m128i index = _mm_add_epi32(_mm_set1_epi32(group), lane);
-        const __m128i had = _mm_unpacklo_epi16(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + group)), _mm_setzero_si128());
-        const __m128i wanted = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(index, first_lane),
-                                                           _mm_cmplt_epi32(index, last_lane)),
-                                             _mm_cmpgt_epi32(_mm_add_epi32(covered, _mm_set1_epi32(1)), had));
-        if (_mm_movemask_epi8(wanted) == 0) continue;
-        const __m128 rx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(index), half), _mm_set1_ps(a.x));
-        const __m128 t = _mm_min_ps(
-            one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(rx, vdx), _mm_mul_ps(ry, vdy)), inverse)));
-        const __m128 qx = _mm_sub_ps(rx, _mm_mul_ps(t, vdx)), qy = _mm_sub_ps(ry, _mm_mul_ps(t, vdy));
-        const __m128 share = _mm_min_ps(
-            one, _mm_max_ps(zero, _mm_sub_ps(reach, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(qx, qx), _mm_mul_ps(qy, qy))))));
-        const __m128i drawn = _mm_and_si128(wanted, _mm_castps_si128(_mm_cmpgt_ps(share, zero)));
-        const __m128 had_share = _mm_cvtepi32_ps(had);
-        const __m128i now = _mm_cvttps_epi32(
-            _mm_add_ps(_mm_add_ps(had_share, _mm_mul_ps(_mm_sub_ps(whole, had_share), share)), half));
-        const __m128i kept = _mm_or_si128(_mm_and_si128(drawn, now), _mm_andnot_si128(drawn, had));
-        // Four 16-bit lanes from four 32-bit ones up to 65535, through the
-        // signed packing.
-        const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(kept, sign), _mm_sub_epi32(kept, sign)),
-                                             _mm_set1_epi16(static_cast<short>(0x8000)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(coverage + group), packed);
-        const auto drawn_lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(drawn)));
-        const auto covered_lanes = static_cast<unsigned>(
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(drawn, _mm_cmpgt_epi32(now, covered)))));
-        bits |= drawn_lanes << (group - column * kTile);
-        newly_covered += (covered_lanes & 1) + (covered_lanes >> 1 & 1) + (covered_lanes >> 2 & 1) + (covered_lanes >> 3);
-      }
-      mark_touched(j, column, bits, newly_covered);
+    const __m128 ax = _mm_set1_ps(a.x - 0.5f);
+    // Four pixels from `first` on, the last group's lanes past `last` left
+    // as they are.
+    for (int group = first; group <= last; group += 4) {
+      const __m128i index = _mm_add_epi32(_mm_set1_epi32(group), lane);
+      const __m128i had = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + group)),
+                                             _mm_setzero_si128());
+      const __m128i wanted = _mm_and_si128(_mm_cmplt_epi32(index, _mm_set1_epi32(last + 1)),
+                                           _mm_cmplt_epi32(had, open_below));
+      if (_mm_movemask_epi8(wanted) == 0) continue;
+      const __m128 rx = _mm_sub_ps(_mm_cvtepi32_ps(index), ax);
+      const __m128 t = _mm_min_ps(
+          one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(rx, vdx), _mm_mul_ps(ry, vdy)), inverse)));
+      const __m128 qx = _mm_sub_ps(rx, _mm_mul_ps(t, vdx)), qy = _mm_sub_ps(ry, _mm_mul_ps(t, vdy));
+      const __m128 share = _mm_min_ps(
+          one, _mm_max_ps(zero, _mm_sub_ps(reach, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(qx, qx), _mm_mul_ps(qy, qy))))));
+      const __m128i drawn = _mm_and_si128(wanted, _mm_castps_si128(_mm_cmpgt_ps(share, zero)));
+      const __m128 had_share = _mm_cvtepi32_ps(had);
+      const __m128i now = _mm_cvttps_epi32(
+          _mm_add_ps(_mm_add_ps(had_share, _mm_mul_ps(_mm_sub_ps(whole, had_share), share)), half));
+      const __m128i kept = _mm_or_si128(_mm_and_si128(drawn, now), _mm_andnot_si128(drawn, had));
+      // Four 16-bit lanes from four 32-bit ones up to 65535, through the
+      // signed packing.
+      const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(kept, sign), _mm_sub_epi32(kept, sign)),
+                                           _mm_set1_epi16(static_cast<short>(0x8000)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(coverage + group), packed);
+      const auto drawn_lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(drawn)));
+      const auto covered_lanes = static_cast<unsigned>(
+          _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(drawn, _mm_cmpgt_epi32(now, covered)))));
+      // The lanes in the group's tile and in the next.
+      const int column = group / kTile, shift = group % kTile;
+      const unsigned bits = drawn_lanes << shift, covered_bits = covered_lanes << shift;
+      mark_touched(j, column, bits & 0xFF, lane_count(covered_bits & 0xFF));
+      mark_touched(j, column + 1, bits >> kTile, lane_count(covered_bits >> kTile));
     }
+  }
+
+  // The bits set of a tile's row of eight.
+  static unsigned lane_count(unsigned bits) {
+    bits = (bits & 0x55) + (bits >> 1 & 0x55);
+    bits = (bits & 0x33) + (bits >> 2 & 0x33);
+    return (bits & 0x0F) + (bits >> 4);
   }
 #endif
 

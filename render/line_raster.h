@@ -35,8 +35,9 @@ class LineRasterScratch {
   std::uint32_t width() const { return width_; }
   std::uint32_t height() const { return height_; }
   std::uint32_t tiles_across() const { return (width_ + kTileSide - 1) / kTileSide; }
-  // A row's coverage, padded to whole tiles.
-  std::uint32_t coverage_stride() const { return tiles_across() * kTileSide; }
+  // A row's coverage, padded to whole tiles and one more, so that four
+  // pixels from any of the row's stay inside it.
+  std::uint32_t coverage_stride() const { return (tiles_across() + 1) * kTileSide; }
   std::uint16_t* coverage_row(std::uint32_t row) {
     return reinterpret_cast<std::uint16_t*>(coverage_.data()) + std::size_t{row} * coverage_stride();
   }
