@@ -282,7 +282,8 @@ TEST(DesignPicture, RefusesWhatIsNoDesign) {
   EXPECT_EQ(little.held(), 0u);
 }
 
-// Real designs, as PEC and as the PES files they convert into.
+// Real designs, as PEC and as the PES files they convert into, within the
+// tolerance of the plain twin.
 TEST(DesignPicture, SampleDesigns) {
   const auto designs = testing::sample_designs();
   if (designs.empty()) GTEST_SKIP() << "no sample designs in " NALDRIX_SAMPLES_DIR;
@@ -294,6 +295,9 @@ TEST(DesignPicture, SampleDesigns) {
     SewnDesign sewn;
     ASSERT_EQ(read_sewn_design(ByteSpan(pec), testing::heap(), sewn), Refusal::none);
     EXPECT_TRUE(near_the_plain_twin(picture.rgba, sewn.pec_image, 48, 40));
+    // At a thumbnail's size, against the pictures as they were drawn before
+    // (the plain twin lays each line as the renderer once did).
+    EXPECT_TRUE(near_the_plain_twin(render(pec, 256, 256).rgba, sewn.pec_image, 256, 256));
     const testing::MemoryConversion conversion = testing::convert_pec_in_memory(pec);
     EXPECT_EQ(sewn.turned, conversion.facts.turned);
     EXPECT_TRUE(render(conversion.pes, 48, 40).rgba == picture.rgba);
