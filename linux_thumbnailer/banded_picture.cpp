@@ -18,27 +18,24 @@ namespace {
 // turn by whichever thread is free, so that the threads finish together
 // however the design's lines lie.
 constexpr std::uint32_t kRowsPerBand = 32;
-// One thread more for every this many pixels that the lines reach (about
-// 4 ms of drawing), up to kMostThreads: fewer would not pay for starting
-// them.
+// One thread more for every this many pixels that the lines reach (some
+// 2 ms of drawing at 256 pixels), up to kMostThreads: fewer would not pay
+// for starting them.
 constexpr std::uint64_t kReachPixelsPerThread = 300'000;
 constexpr unsigned kMostThreads = 8;
 
-// The threads that the picture takes. A file manager that asks for many
-// thumbnails at once runs a thumbnailer for each, and each of them keeps a
-// processor busy: more threads of one would then only take turns on the
-// processors with the others and lose the time of starting them. So a
-// thread is added only for a processor that no thread waits for now
-// (system::idle_processor_count), and only where the picture's work is
-// large enough to share.
-unsigned threads_for(const PicturePlan& plan) {
-  const std::uint64_t by_work = plan.lines.reach_pixels() / kReachPixelsPerThread;
-  if (by_work == 0) return 1;
-  const std::uint64_t helpers = std::min<std::uint64_t>(by_work, system::idle_processor_count());
+}  // namespace
+
+// A file manager that asks for many thumbnails at once runs a thumbnailer
+// for each, and each of them keeps a processor busy: more threads of one
+// would then only take turns on the processors with the others and lose
+// the time of starting them. So a thread is added only for a processor that
+// no thread waits for now, and only where the picture's work is large
+// enough to share.
+unsigned picture_threads(std::uint64_t reach_pixels, unsigned idle_processors) {
+  const std::uint64_t helpers = std::min<std::uint64_t>(reach_pixels / kReachPixelsPerThread, idle_processors);
   return static_cast<unsigned>(std::min<std::uint64_t>(1 + helpers, kMostThreads));
 }
-
-}  // namespace
 
 Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, std::vector<std::uint8_t>& rgba) {
   SewnDesign design;
@@ -50,7 +47,7 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
     return refusal;
   }
   rgba.resize(std::size_t{size} * size * 4);
-  const unsigned threads = threads_for(plan);
+  const unsigned threads = picture_threads(plan.lines.reach_pixels(), system::idle_processor_count());
   if (threads == 1) {
     draw_picture_rows(plan, 0, size, rgba.data());
     return Refusal::none;

@@ -15,6 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/traced_run.h"
+#include "linux_thumbnailer/banded_picture.h"
 #include "linux_thumbnailer/command_line.h"
 
 namespace naldrix {
@@ -123,6 +124,23 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
     EXPECT_TRUE(pixels->rgba == picture_of(testing::read_file(dir / c.file), c.size));
   }
   EXPECT_TRUE(testing::read_file(dir / "mijn ontwerp.PEC.png") == testing::read_file(dir / "turned.pes.png"));
+}
+
+// A picture takes more threads only for idle processors and only where its
+// work is large enough to share; never more than eight.
+TEST(Thumbnailer, TakesThreadsForIdleProcessorsAndLargeWork) {
+  const struct {
+    std::uint64_t reach_pixels;
+    unsigned idle, threads;
+  } cases[] = {
+      {0, 14, 1},           {299'999, 14, 1},  // a small picture: one thread, however idle the machine
+      {300'000, 14, 2},     {1'200'000, 14, 5},
+      {1'200'000, 2, 3},    {100'000'000, 0, 1},  // every processor busy: one thread
+      {100'000'000, 3, 4},  {100'000'000, 14, 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(thumbnailer::picture_threads(c.reach_pixels, c.idle), c.threads) << c.reach_pixels << " " << c.idle;
+  }
 }
 
 // Where no thread can be had (the system's processes at their limit), a
