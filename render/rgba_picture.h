@@ -36,8 +36,8 @@ inline constexpr std::size_t kMaxPictureFileSize = std::size_t{64} << 20;
 
 // The work that one picture may take, in the pixels that its lines reach
 // (PictureLines::reach_pixels): this many, and this many more for each
-// pixel of the picture. A design of 1,000,000 stitches reaches about 13
-// million at 256 x 256 pixels and 400 million at 2560 x 2560; a hostile
+// pixel of the picture. A design of 1,000,000 stitches reaches about 15
+// million at 256 x 256 pixels and 420 million at 2560 x 2560; a hostile
 // one of long stitches across the whole picture (what 64 MiB can hold)
 // would reach billions, and is refused instead of holding its caller for
 // minutes.
