@@ -48,15 +48,20 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   }
   rgba.resize(std::size_t{size} * size * 4);
   const unsigned threads = picture_threads(plan.lines.reach_pixels(), system::idle_processor_count());
-  if (threads == 1) {
-    draw_picture_rows(plan, 0, size, rgba.data());
-    return Refusal::none;
-  }
-  const std::uint32_t bands = (size + kRowsPerBand - 1) / kRowsPerBand;
+  // On one thread, one band: the scratch takes as many rows as its memory
+  // holds.
+  const std::uint32_t rows = threads == 1 ? size : kRowsPerBand;
+  const std::uint32_t bands = (size + rows - 1) / rows;
   std::atomic<std::uint32_t> next{0};
-  const auto draw_bands = [&plan, &rgba, &next, bands] {
+  std::atomic<bool> drawing{false};
+  // Each thread with its own scratch: one that cannot have it draws nothing,
+  // and those that have it draw bands until none is left.
+  const auto draw_bands = [&plan, &rgba, &next, &drawing, &memory, bands, rows] {
+    LineRasterScratch scratch;
+    if (make_band_scratch(plan, memory, scratch) != Refusal::none) return;
+    drawing = true;
     for (std::uint32_t band = next++; band < bands; band = next++) {
-      draw_picture_rows(plan, band * kRowsPerBand, (band + 1) * kRowsPerBand, rgba.data());
+      draw_picture_rows(plan, scratch, band * rows, (band + 1) * rows, rgba.data());
     }
   };
   std::vector<std::thread> helpers;
@@ -70,7 +75,7 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   }
   draw_bands();
   for (std::thread& helper : helpers) helper.join();
-  return Refusal::none;
+  return drawing ? Refusal::none : Refusal::out_of_memory;
 }
 
 }  // namespace naldrix::thumbnailer

@@ -11,13 +11,18 @@ namespace naldrix {
 
 Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t height, Memory& memory) {
   width_ = width;
-  height_ = height;
-  const std::size_t tiles = std::size_t{(height + kTileSide - 1) / kTileSide} * tiles_across();
-  coverage_ = OwnedBytes::allocate(memory, std::size_t{coverage_stride()} * height * sizeof(std::uint16_t));
+  // Ten bytes a pixel: its coverage and its four channels.
+  const std::size_t fitting = kBandBytes / (std::size_t{width} * 10) / kTileSide * kTileSide;
+  rows_ = static_cast<std::uint32_t>(std::clamp<std::size_t>(fitting, kTileSide, height));
+  const std::size_t tiles = std::size_t{(rows_ + kTileSide - 1) / kTileSide} * tiles_across();
+  coverage_ = OwnedBytes::allocate(memory, std::size_t{coverage_stride()} * rows_ * sizeof(std::uint16_t));
+  picture_ = OwnedBytes::allocate(memory, std::size_t{width} * rows_ * 4 * sizeof(std::uint16_t));
   open_ = OwnedBytes::allocate(memory, tiles);
   touched_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint64_t));
   touched_list_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint32_t));
-  if (coverage_.empty() || open_.empty() || touched_.empty() || touched_list_.empty()) return Refusal::out_of_memory;
+  if (coverage_.empty() || picture_.empty() || open_.empty() || touched_.empty() || touched_list_.empty()) {
+    return Refusal::out_of_memory;
+  }
   return Refusal::none;
 }
 
@@ -28,7 +33,9 @@ constexpr int kTile = static_cast<int>(LineRasterScratch::kTileSide);
 // whole: less than half a 255th is missing.
 constexpr unsigned kWhole = 65535;
 constexpr unsigned kCovered = kWhole - 128;
-constexpr unsigned kOpaque = 255;
+// A pixel lets nothing more through from kSettled on: less than half a
+// 255th of its light is left.
+constexpr unsigned kSettled = kWhole - 128;
 // A run's lines are passed this many at a time where every pixel near them
 // is settled or covered.
 constexpr std::uint32_t kLinesAtATime = 8;
@@ -56,17 +63,16 @@ class BandRaster {
         tiles_across_(static_cast<int>(scratch.tiles_across())),
         rgba_(rgba),
         reach_(static_cast<float>(input.placement.reach())),
-        touched_list_(scratch.touched_list_of(first_row)) {
-    std::memset(scratch_.coverage_row(first_row), 0,
-                std::size_t{end_row - first_row} * scratch.coverage_stride() * sizeof(std::uint16_t));
-    std::memset(rgba_ + std::size_t{first_row} * scratch.width() * 4, 0,
-                std::size_t{end_row - first_row} * scratch.width() * 4);
+        touched_list_(scratch.touched_list()) {
+    const std::size_t rows = end_row - first_row;
+    std::memset(scratch_.coverage_row(0), 0, rows * scratch.coverage_stride() * sizeof(std::uint16_t));
+    std::memset(scratch_.picture_row(0), 0, rows * scratch.width() * 4 * sizeof(std::uint16_t));
     // The tiles' pixels within the band.
-    for (int tile_row = first_row_ / kTile * kTile; tile_row < end_row_; tile_row += kTile) {
-      const int rows = std::min(tile_row + kTile, end_row_) - std::max(tile_row, first_row_);
+    for (int tile_row = 0; tile_row < end_row_ - first_row_; tile_row += kTile) {
+      const int tile_rows = std::min(kTile, end_row_ - first_row_ - tile_row);
       std::uint8_t* const open = scratch_.open_pixels_of(static_cast<std::uint32_t>(tile_row));
       for (int column = 0; column < tiles_across_; ++column) {
-        open[column] = static_cast<std::uint8_t>(rows * std::min(kTile, width_ - column * kTile));
+        open[column] = static_cast<std::uint8_t>(tile_rows * std::min(kTile, width_ - column * kTile));
       }
       std::fill_n(scratch_.touched_of(static_cast<std::uint32_t>(tile_row)), tiles_across_, std::uint64_t{0});
     }
@@ -91,12 +97,31 @@ class BandRaster {
       draw_run(points.data() + run.first, run.count);
     }
     if (drawing) lay_block(colors.of(static_cast<std::size_t>(block)));
-    std::uint8_t* const rows = rgba_ + std::size_t(first_row_) * std::size_t(width_) * 4;
-    const std::size_t length = std::size_t(end_row_ - first_row_) * std::size_t(width_) * 4;
-    for (std::size_t at = 0; at < length; at += 4) unpremultiply(rows + at);
+    for (int j = first_row_; j < end_row_; ++j) {
+      const std::uint16_t* from = scratch_.picture_row(local(j));
+      std::uint8_t* to = rgba_ + std::size_t(j) * std::size_t(width_) * 4;
+      for (int i = 0; i < width_; ++i, from += 4, to += 4) straight_pixel(from, to);
+    }
   }
 
  private:
+  // A row of the picture as the band's scratch counts it.
+  std::uint32_t local(int row) const { return static_cast<std::uint32_t>(row - first_row_); }
+  int tile_row_of(int row) const { return first_row_ + (row - first_row_) / kTile * kTile; }
+
+  // The straight 8-bit pixel of a premultiplied one in 65535ths.
+  static void straight_pixel(const std::uint16_t* from, std::uint8_t* to) {
+    const std::uint32_t alpha = from[3];
+    to[3] = static_cast<std::uint8_t>((alpha + 128) / 257);
+    if (to[3] == 0) {
+      to[0] = to[1] = to[2] = 0;
+      return;
+    }
+    for (int c = 0; c < 3; ++c) {
+      to[c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (from[c] * 255u + alpha / 2) / alpha));
+    }
+  }
+
   // The lines of a run from the last to the first, a few at a time: those
   // over pixels all settled or covered are passed together.
   void draw_run(const PicturePoint* p, std::uint32_t count) {
@@ -132,14 +157,14 @@ class BandRaster {
   bool box_done(float left, float top, float right, float bottom) const {
     int first_row, last_row, first_column, last_column;
     if (!pixels_near(left, top, right, bottom, first_row, last_row, first_column, last_column)) return true;
-    for (int row = first_row / kTile * kTile; row <= last_row; row += kTile) {
+    for (int row = tile_row_of(first_row); row <= last_row; row += kTile) {
       if (!tiles_done(row, first_column, last_column)) return false;
     }
     return true;
   }
 
   bool tiles_done(int row, int first_column, int last_column) const {
-    const std::uint8_t* const open = scratch_.open_pixels_of(static_cast<std::uint32_t>(row));
+    const std::uint8_t* const open = scratch_.open_pixels_of(local(row));
     for (int column = first_column / kTile; column <= last_column / kTile; ++column) {
       if (open[column] != 0) return false;
     }
@@ -165,7 +190,7 @@ class BandRaster {
     const bool narrows = std::abs(dy) * (right - left + 2 * reach) > reach * length * 2;
     const float band = narrows ? reach * length / std::abs(dy) : 0;
     const float slope = dy != 0 ? dx / dy : 0;
-    for (int tile_row = first_row / kTile * kTile; tile_row <= last_row; tile_row += kTile) {
+    for (int tile_row = tile_row_of(first_row); tile_row <= last_row; tile_row += kTile) {
       const int from_row = std::max(tile_row, first_row), to_row = std::min(tile_row + kTile - 1, last_row);
       // The columns within reach of the part of the line across these rows.
       float from_x = left, to_x = right;
@@ -209,7 +234,7 @@ class BandRaster {
   }
 
   void draw_row_one_by_one(int j, int first, int last, const PicturePoint& a, float dx, float dy, float inverse2) {
-    std::uint16_t* const coverage = scratch_.coverage_row(static_cast<std::uint32_t>(j));
+    std::uint16_t* const coverage = scratch_.coverage_row(local(j));
     const float ry = static_cast<float>(j) + 0.5f - a.y;
     for (int column = first / kTile; column <= last / kTile; ++column) {
       const int from = std::max(first, column * kTile), to = std::min(last, column * kTile + kTile - 1);
@@ -234,7 +259,7 @@ class BandRaster {
 #if NALDRIX_SSE2
   void draw_row_four_at_a_time(int j, int first, int last, const PicturePoint& a, float dx, float dy,
                                float inverse2) {
-    std::uint16_t* const coverage = scratch_.coverage_row(static_cast<std::uint32_t>(j));
+    std::uint16_t* const coverage = scratch_.coverage_row(local(j));
     const __m128 ry = _mm_set1_ps(static_cast<float>(j) + 0.5f - a.y);
     const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), inverse = _mm_set1_ps(inverse2);
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), reach = _mm_set1_ps(reach_);
@@ -292,11 +317,13 @@ class BandRaster {
   // block touched (bits 0 to 7) and how many of them it covered.
   void mark_touched(int j, int column, unsigned bits, unsigned newly_covered) {
     if (bits == 0) return;
-    std::uint8_t& open = scratch_.open_pixels_of(static_cast<std::uint32_t>(j))[column];
+    std::uint8_t& open = scratch_.open_pixels_of(local(j))[column];
     open = static_cast<std::uint8_t>(open - newly_covered);
-    std::uint64_t& touched = scratch_.touched_of(static_cast<std::uint32_t>(j))[column];
-    if (touched == 0) touched_list_[touched_count_++] = static_cast<std::uint32_t>(j / kTile * tiles_across_ + column);
-    touched |= std::uint64_t{bits} << (static_cast<unsigned>(j % kTile) * kTile);
+    std::uint64_t& touched = scratch_.touched_of(local(j))[column];
+    if (touched == 0) {
+      touched_list_[touched_count_++] = static_cast<std::uint32_t>(local(j) / kTile * tiles_across_ + column);
+    }
+    touched |= std::uint64_t{bits} << (local(j) % kTile * kTile);
   }
 
   // Lays the block drawn since the last under what is drawn, in `color`,
@@ -305,20 +332,20 @@ class BandRaster {
   void lay_block(PictureColor color) {
     for (std::size_t k = 0; k < touched_count_; ++k) {
       const std::uint32_t tile = touched_list_[k];
-      const int tile_row = static_cast<int>(tile) / tiles_across_ * kTile;
-      const int column = static_cast<int>(tile) % tiles_across_ * kTile;
+      const auto tile_row = tile / static_cast<std::uint32_t>(tiles_across_) * kTile;
+      const auto column = tile % static_cast<std::uint32_t>(tiles_across_) * kTile;
       std::uint64_t& bits = scratch_.touched()[tile];
       std::uint8_t& open = scratch_.open_pixels()[tile];
       for (std::uint64_t left = bits; left != 0; left &= left - 1) {
         const auto bit = static_cast<unsigned>(std::countr_zero(left));
-        const int j = tile_row + static_cast<int>(bit / kTile), i = column + static_cast<int>(bit % kTile);
-        std::uint16_t& cover = scratch_.coverage_row(static_cast<std::uint32_t>(j))[i];
-        std::uint8_t* const pixel = rgba_ + (std::size_t(j) * std::size_t(width_) + std::size_t(i)) * 4;
-        if (pixel[3] == kOpaque) continue;
+        const std::uint32_t j = tile_row + bit / kTile, i = column + bit % kTile;
+        std::uint16_t& cover = scratch_.coverage_row(j)[i];
+        std::uint16_t* const pixel = scratch_.picture_row(j) + std::size_t{i} * 4;
+        if (pixel[3] >= kSettled) continue;
         const bool covered = cover >= kCovered;
         lay_under(pixel, color, covered ? kWhole : cover);
         if (covered) continue;  // counted when it was covered
-        if (pixel[3] == kOpaque) {
+        if (pixel[3] >= kSettled) {
           cover = kWhole;
           --open;
         } else {
@@ -330,17 +357,19 @@ class BandRaster {
     touched_count_ = 0;
   }
 
-  // Lays `color` at `cover` (in 65535ths) under the premultiplied pixel.
-  static void lay_under(std::uint8_t* pixel, PictureColor color, unsigned cover) {
-    const std::uint64_t share = std::uint64_t{cover} * (kOpaque - pixel[3]);  // in 65535 x 255ths
-    constexpr std::uint64_t kUnit = std::uint64_t{kWhole} * 255;
-    const auto add = [&](std::uint8_t& channel, unsigned value) {
-      channel = static_cast<std::uint8_t>(std::min<std::uint64_t>(kOpaque, channel + (value * share + kUnit / 2) / kUnit));
+  // Lays `color` at `cover` (in 65535ths) under the premultiplied pixel, in
+  // 65535ths too.
+  static void lay_under(std::uint16_t* pixel, PictureColor color, unsigned cover) {
+    // The light left through the pixel that the thread takes, in 65535²ths.
+    const std::uint64_t share = std::uint64_t{cover} * (kWhole - pixel[3]);
+    constexpr std::uint64_t kUnit = std::uint64_t{kWhole} * kWhole;
+    const auto add = [share](std::uint16_t& channel, std::uint64_t full) {
+      channel = static_cast<std::uint16_t>(std::min<std::uint64_t>(kWhole, channel + (full * share + kUnit / 2) / kUnit));
     };
-    add(pixel[0], color.red);
-    add(pixel[1], color.green);
-    add(pixel[2], color.blue);
-    add(pixel[3], kOpaque);
+    add(pixel[0], std::uint64_t{color.red} * 257);
+    add(pixel[1], std::uint64_t{color.green} * 257);
+    add(pixel[2], std::uint64_t{color.blue} * 257);
+    add(pixel[3], std::uint64_t{255} * 257);
   }
 
   LineRasterScratch& scratch_;
@@ -358,10 +387,11 @@ class BandRaster {
 
 void draw_line_rows(const LineRasterInput& input, LineRasterScratch& scratch, std::uint32_t first_row,
                     std::uint32_t end_row, std::uint8_t* rgba) {
-  end_row = std::min(end_row, scratch.height());
-  if (first_row >= end_row) return;
-  BandRaster band(input, scratch, first_row, end_row, rgba);
-  band.draw(*input.lines, *input.colors);
+  end_row = std::min(end_row, input.height);
+  for (std::uint32_t row = first_row; row < end_row; row += scratch.rows()) {
+    BandRaster band(input, scratch, row, std::min(end_row, row + scratch.rows()), rgba);
+    band.draw(*input.lines, *input.colors);
+  }
 }
 
 }  // namespace naldrix

@@ -20,26 +20,35 @@
 
 namespace naldrix {
 
-// The memory that the bands of one picture draw with: for each pixel its
-// block's coverage in 65535ths, and for each tile of 8 x 8 pixels how many
-// of its pixels are neither settled nor covered, which of them the block
-// drawn touched (a bit for each) and the list of the tiles it touched.
-// Each band uses its own rows of it, so that bands that begin at multiples
-// of kTileSide rows are drawn at the same time.
+// The memory that one band of a picture's rows is drawn in, one for each
+// thread that draws bands: for each pixel the picture so far,
+// premultiplied, in 65535ths of each channel, and its block's coverage in
+// 65535ths; for each tile of 8 x 8 pixels how many of its pixels are
+// neither settled nor covered, which of them the block drawn touched (a
+// bit for each) and the list of the tiles it touched. A band of more rows
+// than it holds is drawn in parts.
 class LineRasterScratch {
  public:
   static constexpr std::uint32_t kTileSide = 8;
+  // The most bytes of a band's memory: so many rows that its pixels take
+  // about this much (at least a tile's rows, at most the picture's).
+  static constexpr std::size_t kBandBytes = std::size_t{1} << 20;
 
   Refusal allocate(std::uint32_t width, std::uint32_t height, Memory& memory);
 
   std::uint32_t width() const { return width_; }
-  std::uint32_t height() const { return height_; }
+  std::uint32_t rows() const { return rows_; }
   std::uint32_t tiles_across() const { return (width_ + kTileSide - 1) / kTileSide; }
   // A row's coverage, padded to whole tiles and one more, so that four
-  // pixels from any of the row's stay inside it.
+  // pixels from any of the row's stay inside it; `row` counts from the
+  // band's first.
   std::uint32_t coverage_stride() const { return (tiles_across() + 1) * kTileSide; }
   std::uint16_t* coverage_row(std::uint32_t row) {
     return reinterpret_cast<std::uint16_t*>(coverage_.data()) + std::size_t{row} * coverage_stride();
+  }
+  // A row's pixels, four channels each.
+  std::uint16_t* picture_row(std::uint32_t row) {
+    return reinterpret_cast<std::uint16_t*>(picture_.data()) + std::size_t{row} * width_ * 4;
   }
   // The tiles of the row of tiles that holds `row`: what is left to cover
   // of each, and the pixels of each that the block drawn touched, row by
@@ -48,21 +57,19 @@ class LineRasterScratch {
   std::uint64_t* touched_of(std::uint32_t row) {
     return reinterpret_cast<std::uint64_t*>(touched_.data()) + std::size_t{row / kTileSide} * tiles_across();
   }
-  // Room for the list of the tiles that a band of rows from `row` touched:
-  // their numbers, row of tiles by row of tiles.
-  std::uint32_t* touched_list_of(std::uint32_t row) {
-    return reinterpret_cast<std::uint32_t*>(touched_list_.data()) + std::size_t{row / kTileSide} * tiles_across();
-  }
   std::uint8_t* open_pixels() { return open_.data(); }
   std::uint64_t* touched() { return reinterpret_cast<std::uint64_t*>(touched_.data()); }
+  // Room for the numbers of the tiles that a block touched.
+  std::uint32_t* touched_list() { return reinterpret_cast<std::uint32_t*>(touched_list_.data()); }
 
  private:
   OwnedBytes coverage_;
+  OwnedBytes picture_;
   OwnedBytes open_;
   OwnedBytes touched_;
   OwnedBytes touched_list_;
   std::uint32_t width_ = 0;
-  std::uint32_t height_ = 0;
+  std::uint32_t rows_ = 0;
 };
 
 // What a band draws from.
@@ -70,11 +77,12 @@ struct LineRasterInput {
   const PictureLines* lines;
   const BlockColors* colors;
   PicturePlacement placement;
+  std::uint32_t height;
 };
 
 // Draws the rows from first_row up to end_row (at most the height) of the
-// lines' picture into `rgba` (straight RGBA of the whole picture) and
-// touches no other row of it or of `scratch`.
+// lines' picture into `rgba` (straight RGBA of the whole picture, whose
+// width the scratch was made for) and touches no other row of it.
 void draw_line_rows(const LineRasterInput& input, LineRasterScratch& scratch, std::uint32_t first_row,
                     std::uint32_t end_row, std::uint8_t* rgba);
 

@@ -34,11 +34,16 @@ Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t heig
   if (plan.lines.reach_pixels() > kPictureWorkBase + kPictureWorkPerPixel * width * height) {
     return Refusal::count_too_large;
   }
-  return plan.scratch.allocate(width, height, memory);
+  return Refusal::none;
 }
 
-void draw_picture_rows(PicturePlan& plan, std::uint32_t first_row, std::uint32_t end_row, std::uint8_t* rgba) {
-  draw_line_rows({&plan.lines, &plan.colors, plan.placement}, plan.scratch, first_row, end_row, rgba);
+Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch) {
+  return scratch.allocate(plan.width, plan.height, memory);
+}
+
+void draw_picture_rows(const PicturePlan& plan, LineRasterScratch& scratch, std::uint32_t first_row,
+                       std::uint32_t end_row, std::uint8_t* rgba) {
+  draw_line_rows({&plan.lines, &plan.colors, plan.placement, plan.height}, scratch, first_row, end_row, rgba);
 }
 
 Refusal render_pec_image_rgba(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
@@ -48,9 +53,11 @@ Refusal render_pec_image_rgba(ByteSpan pec_image, std::uint32_t width, std::uint
   if (const Refusal refusal = plan_picture(pec_image, width, height, memory, plan); refusal != Refusal::none) {
     return refusal;
   }
+  LineRasterScratch scratch;
+  if (const Refusal refusal = make_band_scratch(plan, memory, scratch); refusal != Refusal::none) return refusal;
   OwnedBytes pixels = OwnedBytes::allocate(memory, std::size_t{width} * height * 4);
   if (pixels.empty()) return Refusal::out_of_memory;
-  draw_picture_rows(plan, 0, height, pixels.data());
+  draw_picture_rows(plan, scratch, 0, height, pixels.data());
   rgba = std::move(pixels);
   return Refusal::none;
 }

@@ -63,15 +63,14 @@ Refusal render_pec_image_rgba(ByteSpan pec_image, std::uint32_t width, std::uint
 // The same picture in bands of rows, for a caller that draws the bands at
 // the same time on several threads (the renderer starts none): plan it
 // once, then draw each band once, each into its own rows of one buffer of
-// width x height x 4 bytes. The bands together give render_pec_image_rgba's
-// pixels, whatever the bands.
+// width x height x 4 bytes, each thread with scratch of its own. The bands
+// together give render_pec_image_rgba's pixels, whatever the bands.
 struct PicturePlan {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   PicturePlacement placement;
   BlockColors colors;
-  PictureLines lines;          // decoded once, for every band
-  LineRasterScratch scratch;   // each band draws in its own rows of it
+  PictureLines lines;  // decoded once, for every band
 };
 
 // The stream walked for the bounds of its sewn lines, then once more for
@@ -79,9 +78,14 @@ struct PicturePlan {
 Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
                      PicturePlan& plan);
 
+// The memory that one thread draws a planned picture's bands in: about
+// LineRasterScratch::kBandBytes. Refuses with out_of_memory.
+Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch);
+
 // Draws the rows from first_row up to end_row (at most the height) of the
 // planned picture into `rgba`, the whole picture's buffer, touching no other
-// row. Bands drawn at the same time must not share a row.
-void draw_picture_rows(PicturePlan& plan, std::uint32_t first_row, std::uint32_t end_row, std::uint8_t* rgba);
+// row.
+void draw_picture_rows(const PicturePlan& plan, LineRasterScratch& scratch, std::uint32_t first_row,
+                       std::uint32_t end_row, std::uint8_t* rgba);
 
 }  // namespace naldrix

@@ -116,16 +116,18 @@ TEST(DesignPicture, BandsOfRowsMakeTheWholePicture) {
   PicturePlan plan;
   ASSERT_EQ(plan_picture(ByteSpan(design), 90, 70, testing::heap(), plan), Refusal::none);
   const Bytes whole = render_image(ByteSpan(design), 90, 70);
+  LineRasterScratch scratch;
+  ASSERT_EQ(make_band_scratch(plan, testing::heap(), scratch), Refusal::none);
   for (const std::uint32_t rows : {1u, 7u, 35u, 69u, 70u}) {
     Bytes banded(whole.size(), 0xAB);
     std::vector<std::uint32_t> starts;
     for (std::uint32_t row = 0; row < 70; row += rows) starts.push_back(row);
     std::reverse(starts.begin(), starts.end());
-    for (const std::uint32_t start : starts) draw_picture_rows(plan, start, start + rows, banded.data());
+    for (const std::uint32_t start : starts) draw_picture_rows(plan, scratch, start, start + rows, banded.data());
     EXPECT_TRUE(banded == whole) << rows;
   }
   Bytes untouched(whole.size(), 0xAB);
-  draw_picture_rows(plan, 10, 20, untouched.data());
+  draw_picture_rows(plan, scratch, 10, 20, untouched.data());
   EXPECT_TRUE(std::all_of(untouched.begin(), untouched.begin() + 10 * 90 * 4, [](std::uint8_t b) { return b == 0xAB; }));
   EXPECT_TRUE(std::all_of(untouched.begin() + 20 * 90 * 4, untouched.end(), [](std::uint8_t b) { return b == 0xAB; }));
 }
