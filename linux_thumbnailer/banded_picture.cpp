@@ -58,7 +58,7 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   // and those that have it draw bands until none is left.
   const auto draw_bands = [&plan, &rgba, &next, &drawing, &memory, bands, rows] {
     LineRasterScratch scratch;
-    if (make_band_scratch(plan, memory, scratch) != Refusal::none) return;
+    if (make_band_scratch(plan, memory, scratch, rows == kRowsPerBand ? rows : 0) != Refusal::none) return;
     drawing = true;
     for (std::uint32_t band = next++; band < bands; band = next++) {
       draw_picture_rows(plan, scratch, band * rows, (band + 1) * rows, rgba.data());

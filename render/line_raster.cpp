@@ -9,11 +9,9 @@
 
 namespace naldrix {
 
-Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t height, Memory& memory) {
+Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t rows, Memory& memory) {
   width_ = width;
-  // Ten bytes a pixel: its coverage and its four channels.
-  const std::size_t fitting = kBandBytes / (std::size_t{width} * 10) / kTileSide * kTileSide;
-  rows_ = static_cast<std::uint32_t>(std::clamp<std::size_t>(fitting, kTileSide, height));
+  rows_ = std::max(rows, kTileSide);
   const std::size_t tiles = std::size_t{(rows_ + kTileSide - 1) / kTileSide} * tiles_across();
   coverage_ = OwnedBytes::allocate(memory, std::size_t{coverage_stride()} * rows_ * sizeof(std::uint16_t));
   picture_ = OwnedBytes::allocate(memory, std::size_t{width} * rows_ * 4 * sizeof(std::uint16_t));

@@ -30,11 +30,12 @@ namespace naldrix {
 class LineRasterScratch {
  public:
   static constexpr std::uint32_t kTileSide = 8;
-  // The most bytes of a band's memory: so many rows that its pixels take
-  // about this much (at least a tile's rows, at most the picture's).
-  static constexpr std::size_t kBandBytes = std::size_t{1} << 20;
+  // Ten bytes for each pixel of a band: its coverage and its four channels.
+  static constexpr std::size_t kBytesPerPixel = 10;
 
-  Refusal allocate(std::uint32_t width, std::uint32_t height, Memory& memory);
+  // Room for bands of up to `rows` rows (at least a tile's) of `width`
+  // pixels.
+  Refusal allocate(std::uint32_t width, std::uint32_t rows, Memory& memory);
 
   std::uint32_t width() const { return width_; }
   std::uint32_t rows() const { return rows_; }

@@ -3,6 +3,8 @@
 
 #include "render/rgba_picture.h"
 
+#include <algorithm>
+
 #include "naldrix_drawing.h"
 #include "pec/pec_image.h"
 
@@ -37,8 +39,11 @@ Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t heig
   return Refusal::none;
 }
 
-Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch) {
-  return scratch.allocate(plan.width, plan.height, memory);
+Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch, std::uint32_t rows) {
+  if (rows == 0) {
+    rows = static_cast<std::uint32_t>(kBandScratchBytes / (std::size_t{plan.width} * LineRasterScratch::kBytesPerPixel));
+  }
+  return scratch.allocate(plan.width, std::min(rows, plan.height), memory);
 }
 
 void draw_picture_rows(const PicturePlan& plan, LineRasterScratch& scratch, std::uint32_t first_row,

@@ -78,9 +78,13 @@ struct PicturePlan {
 Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
                      PicturePlan& plan);
 
-// The memory that one thread draws a planned picture's bands in: about
-// LineRasterScratch::kBandBytes. Refuses with out_of_memory.
-Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch);
+// The memory that one thread draws a planned picture's bands in, bands of
+// up to `rows` rows (10 bytes a pixel; a band of more is drawn in parts);
+// by default as many as kBandScratchBytes hold, at most the picture's.
+// Refuses with out_of_memory.
+inline constexpr std::size_t kBandScratchBytes = std::size_t{8} << 20;
+Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch,
+                          std::uint32_t rows = 0);
 
 // Draws the rows from first_row up to end_row (at most the height) of the
 // planned picture into `rgba`, the whole picture's buffer, touching no other
