@@ -19,9 +19,11 @@ namespace {
 // however the design's lines lie.
 constexpr std::uint32_t kRowsPerBand = 32;
 // One thread more for every this many pixels that the lines reach (some
-// 2 ms of drawing at 256 pixels), up to kMostThreads: fewer would not pay
-// for starting them.
-constexpr std::uint64_t kReachPixelsPerThread = 300'000;
+// 0.5 ms of drawing at 256 pixels, ten times what starting a thread
+// takes), up to kMostThreads: a real-sized design of 30,000 stitches took
+// 7.2 ms as a whole process with a thread for every 300,000, 5.7 ms with
+// one for every 75,000.
+constexpr std::uint64_t kReachPixelsPerThread = 75'000;
 constexpr unsigned kMostThreads = 8;
 
 }  // namespace
@@ -33,6 +35,7 @@ constexpr unsigned kMostThreads = 8;
 // no thread waits for now, and only where the picture's work is large
 // enough to share.
 unsigned picture_threads(std::uint64_t reach_pixels, unsigned idle_processors) {
+  if (reach_pixels < kReachPixelsPerThread) return 1;
   const std::uint64_t helpers = std::min<std::uint64_t>(reach_pixels / kReachPixelsPerThread, idle_processors);
   return static_cast<unsigned>(std::min<std::uint64_t>(1 + helpers, kMostThreads));
 }
@@ -47,7 +50,9 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
     return refusal;
   }
   rgba.resize(std::size_t{size} * size * 4);
-  const unsigned threads = picture_threads(plan.lines.reach_pixels(), system::idle_processor_count());
+  // The system is asked about its processors only where more could help.
+  const std::uint64_t reach = plan.lines.reach_pixels();
+  const unsigned threads = picture_threads(reach, reach < kReachPixelsPerThread ? 0 : system::idle_processor_count());
   // On one thread, one band: the scratch takes as many rows as its memory
   // holds.
   const std::uint32_t rows = threads == 1 ? size : kRowsPerBand;

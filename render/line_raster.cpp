@@ -18,7 +18,9 @@ Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t rows, Mem
   open_ = OwnedBytes::allocate(memory, tiles);
   touched_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint64_t));
   touched_list_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint32_t));
-  if (coverage_.empty() || picture_.empty() || open_.empty() || touched_.empty() || touched_list_.empty()) {
+  reached_ = OwnedBytes::allocate(memory, tiles);
+  if (coverage_.empty() || picture_.empty() || open_.empty() || touched_.empty() || touched_list_.empty() ||
+      reached_.empty()) {
     return Refusal::out_of_memory;
   }
   return Refusal::none;
@@ -63,8 +65,12 @@ class BandRaster {
         reach_(static_cast<float>(input.placement.reach())),
         touched_list_(scratch.touched_list()) {
     const std::size_t rows = end_row - first_row;
-    std::memset(scratch_.coverage_row(0), 0, rows * scratch.coverage_stride() * sizeof(std::uint16_t));
-    std::memset(scratch_.picture_row(0), 0, rows * scratch.width() * 4 * sizeof(std::uint16_t));
+    std::memset(rgba_ + std::size_t{first_row} * scratch.width() * 4, 0, rows * scratch.width() * 4);
+    // The coverage beyond the last tile, which four pixels from the row's
+    // last may reach.
+    for (std::uint32_t row = 0; row < rows; ++row) {
+      std::fill_n(scratch_.coverage_row(row) + tiles_across_ * kTile, kTile, std::uint16_t{0});
+    }
     // The tiles' pixels within the band.
     for (int tile_row = 0; tile_row < end_row_ - first_row_; tile_row += kTile) {
       const int tile_rows = std::min(kTile, end_row_ - first_row_ - tile_row);
@@ -73,6 +79,7 @@ class BandRaster {
         open[column] = static_cast<std::uint8_t>(tile_rows * std::min(kTile, width_ - column * kTile));
       }
       std::fill_n(scratch_.touched_of(static_cast<std::uint32_t>(tile_row)), tiles_across_, std::uint64_t{0});
+      std::memset(scratch_.reached_of(static_cast<std::uint32_t>(tile_row)), 0, static_cast<std::size_t>(tiles_across_));
     }
   }
 
@@ -95,10 +102,19 @@ class BandRaster {
       draw_run(points.data() + run.first, run.count);
     }
     if (drawing) lay_block(colors.of(static_cast<std::size_t>(block)));
-    for (int j = first_row_; j < end_row_; ++j) {
-      const std::uint16_t* from = scratch_.picture_row(local(j));
-      std::uint8_t* to = rgba_ + std::size_t(j) * std::size_t(width_) * 4;
-      for (int i = 0; i < width_; ++i, from += 4, to += 4) straight_pixel(from, to);
+    // The tiles that a line reached; the others stay clear.
+    for (int tile_row = 0; tile_row < end_row_ - first_row_; tile_row += kTile) {
+      const std::uint8_t* const reached = scratch_.reached_of(static_cast<std::uint32_t>(tile_row));
+      const int rows = std::min(kTile, end_row_ - first_row_ - tile_row);
+      for (int column = 0; column < tiles_across_; ++column) {
+        if (reached[column] == 0) continue;
+        const int columns = std::min(kTile, width_ - column * kTile);
+        for (int j = tile_row; j < tile_row + rows; ++j) {
+          const std::uint16_t* from = scratch_.picture_row(static_cast<std::uint32_t>(j)) + column * kTile * 4;
+          std::uint8_t* to = rgba_ + (std::size_t(first_row_ + j) * std::size_t(width_) + std::size_t(column * kTile)) * 4;
+          for (int i = 0; i < columns; ++i, from += 4, to += 4) straight_pixel(from, to);
+        }
+      }
     }
   }
 
@@ -169,6 +185,25 @@ class BandRaster {
     return true;
   }
 
+  // Clears the pixels of the tiles that a line reaches for the first time,
+  // in the row of tiles of `row`, from the columns given to the tile that
+  // four pixels from the last reach.
+  void reach_tiles(int row, int first_column, int last_column) {
+    std::uint8_t* const reached = scratch_.reached_of(local(row));
+    const int last_tile = std::min(tiles_across_ - 1, (last_column + 3) / kTile);
+    for (int column = first_column / kTile; column <= last_tile; ++column) {
+      if (reached[column] != 0) continue;
+      reached[column] = 1;
+      const int tile_row = static_cast<int>(local(row)) / kTile * kTile;
+      const int rows = std::min(kTile, end_row_ - first_row_ - tile_row);
+      for (int j = tile_row; j < tile_row + rows; ++j) {
+        std::fill_n(scratch_.coverage_row(static_cast<std::uint32_t>(j)) + column * kTile, kTile, std::uint16_t{0});
+        std::fill_n(scratch_.picture_row(static_cast<std::uint32_t>(j)) + column * kTile * 4,
+                    std::min(kTile, width_ - column * kTile) * 4, std::uint16_t{0});
+      }
+    }
+  }
+
   // The line's coverage of each pixel within its reach, joined with what
   // its block covers already, by the pixel rule of stitch_lines.h
   // (line_coverage) in single precision: row of tiles by row of tiles,
@@ -202,6 +237,7 @@ class BandRaster {
       const int from_column = std::max(first_column, ceil_of(from_x - reach - 0.5f));
       const int to_column = std::min(last_column, floor_of(to_x + reach - 0.5f));
       if (from_column > to_column || tiles_done(tile_row, from_column, to_column)) continue;
+      reach_tiles(tile_row, from_column, to_column);
       for (int j = from_row; j <= to_row; ++j) {
         const float cy = static_cast<float>(j) + 0.5f;
         float from = left - reach, to = right + reach;

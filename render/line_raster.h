@@ -25,8 +25,10 @@ namespace naldrix {
 // premultiplied, in 65535ths of each channel, and its block's coverage in
 // 65535ths; for each tile of 8 x 8 pixels how many of its pixels are
 // neither settled nor covered, which of them the block drawn touched (a
-// bit for each) and the list of the tiles it touched. A band of more rows
-// than it holds is drawn in parts.
+// bit for each), the list of the tiles it touched, and whether any line
+// reached the tile yet (its pixels are cleared only then, so that a band
+// costs what its lines reach). A band of more rows than it holds is drawn
+// in parts.
 class LineRasterScratch {
  public:
   static constexpr std::uint32_t kTileSide = 8;
@@ -60,6 +62,7 @@ class LineRasterScratch {
   }
   std::uint8_t* open_pixels() { return open_.data(); }
   std::uint64_t* touched() { return reinterpret_cast<std::uint64_t*>(touched_.data()); }
+  std::uint8_t* reached_of(std::uint32_t row) { return reached_.data() + std::size_t{row / kTileSide} * tiles_across(); }
   // Room for the numbers of the tiles that a block touched.
   std::uint32_t* touched_list() { return reinterpret_cast<std::uint32_t*>(touched_list_.data()); }
 
@@ -69,6 +72,7 @@ class LineRasterScratch {
   OwnedBytes open_;
   OwnedBytes touched_;
   OwnedBytes touched_list_;
+  OwnedBytes reached_;
   std::uint32_t width_ = 0;
   std::uint32_t rows_ = 0;
 };

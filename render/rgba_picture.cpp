@@ -41,7 +41,12 @@ Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t heig
 
 Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch, std::uint32_t rows) {
   if (rows == 0) {
-    rows = static_cast<std::uint32_t>(kBandScratchBytes / (std::size_t{plan.width} * LineRasterScratch::kBytesPerPixel));
+    // A quarter of the picture at a time, as far as kBandScratchBytes
+    // holds: a small picture's bands touch a few pages of memory again and
+    // again, a large one's need not take the lines again many times.
+    const auto fitting =
+        static_cast<std::uint32_t>(kBandScratchBytes / (std::size_t{plan.width} * LineRasterScratch::kBytesPerPixel));
+    rows = std::min(fitting, (plan.height / 4 + 7) / 8 * 8);
   }
   return scratch.allocate(plan.width, std::min(rows, plan.height), memory);
 }

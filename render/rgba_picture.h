@@ -80,7 +80,8 @@ Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t heig
 
 // The memory that one thread draws a planned picture's bands in, bands of
 // up to `rows` rows (10 bytes a pixel; a band of more is drawn in parts);
-// by default as many as kBandScratchBytes hold, at most the picture's.
+// by default a quarter of the picture's, at most as many as
+// kBandScratchBytes hold.
 // Refuses with out_of_memory.
 inline constexpr std::size_t kBandScratchBytes = std::size_t{8} << 20;
 Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch,

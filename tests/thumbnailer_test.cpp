@@ -133,10 +133,10 @@ TEST(Thumbnailer, TakesThreadsForIdleProcessorsAndLargeWork) {
     std::uint64_t reach_pixels;
     unsigned idle, threads;
   } cases[] = {
-      {0, 14, 1},           {299'999, 14, 1},  // a small picture: one thread, however idle the machine
-      {300'000, 14, 2},     {1'200'000, 14, 5},
-      {1'200'000, 2, 3},    {100'000'000, 0, 1},  // every processor busy: one thread
-      {100'000'000, 3, 4},  {100'000'000, 14, 8},
+      {0, 14, 1},          {74'999, 14, 1},  // a small picture: one thread, however idle the machine
+      {75'000, 14, 2},     {300'000, 14, 5},
+      {300'000, 2, 3},     {100'000'000, 0, 1},  // every processor busy: one thread
+      {100'000'000, 3, 4}, {100'000'000, 14, 8},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(thumbnailer::picture_threads(c.reach_pixels, c.idle), c.threads) << c.reach_pixels << " " << c.idle;
