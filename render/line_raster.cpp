@@ -171,6 +171,12 @@ class BandRaster {
   bool box_done(float left, float top, float right, float bottom) const {
     int first_row, last_row, first_column, last_column;
     if (!pixels_near(left, top, right, bottom, first_row, last_row, first_column, last_column)) return true;
+    return rows_done(first_row, last_row, first_column, last_column);
+  }
+
+  // Whether every tile under the rows and columns given is settled or
+  // covered.
+  bool rows_done(int first_row, int last_row, int first_column, int last_column) const {
     for (int row = tile_row_of(first_row); row <= last_row; row += kTile) {
       if (!tiles_done(row, first_column, last_column)) return false;
     }
@@ -214,6 +220,12 @@ class BandRaster {
     const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     int first_row, last_row, first_column, last_column;
     if (!pixels_near(left, top, right, bottom, first_row, last_row, first_column, last_column)) return;
+    // A short line's box lies in a tile or two: told before anything is
+    // weighed.
+    if (last_row - first_row < kTile && last_column - first_column < kTile &&
+        rows_done(first_row, last_row, first_column, last_column)) {
+      return;
+    }
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float length2 = dx * dx + dy * dy;
     const float inverse2 = length2 > 0 ? 1.0f / length2 : 0.0f;

@@ -10,10 +10,15 @@ namespace naldrix {
 // Gathers the runs as the walk hands out the stitches.
 class PictureLineReader final : public SewnLineVisitor {
  public:
-  PictureLineReader(PictureLines& lines, const PicturePlacement& place, Memory& memory)
+  // Room at once for a point for each two bytes of the image, as many as
+  // its stitches can be (a block of memory this large lies in large pages
+  // and is touched only as far as it is used), so that the points are not
+  // copied as they grow.
+  PictureLineReader(PictureLines& lines, const PicturePlacement& place, std::size_t image_size, Memory& memory)
       : lines_(lines), place_(place), memory_(memory) {
-    lines_.points_ = OwnedBytes::allocate(memory_, 0);
+    lines_.points_ = OwnedBytes::allocate(memory_, (image_size / 2 + 1) * sizeof(PicturePoint));
     lines_.runs_ = OwnedBytes::allocate(memory_, 0);
+    if (lines_.points_.empty()) refusal_ = Refusal::out_of_memory;
   }
 
   void stitches(std::span<const SewnStitch> stitches) override {
@@ -87,7 +92,7 @@ class PictureLineReader final : public SewnLineVisitor {
 
 Refusal PictureLines::read(ByteSpan pec_image, const PicturePlacement& place, Memory& memory) {
   *this = PictureLines();
-  PictureLineReader reader(*this, place, memory);
+  PictureLineReader reader(*this, place, pec_image.size(), memory);
   if (!walk_sewn_lines(pec_image, reader)) return Refusal::no_end_mark;
   return reader.refusal();
 }
