@@ -1,6 +1,6 @@
 #include "batch/convert_design.h"
 
-#include "batch/design_picture.h"
+#include "batch/overview_picture.h"
 #include "file_conversion/convert_file.h"
 #include "naldrix_drawing.h"
 #include "naldrix_names.h"
@@ -60,7 +60,7 @@ void judge_pes_file(const Design& design, const system::FileIdentity& input, Des
 
 void draw_design(const Conversion& conversion, DesignResult& result) {
   const ByteSpan sewn = conversion.file.embedded_pec_image();
-  result.picture = design_picture(sewn, conversion.facts.hoop);
+  result.picture = overview_picture(sewn, conversion.facts.hoop);
   for (std::size_t block = 0; block < conversion.facts.color_blocks; ++block) {
     result.thread_indices.push_back(design_color_index(sewn, block));
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "batch/file_report.h"
-#include "batch/design_picture.h"
+#include "batch/overview_picture.h"
 #include "batch/page_link.h"
 #include "batch/prose.h"
 #include "naldrix_drawing.h"

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "batch/texts.h"
 #include "naldrix.h"
 #include "naldrix_drawing.h"
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "system/console/console.h"
 #include "system/files/files.h"
 #include "system/locale/preferred_languages.h"
 #include "system/memory/heap_memory.h"
+#include "linux_thumbnailer/banded_picture.h"
 #include "texts/texts.h"
 #include "linux_thumbnailer/command_line.h"
 #include "linux_thumbnailer/png_image.h"
@@ -69,58 +68,6 @@ int fail_with_cause(const texts::Texts& texts, const std::string& path, Message 
   return 1;
 }
 
-// A large design's picture is drawn in bands of rows on several threads,
-// each walking the stream again: one for every this many bytes of the
-// image, up to the processors and kMaxBands. (Up to the machine's, not the
-// fewer this process may run on: the bands' work differs, and more bands
-// than processors share it out better, 176 against 194 ms for 1,000,000
-// stitches on two of them.)
-constexpr std::size_t kImageBytesPerBand = 16 * 1024;
-constexpr unsigned kMaxBands = 8;
-constexpr std::uint32_t kMinRowsPerBand = 16;
-
-// What drawing gives: the converter's reason for a design it cannot read,
-// or too_heavy for one whose lines would take too long to draw.
-struct Drawing {
-  Refusal refusal = Refusal::none;
-  bool too_heavy = false;
-};
-
-Drawing draw_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, std::vector<std::uint8_t>& rgba) {
-  SewnDesign design;
-  if (const Refusal refusal = read_sewn_design(design_file, memory, design); refusal != Refusal::none) {
-    return {refusal};
-  }
-  PicturePlan plan;
-  if (const Refusal refusal = plan_picture(design.pec_image, size, size, plan); refusal != Refusal::none) {
-    return {refusal};
-  }
-  rgba.resize(std::size_t{size} * size * 4);
-  const auto processors = std::max(1u, std::thread::hardware_concurrency());
-  const auto bands = static_cast<std::uint32_t>(
-      std::clamp<std::size_t>(design.pec_image.size() / kImageBytesPerBand, 1,
-                              std::min({processors, kMaxBands, std::max(1u, size / kMinRowsPerBand)})));
-  const std::uint32_t rows = (size + bands - 1) / bands;
-  std::vector<std::thread> threads;
-  std::vector<char> drawn(bands, 0);
-  const auto draw_band = [&plan, &rgba, &drawn, rows](std::uint32_t band) {
-    drawn[band] = draw_picture_rows(plan, band * rows, (band + 1) * rows, rgba.data());
-  };
-  std::uint32_t started = 1;
-  for (; started < bands; ++started) {
-    try {
-      threads.emplace_back(draw_band, started);
-    } catch (const std::system_error&) {
-      break;  // no more threads can be had: this one draws the bands left
-    }
-  }
-  for (std::uint32_t band = started; band < bands; ++band) draw_band(band);
-  draw_band(0);
-  for (std::thread& thread : threads) thread.join();
-  if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) return {Refusal::count_too_large, true};
-  return {};
-}
-
 }  // namespace
 
 int run_thumbnailer(const std::vector<std::string>& arguments) {
@@ -151,9 +98,11 @@ int run_thumbnailer(const std::vector<std::string>& arguments) {
     return fail_with_cause(texts, request.input, Message::thumbnailer_unreadable, refusal);
   }
   std::vector<std::uint8_t> rgba;
-  if (const Drawing drawing = draw_picture(design.bytes(), request.size, memory, rgba);
-      drawing.refusal != Refusal::none) {
-    return fail(texts, request.input, drawing.too_heavy ? Message::thumbnailer_too_heavy : Message::thumbnailer_no_design);
+  if (const Refusal refusal = draw_banded_picture(design.bytes(), request.size, memory, rgba);
+      refusal != Refusal::none) {
+    // The work limit refuses a design whose lines would take too long.
+    return fail(texts, request.input,
+                refusal == Refusal::count_too_large ? Message::thumbnailer_too_heavy : Message::thumbnailer_no_design);
   }
   const std::vector<std::uint8_t> png = png_of_rgba(ByteSpan(rgba), request.size, request.size);
   if (png.empty()) return fail(texts, request.output, Message::thumbnailer_no_png);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/png_pixels.h"
@@ -16,6 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/traced_run.h"
+#include "linux_thumbnailer/banded_picture.h"
 #include "linux_thumbnailer/command_line.h"
 
 namespace naldrix {
@@ -124,6 +125,23 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
     EXPECT_TRUE(pixels->rgba == picture_of(testing::read_file(dir / c.file), c.size));
   }
   EXPECT_TRUE(testing::read_file(dir / "mijn ontwerp.PEC.png") == testing::read_file(dir / "turned.pes.png"));
+}
+
+// A picture takes more threads only for idle processors and only where its
+// work is large enough to share; never more than eight.
+TEST(Thumbnailer, TakesThreadsForIdleProcessorsAndLargeWork) {
+  const struct {
+    std::uint64_t reach_pixels;
+    unsigned idle, threads;
+  } cases[] = {
+      {0, 14, 1},          {74'999, 14, 1},  // a small picture: one thread, however idle the machine
+      {75'000, 14, 2},     {300'000, 14, 5},
+      {300'000, 2, 3},     {100'000'000, 0, 1},  // every processor busy: one thread
+      {100'000'000, 3, 4}, {100'000'000, 14, 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(thumbnailer::picture_threads(c.reach_pixels, c.idle), c.threads) << c.reach_pixels << " " << c.idle;
+  }
 }
 
 // Where no thread can be had (the system's processes at their limit), a

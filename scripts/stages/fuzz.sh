@@ -56,7 +56,7 @@ run_fuzzer() {
 run_fuzzer convert_fuzzer "$seconds" "$out/corpus" "${inputs[@]}"
 # The pictures: the real designs join as they are (their last two bytes
 # then ask for the size).
-picture_inputs=("$out/picture-seeds")
+picture_inputs=("$out/picture-seeds" tests/fuzz/regressions)
 if [ -d ../shared/samples ]; then picture_inputs+=(../shared/samples); fi
 run_fuzzer picture_fuzzer "$picture_seconds" "$out/picture-corpus" "${picture_inputs[@]}"
 # The path's names and the conversion's steps.

@@ -21,6 +21,13 @@ unsigned processor_count();
 // program calls it first.
 void fail_writes_past_size_limit();
 
+// Of those, the ones that no thread waits for now beside this one: the
+// processors less the threads that the system finds ready to run (on Linux
+// the running count of /proc/loadavg, which the load averages trail by
+// seconds); 0 when every processor is taken. Where the system tells no such
+// count, all but this one.
+unsigned idle_processor_count();
+
 // A number that differs from run to run and call to call, for names that
 // must not be taken already; not for secrets.
 std::uint64_t random_number();

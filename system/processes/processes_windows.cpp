@@ -28,6 +28,8 @@ unsigned processor_count() {
   return threads > 0 ? threads : 1;
 }
 
+unsigned idle_processor_count() { return processor_count() - 1; }
+
 // The system's random source lives in advapi32 or bcrypt, which
 // naldrix.exe does not load: the high-resolution counter, the time since
 // start, the process, the thread, where the stack lies and a count, mixed

@@ -44,10 +44,12 @@ TEST_P(SeedDesignReplay, IsWrittenAndHoldsTogether) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SeedDesignReplay, ::testing::ValuesIn(seed_designs()),
                          [](const ::testing::TestParamInfo<SeedDesign>& info) { return info.param.name; });
 
-std::vector<fs::path> past_crashers() {
+// The past faults' files of one kind: `.pec` for the converter, `.picture`
+// for the renderer.
+std::vector<fs::path> past_crashers(const std::string& extension = ".pec") {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(NALDRIX_FUZZ_REGRESSIONS_DIR)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".pec") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -112,6 +114,18 @@ void expect_pictures_without_fault(const Bytes& pec, const std::string& what) {
 }
 
 TEST_P(SeedDesignReplay, IsDrawnWithoutFault) { expect_pictures_without_fault(GetParam().bytes, GetParam().name); }
+
+// The picture fuzzer's past faults, each as it found it: the design and the
+// two bytes of the picture's size.
+TEST(PastPictureFaults, AreDrawnWithoutFault) {
+  const std::vector<fs::path> files = past_crashers(".picture");
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    const Bytes input = testing::read_file(file);
+    const CheckedPicture checked = check_picture(input.data(), input.size());
+    EXPECT_EQ(checked.fault, nullptr) << file.filename() << ": " << checked.fault;
+  }
+}
 
 TEST(RealDesignReplay, AreDrawnWithoutFault) {
   const std::vector<fs::path> designs = testing::sample_designs();

@@ -133,37 +133,58 @@ const char* check_two_turns(ByteSpan pec) {
   return at_once.input_stitches == first.input_stitches ? nullptr : "two turns count the input's stitches otherwise";
 }
 
-// The stitches that the front ends draw of a converted design's image: the
-// list and the visit agree, and each block's color index is the header's.
-class CountingVisitor final : public DesignStitchVisitor {
+// The sewn lines that the front ends draw of a converted design's image:
+// the walk and the bounds alone agree, a line's both ends lie within the
+// bounds, the color blocks come in order, and each block's color index is
+// the header's.
+class CheckingVisitor final : public SewnLineVisitor {
  public:
-  explicit CountingVisitor(std::span<const DesignStitch> listed) : listed_(listed) {}
-  void stitch(const DesignStitch& stitch) override {
-    const bool same = count_ < listed_.size() && listed_[count_].x == stitch.x && listed_[count_].y == stitch.y &&
-                      listed_[count_].color_block == stitch.color_block && listed_[count_].flags == stitch.flags;
-    differs_ |= !same;
-    ++count_;
+  void stitches(std::span<const SewnStitch> stitches) override {
+    for (const SewnStitch& stitch : stitches) {
+      if (stitch.sews) {
+        lines_.take(x_, y_);
+        lines_.take(stitch.x, stitch.y);
+      }
+      out_of_order_ |= stitch.color_block < block_;
+      block_ = stitch.color_block;
+      x_ = stitch.x;
+      y_ = stitch.y;
+      ++count_;
+    }
   }
+  const SewnLineBounds& lines() const { return lines_; }
   std::size_t count() const { return count_; }
-  bool differs() const { return differs_; }
+  std::int32_t last_block() const { return block_; }
+  bool out_of_order() const { return out_of_order_; }
 
  private:
-  std::span<const DesignStitch> listed_;
+  SewnLineBounds lines_;
+  std::int64_t x_ = 0;
+  std::int64_t y_ = 0;
+  std::int32_t block_ = 0;
   std::size_t count_ = 0;
-  bool differs_ = false;
+  bool out_of_order_ = false;
 };
+
+bool same_bounds(const SewnLineBounds& a, const SewnLineBounds& b) {
+  return a.empty == b.empty && (a.empty || (a.min_x == b.min_x && a.min_y == b.min_y && a.max_x == b.max_x &&
+                                            a.max_y == b.max_y));
+}
 
 const char* check_drawn_stitches(const Conversion& conversion) {
   if (conversion.refusal != Refusal::none) return nullptr;
   const ByteSpan image = conversion.file.embedded_pec_image();
-  const std::size_t count = list_design_stitches(image, {});
-  std::vector<DesignStitch> listed(std::min<std::size_t>(count, 1u << 20));
-  if (list_design_stitches(image, listed) != count) return "the stitches are counted otherwise the second time";
-  CountingVisitor visitor(listed);
-  if (visit_design_stitches(image, visitor) != count || visitor.count() != count) {
-    return "the visit gives another number of stitches than the list";
+  CheckingVisitor visitor;
+  const auto walked = walk_sewn_lines(image, visitor);
+  const auto bounds = sewn_line_bounds(image);
+  if (walked.has_value() != bounds.has_value()) return "the walk and the bounds alone tell the end otherwise";
+  if (!walked) return "the walk finds no end in a converted design";
+  if (!same_bounds(*walked, *bounds)) return "the walk and the bounds alone give other bounds";
+  if (!same_bounds(*walked, visitor.lines())) return "the bounds are not those of the lines the walk hands on";
+  if (visitor.out_of_order()) return "the walk gives a color block before the one it gave last";
+  if (visitor.count() > 0 && static_cast<std::size_t>(visitor.last_block()) >= conversion.facts.color_blocks) {
+    return "the walk gives a color block that the design does not have";
   }
-  if (count <= listed.size() && visitor.differs()) return "the visit gives other stitches than the list";
   for (std::size_t block = 0; block < conversion.facts.color_blocks; ++block) {
     if (design_color_index(image, block) < 0) return "a color block of the design has no color index";
   }
