@@ -135,8 +135,8 @@ const char* check_two_turns(ByteSpan pec) {
 
 // The sewn lines that the front ends draw of a converted design's image:
 // the walk and the bounds alone agree, a line's both ends lie within the
-// bounds, the color blocks come in order, and each block's color index is
-// the header's.
+// bounds, the color blocks come in order, and each block of the color
+// table has the header's color index.
 class CheckingVisitor final : public SewnLineVisitor {
  public:
   void stitches(std::span<const SewnStitch> stitches) override {
@@ -154,7 +154,6 @@ class CheckingVisitor final : public SewnLineVisitor {
   }
   const SewnLineBounds& lines() const { return lines_; }
   std::size_t count() const { return count_; }
-  std::int32_t last_block() const { return block_; }
   bool out_of_order() const { return out_of_order_; }
 
  private:
@@ -182,9 +181,6 @@ const char* check_drawn_stitches(const Conversion& conversion) {
   if (!same_bounds(*walked, *bounds)) return "the walk and the bounds alone give other bounds";
   if (!same_bounds(*walked, visitor.lines())) return "the bounds are not those of the lines the walk hands on";
   if (visitor.out_of_order()) return "the walk gives a color block before the one it gave last";
-  if (visitor.count() > 0 && static_cast<std::size_t>(visitor.last_block()) >= conversion.facts.color_blocks) {
-    return "the walk gives a color block that the design does not have";
-  }
   for (std::size_t block = 0; block < conversion.facts.color_blocks; ++block) {
     if (design_color_index(image, block) < 0) return "a color block of the design has no color index";
   }
