@@ -9,12 +9,23 @@
 ; the menu and the pictures are registered for the type
 ; (SystemFileAssociations), not for a program.
 ;
+; It speaks Dutch, English, German and French, the languages of the
+; catalogs (po/): its own texts come from them, through TEXTS (below), and
+; the pages' from NSIS's language files. It speaks the first of the user's
+; UI languages that it has, as the programs do, else Dutch (ChooseLanguage).
+; What it writes for the user to read (the menu's verb, the Start menu
+; entry's tip, the classes' names) is in that language; it installs the
+; readme of every language, and its last page offers the one of its own.
+;
 ; cmake/windows_installer.cmake builds it with makensis and defines:
 ;   VERSION (the project's), FILE_VERSION (it with .0.0 added), OUTFILE, NALDRIX_EXE, BATCH_EXE,
-;   LEESMIJ, LICENSE, ICON (their paths), THUMBNAIL_DLL and MENU_DLL (the
+;   LICENSE, ICON (their paths), THUMBNAIL_DLL and MENU_DLL (the
 ;   DLLs' paths), THUMBNAIL_DLL_NAME and MENU_DLL_NAME (their file names,
 ;   which carry the version: naldrix-thumbnails-VERSION.dll), THUMBNAIL_CLSID and
-;   MENU_CLSID ({...}).
+;   MENU_CLSID ({...}); TEXTS, the texts of every language
+;   (make_tables.py nsis: the macros NALDRIX_EACH_LANGUAGE and
+;   NALDRIX_TEXTS_CODE); READMES, the folder of the readmes, and README_CODE
+;   for each language's code (README_nl LEESMIJ.txt, README_en README.txt).
 
 Unicode true
 Target amd64-unicode
@@ -52,23 +63,104 @@ UninstallIcon "${ICON}"
 
 VIProductVersion "${FILE_VERSION}"
 VIFileVersion "${FILE_VERSION}"
-VIAddVersionKey /LANG=1043 ProductName "${PRODUCT}"
-VIAddVersionKey /LANG=1043 CompanyName "${PUBLISHER}"
-VIAddVersionKey /LANG=1043 FileDescription "Installatie van ${PRODUCT} ${VERSION}"
-VIAddVersionKey /LANG=1043 FileVersion "${FILE_VERSION}"
-VIAddVersionKey /LANG=1043 ProductVersion "${FILE_VERSION}"
-VIAddVersionKey /LANG=1043 LegalCopyright "(c) ${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LEESMIJ.txt"
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "LEESMIJ.txt tonen"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\$(readme)"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(installer_show_readme)"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE Dutch
+
+!include "${TEXTS}"
+
+; One language: NSIS's texts of its pages, ours (with README, its readme's
+; name), its readme and its version information (which Explorer's
+; Properties show).
+!macro Language NAME CODE
+  !insertmacro MUI_LANGUAGE ${NAME}
+  !ifndef README_${CODE}
+    !error "no readme named for the language ${CODE} (README_${CODE})"
+  !endif
+  !define README "${README_${CODE}}"
+  !insertmacro NALDRIX_TEXTS_${CODE}
+  LangString readme ${LANG_${NAME}} "${README}"
+  !undef README
+  VIAddVersionKey /LANG=${LANG_${NAME}} ProductName "${PRODUCT}"
+  VIAddVersionKey /LANG=${LANG_${NAME}} CompanyName "${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANG_${NAME}} FileVersion "${FILE_VERSION}"
+  VIAddVersionKey /LANG=${LANG_${NAME}} ProductVersion "${FILE_VERSION}"
+  VIAddVersionKey /LANG=${LANG_${NAME}} LegalCopyright "(c) ${PUBLISHER}"
+!macroend
+; The first loaded is the one NSIS speaks where the user's language is none
+; of them: the catalogs' first, Dutch.
+!insertmacro NALDRIX_EACH_LANGUAGE Language
+
+; The installer's language, as the programs choose theirs: the first of the
+; user's UI languages (GetUserPreferredUILanguages) whose primary language
+; it has (de-AT is German), else the first of its own (Dutch). Where
+; Windows gives no list, NSIS's own choice stands: the user's default UI
+; language where it has it, else Dutch.
+!define MUI_LANGUAGE_ID 0x4
+; MatchLanguage NAME CODE: $1, the primary language of one of the user's,
+; picks NAME where nothing is picked yet ($2 empty).
+!macro MatchLanguage NAME CODE
+  !define /math PRIMARY ${LANG_${NAME}} & 0x3FF
+  ${If} $2 == ""
+  ${AndIf} $1 = ${PRIMARY}
+    StrCpy $2 ${LANG_${NAME}}
+  ${EndIf}
+  !undef PRIMARY
+!macroend
+!macro FirstLanguage NAME CODE
+  !ifndef FIRST_LANGUAGE
+    !define FIRST_LANGUAGE ${LANG_${NAME}}
+  !endif
+!macroend
+!insertmacro NALDRIX_EACH_LANGUAGE FirstLanguage
+!macro ChooseLanguage UN
+Function ${UN}ChooseLanguage
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  ; The size of the list, in characters: the ids (four hex digits each),
+  ; each ended by a zero, then one more.
+  System::Call 'kernel32::GetUserPreferredUILanguages(i ${MUI_LANGUAGE_ID}, *i .r1, p 0, *i 0 r0) i .r2'
+  ${If} $2 <> 0
+  ${AndIf} $0 > 1
+    IntOp $3 $0 * 2
+    System::Alloc $3
+    Pop $3
+    System::Call 'kernel32::GetUserPreferredUILanguages(i ${MUI_LANGUAGE_ID}, *i .r1, p r3, *i r0 r0) i .r2'
+    ${If} $2 <> 0
+      StrCpy $2 ""
+      StrCpy $4 $3
+      ${Do}
+        System::Call '*$4(&w4 .r1)'
+        ${IfThen} $1 == "" ${|} ${Break} ${|}
+        IntOp $1 0x$1 & 0x3FF
+        !insertmacro NALDRIX_EACH_LANGUAGE MatchLanguage
+        ${IfThen} $2 != "" ${|} ${Break} ${|}
+        IntPtrOp $4 $4 + 10
+      ${Loop}
+      ${IfThen} $2 == "" ${|} StrCpy $2 ${FIRST_LANGUAGE} ${|}
+      StrCpy $LANGUAGE $2
+    ${EndIf}
+    System::Free $3
+  ${EndIf}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro ChooseLanguage ""
+!insertmacro ChooseLanguage un.
 
 ; The folder of the user's choice from a /D= option quoted whole
 ; ("/D=C:\Mijn Programmas\Naldrix"), as a program that quotes each argument
@@ -107,13 +199,22 @@ Function QuotedChosenFolder
 FunctionEnd
 
 Function .onInit
+  Call ChooseLanguage
   SetShellVarContext current
   Call QuotedChosenFolder
 FunctionEnd
 
 Function un.onInit
+  Call un.ChooseLanguage
   SetShellVarContext current
 FunctionEnd
+
+!macro InstallReadme NAME CODE
+  File "${READMES}\${README_${CODE}}"
+!macroend
+!macro DeleteReadme NAME CODE
+  Delete "$INSTDIR\${README_${CODE}}"
+!macroend
 
 ; An in-process COM server of the installed folder, for Explorer.
 !macro RegisterServer CLSID DLL DESCRIPTION
@@ -171,7 +272,7 @@ Section
   SetOutPath "$INSTDIR"
   File "${NALDRIX_EXE}"
   File "${BATCH_EXE}"
-  File "${LEESMIJ}"
+  !insertmacro NALDRIX_EACH_LANGUAGE InstallReadme
   File "${LICENSE}"
   ; A DLL that Explorer holds cannot be replaced: the same version's copy
   ; stays as it is (the same file), another version has a name of its own.
@@ -191,21 +292,22 @@ Section
   !endif
 
   CreateShortcut "$SMPROGRAMS\Naldrix.lnk" "$INSTDIR\naldrix.exe" "" "$INSTDIR\naldrix.exe" 0 \
-    SW_SHOWNORMAL "" "Zet een PEC-borduurpatroon om in een PES-bestand"
+    SW_SHOWNORMAL "" "$(installer_shortcut_description)"
 
-  ; "Converteren naar PES" on PEC files: one drop on the menu's drop target
-  ; for all the chosen files, which starts one naldrix-batch.exe for them.
-  WriteRegStr HKCU "${VERB}" "" "Converteren naar PES"
+  ; "Converteren naar PES" on PEC files, in the installer's language: one
+  ; drop on the menu's drop target for all the chosen files, which starts
+  ; one naldrix-batch.exe for them.
+  WriteRegStr HKCU "${VERB}" "" "$(convert_to_pes)"
   WriteRegStr HKCU "${VERB}" MultiSelectModel Player
   WriteRegStr HKCU "${VERB}" Icon "$INSTDIR\naldrix-batch.exe,0"
   WriteRegStr HKCU "${VERB}\DropTarget" Clsid "${MENU_CLSID}"
-  !insertmacro RegisterServer "${MENU_CLSID}" "${MENU_DLL_NAME}" "Naldrix: Converteren naar PES"
+  !insertmacro RegisterServer "${MENU_CLSID}" "${MENU_DLL_NAME}" "$(installer_menu_class)"
 
   ; The pictures of PEC and PES files.
   !ifdef THUMBNAIL_DLL
   !insertmacro SetThumbnailHandler "${PEC_TYPE}" "${PREVIOUS_PEC_THUMBNAILS}"
   !insertmacro SetThumbnailHandler "${PES_TYPE}" "${PREVIOUS_PES_THUMBNAILS}"
-  !insertmacro RegisterServer "${THUMBNAIL_CLSID}" "${THUMBNAIL_DLL_NAME}" "Naldrix: miniaturen van borduurpatronen"
+  !insertmacro RegisterServer "${THUMBNAIL_CLSID}" "${THUMBNAIL_DLL_NAME}" "$(installer_thumbnail_class)"
   !endif
 
   ; The entry among the installed apps.
@@ -247,7 +349,7 @@ Section Uninstall
 
   Delete "$INSTDIR\naldrix.exe"
   Delete "$INSTDIR\naldrix-batch.exe"
-  Delete "$INSTDIR\LEESMIJ.txt"
+  !insertmacro NALDRIX_EACH_LANGUAGE DeleteReadme
   Delete "$INSTDIR\LICENSE"
   !insertmacro RemoveCopies naldrix-thumbnails ""
   !insertmacro RemoveCopies naldrix-menu ""
