@@ -62,6 +62,11 @@ user_hive() {
   timeout "$WINE_RUN_TIMEOUT" "$WINE" reg export HKCU "$WORK/hive.reg" /y >/dev/null 2>&1
   iconv -f UTF-16 -t UTF-8 "$WORK/hive.reg" | tr -d '\r'
 }
+# The user's hive without Notepad's settings, which Notepad writes as it
+# closes, whenever that is.
+user_hive_but_notepad() {
+  user_hive | awk '/^\[/ { skip = index($0, "[HKEY_CURRENT_USER\\Software\\Microsoft\\Notepad") == 1 } !skip'
+}
 # Without the copy of itself that an uninstaller runs from the temporary
 # folder (~nsu*.tmp), which the system deletes at the next start.
 user_files() { (cd "$(user_folder)" && find . | grep -v '/~nsu[^/]*\.tmp' | LC_ALL=C sort); }
@@ -360,32 +365,48 @@ installed_texts_case() {
   check "$what: the menu's class is named \"$3\"" test "$(registry_text "$CLASSES_KEY\\CLSID\\$menu_class" "")" = "$3"
   check "$what: the thumbnail provider's class is named \"$4\"" \
     test "$(registry_text "$CLASSES_KEY\\CLSID\\$thumbnail_class" "")" = "$4"
-  # The link holds its tip as UTF-16 (little-endian).
+  # The link holds its tip as UTF-16 (little-endian), after its length.
   check "$what: the Start menu entry's tip is \"$5\"" \
-    bash -c 'strings -e l "$0" | grep -qxF -- "$1"' "$(start_menu_entry)" "$5"
+    bash -c 'strings -e l "$0" | awk -v tip="$1" "\$0 == tip || substr(\$0, 2) == tip { found = 1 } END { exit !found }"' \
+    "$(start_menu_entry)" "$5"
+}
+
+# wait_for_no_window REGEX: waits (bounded) until no window's title matches.
+wait_for_no_window() {
+  local tenth
+  for ((tenth = 0; tenth < WINDOW_TIMEOUT_TENTHS; tenth += 2)); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
 }
 
 # A user goes through the installer's pages in a language of theirs
 # (LOCALE): the first page, captioned and buttoned in that language, then
 # the last, which offers the readme of that language (README) and opens it
 # on Finish; the texts it wrote are in that language; the silent
-# uninstaller leaves the hive as it was.
+# uninstaller leaves the hive as it was (but for Notepad's settings).
 #   installer_language_case LOCALE CAPTION INSTALL_BUTTON README SHOW_README VERB MENU_CLASS THUMBNAIL_CLASS TIP
 installer_language_case() {
   local locale=$1 caption=$2 button=$3 readme=$4 show=$5 language=${1%%_*}
   local run=$WORK/setup-$language probe=$WORK/setup-$language.probe window tenth status=0
-  user_hive >"$WORK/hive-$language-before.txt"
+  user_hive_but_notepad >"$WORK/hive-$language-before.txt"
   WINE_LOCALE=$locale start_windows_program "$run" "$WORK" "$SETUP_EXE"
   if ! window=$(wait_for_window "Naldrix" "$run"); then
     fail "installer in $locale: no window appeared"
     reset_wine
     return
   fi
-  check "installer in $locale: captioned \"$caption\" (was \"$(window_title "$window")\")" \
-    test "$(window_title "$window")" = "$caption"
+  # NSIS ends its caption with a space.
+  local title
+  title=$(window_title "$window")
+  check "installer in $locale: captioned \"$caption\" (was \"$title\")" test "${title% }" = "$caption"
+  caption=$title
   probe_window "$caption" "$probe"
   check "installer in $locale: the first page's button is \"$button\"" has_line "$probe" "child Button 1 $button"
-  screenshot "windows-installer-$language.png" "$caption"
+  # The window alone: with no window manager, the screen keeps what an
+  # earlier window (a Notepad closed) showed.
+  screenshot "windows-installer-$language.png" "$caption" "$window"
   focus_window "$window" && xdotool key Return
   # The files are installed, and the last page shows.
   for ((tenth = 0; tenth < WINDOW_TIMEOUT_TENTHS; tenth += 2)); do
@@ -395,21 +416,26 @@ installer_language_case() {
     sleep 0.2
   done
   check "installer in $locale: the last page offers \"$show\"" has_line "$probe" "child Button 1 $show"
-  screenshot "windows-installer-$language-finish.png" "$caption"
+  screenshot "windows-installer-$language-finish.png" "$caption" "$window"
   focus_window "$window" && xdotool key Return
   check "installer in $locale: ends on Finish" wait_for_exit "$run"
   check "installer in $locale: exit code 0" test "$(cat "$run.rc" 2>/dev/null)" = 0
-  # Notepad, captioned with the file's name; no run of ours ends it.
-  local opened=no
-  wait_for_window "^$readme" "$WORK/notepad" >/dev/null && opened=yes
-  check "installer in $locale: Finish opens $readme" test "$opened" = yes
-  reset_wine
+  # Notepad, captioned with the file's name (no run of ours ends it),
+  # closed as a user closes it.
+  local notepad
+  if notepad=$(wait_for_window "^$readme" "$WORK/notepad"); then
+    pass "installer in $locale: Finish opens $readme"
+    focus_window "$notepad" && xdotool key alt+F4
+    wait_for_no_window "^$readme" || fail "installer in $locale: Notepad did not close"
+  else
+    fail "installer in $locale: Finish opens $readme"
+  fi
   installed_texts_case "installer in $locale" "${@:6}"
   run_windows_program "$WORK/uninstall-$language.out" "$(installed_folder)/uninstall.exe" /S || status=$?
   check "uninstaller after the install in $locale: exit code 0 (was $status)" test "$status" = 0
   check "uninstaller after the install in $locale: ends" wait_for_uninstaller
-  user_hive >"$WORK/hive-$language-after.txt"
-  check "uninstaller after the install in $locale: the user's hive is as before" \
+  user_hive_but_notepad >"$WORK/hive-$language-after.txt"
+  check "uninstaller after the install in $locale: the user's hive is as before ($(diff "$WORK/hive-$language-before.txt" "$WORK/hive-$language-after.txt" | grep '^[<>]' | head -n 4 | tr '\n' ' '))" \
     cmp -s "$WORK/hive-$language-before.txt" "$WORK/hive-$language-after.txt"
 }
 
@@ -429,6 +455,9 @@ installer_silent_language_case() {
 
 installer_languages_cases() {
   local nbsp=$'\u00a0' version
+  # Text files open in Notepad, as on every Windows; a new Wine prefix has
+  # no type for .txt, and opens nothing.
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" reg add 'HKLM\Software\Classes\.txt' /ve /d txtfile /f >/dev/null 2>&1
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
   installer_language_case de_DE.UTF-8 "Installation von Naldrix $version" "&Installieren" LIESMICH.txt \
     "LIESMICH.txt anzeigen" "In PES umwandeln" "Naldrix: In PES umwandeln" "Naldrix: Miniaturansichten von Stickmustern" \
