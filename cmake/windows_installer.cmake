@@ -45,7 +45,7 @@ if(NALDRIX_MAKENSIS)
   add_custom_command(
     OUTPUT ${NALDRIX_INSTALLER}
     COMMAND ${NALDRIX_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${installer_defines} ${installer_script}
-    DEPENDS ${installer_script} ${installer_texts} ${installer_programs} ${NALDRIX_README_FILES}
+    DEPENDS ${installer_script} ${PROJECT_SOURCE_DIR}/app/windows/installer/languages.nsh ${installer_texts} ${installer_programs} ${NALDRIX_README_FILES}
       ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/app/windows/naldrix.ico
     COMMENT "Building the installer naldrix-setup.exe"
     VERBATIM)
