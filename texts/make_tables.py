@@ -19,8 +19,12 @@ same catalogs:
   js       the page's tables (Naldrix.CATALOGS), for web/js/texts.js.
   desktop  a desktop entry from a template whose lines "Key={{message}}"
            become Key=<the first language's text> and Key[LANG]=... for each.
-  nsis     NSIS LangString lines, "LangString key ${LANG_DUTCH} "..."",
-           for the messages whose keys begin with a prefix.
+  nsis     the Windows installer's texts: for each language a macro of
+           LangString lines ("LangString key ${LANG_DUTCH} "..."") for the
+           messages whose keys begin with a prefix, and of version keys;
+           and a macro that names every language to the script.
+  rc       a Windows program's version resources, one in each language,
+           whose description is a message.
 
   make_tables.py [--po-dir po] COMMAND [options]
 """
@@ -390,26 +394,85 @@ def write_desktop(catalogs, template_file, output):
     write_if_changed(output, "\n".join(out) + "\n")
 
 
-# NSIS's names of the languages, by the catalogs' codes.
-NSIS_LANGUAGES = {"nl": "DUTCH", "en": "ENGLISH", "de": "GERMAN", "fr": "FRENCH"}
+# Windows's names of the languages, by the catalogs' codes: NSIS's (its
+# language files, Contrib/Language files/NAME.nlf; ${LANG_NAME} in a script)
+# and the language id of a version resource's string table.
+WINDOWS_LANGUAGES = {"nl": ("Dutch", 0x0413), "en": ("English", 0x0409), "de": ("German", 0x0407),
+                     "fr": ("French", 0x040C)}
 
 
-def nsis_string(text):
+def windows_language(catalog):
+    if catalog.code not in WINDOWS_LANGUAGES:
+        raise CatalogError(f"no Windows language for {catalog.code}: add it to WINDOWS_LANGUAGES")
+    return WINDOWS_LANGUAGES[catalog.code]
+
+
+def plain_text(catalog, key):
+    entry = catalog.messages.get(key)
+    if entry is None or entry.msgid_plural is not None:
+        raise CatalogError(f"no plain message {key} in {catalog.path.name}")
+    return entry.msgstr[0]
+
+
+def nsis_string(text, placeholders):
+    """An NSIS string of a message: its placeholders {name}, where it has
+    them, become the script's defines ${NAME}, given when it is compiled."""
     text = text.replace("$", "$$").replace('"', '$\\"').replace("\n", "$\\r$\\n").replace("\t", "$\\t")
+    if placeholders:
+        text = re.sub(r"\{([a-z][a-z0-9_]*)\}", lambda match: "${" + match.group(1).upper() + "}", text)
     return f'"{text}"'
 
 
-def write_nsis(template, catalogs, output, prefix):
-    out = [f"; {GENERATED}"]
-    for entry in template:
-        if not entry.context.startswith(prefix) or entry.msgid_plural is not None:
-            continue
-        for catalog in catalogs:
-            if catalog.code not in NSIS_LANGUAGES:
-                raise CatalogError(f"no NSIS language for {catalog.code}: add it to NSIS_LANGUAGES")
-            text = catalog.messages[entry.context].msgstr[0]
-            out.append(f"LangString {identifier(entry.context)} ${{LANG_{NSIS_LANGUAGES[catalog.code]}}} {nsis_string(text)}")
+def write_nsis(template, catalogs, output, prefixes, version_keys):
+    entries = [e for e in template
+               if any(e.context.startswith(prefix) for prefix in prefixes) and e.msgid_plural is None]
+    out = [f"; {GENERATED}", "",
+           "; The languages, the first the one spoken where the user's is none of them:",
+           "; !insertmacro NALDRIX_EACH_LANGUAGE MACRO inserts MACRO NAME CODE for each,",
+           "; NAME NSIS's (Dutch), CODE the catalog's (nl).",
+           "!macro NALDRIX_EACH_LANGUAGE MACRO"]
+    out += [f"  !insertmacro ${{MACRO}} {windows_language(c)[0]} {c.code}" for c in catalogs]
+    out += ["!macroend"]
+    for catalog in catalogs:
+        name = windows_language(catalog)[0].upper()
+        out += ["", f"; The texts in {catalog.code}, once the language is loaded.", f"!macro NALDRIX_TEXTS_{catalog.code}"]
+        for entry in entries:
+            text = nsis_string(plain_text(catalog, entry.context), "python-brace-format" in entry.flags)
+            out.append(f"  LangString {identifier(entry.context)} ${{LANG_{name}}} {text}")
+        for key_name, key in version_keys:
+            entry = next((e for e in template if e.context == key), None)
+            placeholders = entry is not None and "python-brace-format" in entry.flags
+            text = nsis_string(plain_text(catalog, key), placeholders)
+            out.append(f"  VIAddVersionKey /LANG=${{LANG_{name}}} {key_name} {text}")
+        out.append("!macroend")
     write_if_changed(output, "\n".join(out) + "\n")
+
+
+def rc_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '""').replace("\n", "\\n") + '"'
+
+
+def write_rc(catalogs, output, key):
+    """A version resource for each language, in that language (LANGUAGE),
+    through the including file's macro NALDRIX_VERSION_INFO(STRING_TABLE,
+    LANGUAGE_ID, DESCRIPTION): the system reads the one in the user's
+    language. UTF-8: the including file says #pragma code_page(65001)."""
+    out = [f"// {GENERATED}"]
+    for catalog in catalogs:
+        language = windows_language(catalog)[1]
+        out.append(f"LANGUAGE 0x{language & 0x3FF:02X}, 0x{language >> 10:X}")
+        out.append(f'NALDRIX_VERSION_INFO("{language:04X}04B0", 0x{language:04X}, {rc_string(plain_text(catalog, key))})')
+    write_if_changed(output, "\n".join(out) + "\n")
+
+
+def pairs(values, option):
+    result = []
+    for value in values:
+        name, _, key = value.partition("=")
+        if not name or not key:
+            raise CatalogError(f"{option} {value}: not NAME=MESSAGE")
+        result.append((name, key))
+    return result
 
 
 def main(arguments):
@@ -428,8 +491,13 @@ def main(arguments):
     desktop.add_argument("--template", required=True)
     desktop.add_argument("--output", required=True)
     nsis = commands.add_parser("nsis")
-    nsis.add_argument("--prefix", required=True, help="the keys that begin so")
+    nsis.add_argument("--prefix", required=True, action="append", help="the keys that begin so (again for more)")
+    nsis.add_argument("--version-key", action="append", default=[], metavar="NAME=MESSAGE",
+                      help="a version key of the installer, in every language")
     nsis.add_argument("--output", required=True)
+    rc = commands.add_parser("rc")
+    rc.add_argument("--description", required=True, metavar="MESSAGE", help="the program's description")
+    rc.add_argument("--output", required=True)
     options = parser.parse_args(arguments)
     try:
         template, catalogs = read_catalogs(options.po_dir)
@@ -447,7 +515,10 @@ def main(arguments):
         elif options.command == "desktop":
             write_desktop(catalogs, options.template, options.output)
         elif options.command == "nsis":
-            write_nsis(template, catalogs, options.output, options.prefix)
+            write_nsis(template, catalogs, options.output, options.prefix,
+                       pairs(options.version_key, "--version-key"))
+        elif options.command == "rc":
+            write_rc(catalogs, options.output, options.description)
     except (CatalogError, OSError) as error:
         print(f"make_tables.py: {error}", file=sys.stderr)
         return 1

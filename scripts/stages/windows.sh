@@ -93,31 +93,35 @@ if [ -n "$waiting" ]; then
 fi
 [ -f "$windows_build/naldrix-setup.exe" ] || { echo "no installer naldrix-setup.exe" >&2; exit 1; }
 
-# The zip holds the exes, the user's page and the licence in one folder; the
-# page is UTF-8 with a byte order mark, which Notepad needs to show "één"
-# as it is, and has Windows line ends only.
+# The zip holds the exes, the user's page in each language and the licence
+# in one folder; each page is UTF-8 with a byte order mark, which Notepad
+# needs to show "één" as it is, and has Windows line ends only.
+readmes="LEESMIJ.txt LIESMICH.txt LISEZMOI.txt README.txt"
 package=$(realpath "$(ls "$windows_build"/naldrix-*-windows-x64.zip)")
 folder=$(basename "$package" .zip)
 contents=$(cmake -E tar tf "$package" | LC_ALL=C sort | tr '\n' ' ')
-if [ "$contents" != "$folder/LEESMIJ.txt $folder/LICENSE $folder/naldrix-batch.exe $folder/naldrix.exe " ]; then
+expected=$(for file in $readmes LICENSE naldrix-batch.exe naldrix.exe; do echo "$folder/$file"; done | LC_ALL=C sort | tr '\n' ' ')
+if [ "$contents" != "$expected" ]; then
   echo "$package holds: $contents" >&2
   exit 1
 fi
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$package")
-leesmij=$unpacked/$folder/LEESMIJ.txt
-if [ "$(head -c 3 "$leesmij" | od -A n -t x1 | tr -d ' ')" != efbbbf ] ||
-  ! iconv -f UTF-8 -t UTF-8 -o /dev/null "$leesmij"; then
-  echo "LEESMIJ.txt in the zip is not UTF-8 beginning with a byte order mark" >&2
-  exit 1
-fi
-lines=$(wc -l <"$leesmij")
-if [ "$lines" -lt 20 ] || [ "$(grep -c $'\r$' "$leesmij")" -ne "$lines" ] ||
-  [ "$(tr -cd '\r' <"$leesmij" | wc -c)" -ne "$lines" ] || [ -n "$(tail -c 1 "$leesmij" | tr -d '\n')" ]; then
-  echo "LEESMIJ.txt in the zip does not end every line in CR LF, with no other CR" >&2
-  exit 1
-fi
+for readme in $readmes; do
+  page=$unpacked/$folder/$readme
+  if [ "$(head -c 3 "$page" | od -A n -t x1 | tr -d ' ')" != efbbbf ] ||
+    ! iconv -f UTF-8 -t UTF-8 -o /dev/null "$page"; then
+    echo "$readme in the zip is not UTF-8 beginning with a byte order mark" >&2
+    exit 1
+  fi
+  lines=$(wc -l <"$page")
+  if [ "$lines" -lt 20 ] || [ "$(grep -c $'\r$' "$page")" -ne "$lines" ] ||
+    [ "$(tr -cd '\r' <"$page" | wc -c)" -ne "$lines" ] || [ -n "$(tail -c 1 "$page" | tr -d '\n')" ]; then
+    echo "$readme in the zip does not end every line in CR LF, with no other CR" >&2
+    exit 1
+  fi
+done
 
 # The native program the Windows one is compared with, its thumbnailer, whose
 # pictures the Windows thumbnails are compared with, and the generator of

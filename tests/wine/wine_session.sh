@@ -199,11 +199,11 @@ probe_window() {
 # manager), and waits until the X server says it has it.
 focus_window() { timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null; }
 
-# screenshot NAME TITLE: the screen, once the window with that title has
-# painted what it shows.
+# screenshot NAME TITLE [WINDOW]: the screen (or the X window WINDOW alone),
+# once the window with that title has painted what it shows.
 screenshot() {
   mkdir -p "$ARTIFACTS"
   timeout "$WINE_RUN_TIMEOUT" "$WINE" "$WINDOWS_PROBE" --painted "$2" >/dev/null 2>&1 ||
     fail "screenshot $1: no window titled '$2' to paint"
-  import -window root "$ARTIFACTS/$1" 2>/dev/null || fail "screenshot $1"
+  import -window "${3:-root}" "$ARTIFACTS/$1" 2>/dev/null || fail "screenshot $1"
 }
