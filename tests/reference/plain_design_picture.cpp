@@ -11,6 +11,39 @@ namespace naldrix {
 
 namespace {
 
+// The plain twin's pixel rule in 255ths: the share of the pixel whose
+// centre is (cx, cy) that the line covers (exact_line_coverage, rounded;
+// the squared distance tells the pixels that are wholly in or out without
+// the square root).
+unsigned line_coverage(const PictureLine& line, double half_width, double cx, double cy) {
+  const double t = std::clamp(((cx - line.x0) * line.dx + (cy - line.y0) * line.dy) * line.inverse_length2, 0.0, 1.0);
+  const double qx = line.x0 + t * line.dx - cx, qy = line.y0 + t * line.dy - cy;
+  const double distance2 = qx * qx + qy * qy;
+  const double outer = half_width + 0.5, inner = half_width - 0.5;
+  if (distance2 >= outer * outer) return 0;
+  if (inner >= 0 && distance2 <= inner * inner) return 255;
+  const double cover = std::clamp(outer - std::sqrt(distance2), 0.0, 1.0);
+  return static_cast<unsigned>(cover * 255.0 + 0.5);
+}
+
+
+// Lays `color` at `coverage` (0 to 255) over the premultiplied RGBA pixel
+// `pixel`; coverage 0 leaves it as it is.
+void lay_thread(std::uint8_t* pixel, PictureColor color, unsigned coverage) {
+  const unsigned keep = 255 - coverage;
+  pixel[0] = static_cast<std::uint8_t>((color.red * coverage + pixel[0] * keep + 127) / 255);
+  pixel[1] = static_cast<std::uint8_t>((color.green * coverage + pixel[1] * keep + 127) / 255);
+  pixel[2] = static_cast<std::uint8_t>((color.blue * coverage + pixel[2] * keep + 127) / 255);
+  pixel[3] = static_cast<std::uint8_t>((255 * coverage + pixel[3] * keep + 127) / 255);
+}
+
+// A premultiplied pixel made straight.
+void unpremultiply(std::uint8_t* pixel) {
+  const unsigned alpha = pixel[3];
+  if (alpha == 0 || alpha == 255) return;
+  for (int c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint8_t>(std::min(255u, (pixel[c] * 255u + alpha / 2) / alpha));
+}
+
 struct SewnLine {
   std::size_t color_block;
   std::int64_t x0, y0, x1, y1;
