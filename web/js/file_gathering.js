@@ -95,14 +95,32 @@ window.Naldrix = Naldrix;
     return first && first.webkitRelativePath ? first.webkitRelativePath.split("/")[0] : "";
   };
 
-  // The files of a file input; of a folder input (webkitdirectory) the PEC
-  // files among them.
-  Naldrix.filesOfPick = function filesOfPick(input) {
-    var files = Array.prototype.slice.call(input.files);
-    if (!input.webkitdirectory) return files.map(function (file) { return { file: file, folder: "" }; });
-    return sortedByPath(files.filter(function (file) { return isPecName(file.name); }).map(function (file) {
-      var path = file.webkitRelativePath || file.name;
-      return { file: file, folder: path.slice(0, path.length - file.name.length) };
-    }));
+  // A pick's files are taken from the browser's list this many at a time,
+  // each step a task of its own: the list of a folder of 10,000 designs,
+  // taken at once, held the page up for longer than a frame.
+  var PICK_STEP = 500;
+
+  // Resolves to the files of a file input; of a folder input
+  // (webkitdirectory) the PEC files among them, in path order. The files
+  // are taken from `files` (the input's FileList) in steps.
+  Naldrix.filesOfPick = function filesOfPick(input, files) {
+    var folders = input.webkitdirectory;
+    var found = [];
+    return new Promise(function (resolve) {
+      (function step(from) {
+        var to = Math.min(files.length, from + PICK_STEP);
+        for (var i = from; i < to; i++) {
+          var file = files[i];
+          if (!folders) {
+            found.push({ file: file, folder: "" });
+          } else if (isPecName(file.name)) {
+            var path = file.webkitRelativePath || file.name;
+            found.push({ file: file, folder: path.slice(0, path.length - file.name.length) });
+          }
+        }
+        if (to < files.length) setTimeout(step, 0, to);
+        else resolve(folders ? sortedByPath(found) : found);
+      })(0);
+    });
   };
 })();

@@ -71,7 +71,10 @@ window.Naldrix = Naldrix;
       "progress": function (p) { return "Bezig: " + number(p.done) + " van " + number(p.total); },
       "stop": "Stoppen",
       "stopped": function (p) { return "Gestopt: " + plural(p.count, "bestand", "bestanden") + " niet omgezet."; },
-      "summary": function (p) { return number(p.converted) + " omgezet, " + number(p.refused) + " geweigerd"; },
+      "summary": function (p) {
+        return number(p.converted) + " omgezet, " + number(p.refused) + " geweigerd" +
+          (p.largerHoop > 0 ? ", " + number(p.largerHoop) + " voor een grotere ring" : "");
+      },
       "download-all": "Alles downloaden",
       "zip-name": "naldrix-pes-bestanden.zip",
       "clear": "Lijst wissen",
@@ -94,7 +97,9 @@ window.Naldrix = Naldrix;
         return "Let op: de steken beslaan " + size(p.measured) + ", meer dan de " + size(p.header) +
           " die het bestand opgeeft." + (p.leavesHoop
             ? " De machine kan buiten de ring van " + hoop(p.hoop) + " naaien: controleer het ontwerp voordat u borduurt."
-            : "");
+            : "") + (p.bareFrames
+            ? " De voorbeeldplaatjes op de machine zijn lege kaders: ze worden getekend in de 0 \u00d7 0 mm die het bestand opgeeft."
+            : " De voorbeeldplaatjes op de machine tonen de steken samengedrukt tegen hun randen: ze worden getekend in de maat die het bestand opgeeft.");
       },
       "fact-color-blocks": "Kleurblokken",
       "fact-stitches": "Steken",
@@ -150,6 +155,29 @@ window.Naldrix = Naldrix;
       "refusal-15": "Het PES-bestand is beveiligd en kon niet worden vervangen.",
       "refusal-16": "Er was niet genoeg geheugen om dit ontwerp om te zetten; wis de lijst en probeer het opnieuw.",
       "refusal-17": "Er ging iets mis in de omzetting zelf; probeer het opnieuw.",
+
+      // The list at any size: the skip links, the filter, the machine's
+      // hoop and what the live region says of a long list.
+      "skip-links": "Direct naar",
+      "skip-to-summary": "Naar de samenvatting",
+      "skip-to-list": "Naar de lijst met ontwerpen",
+      "results": "Ontwerpen",
+      "machine-hoop": "Grootste ring van uw machine",
+      "hoop-note": function (p) {
+        return "Dit ontwerp vraagt de ring van " + hoop(p.hoop) + ": groter dan de grootste ring van uw machine (" +
+          hoop(p.machine) + ").";
+      },
+      "filter-name": "Zoek op naam",
+      "filter-outcome": "Toon",
+      "filter-all": "alle ontwerpen",
+      "filter-converted": "omgezet",
+      "filter-refused": "geweigerd",
+      "filter-warned": "met waarschuwing",
+      "filter-larger-hoop": "voor een grotere ring",
+      "filter-count": function (p) { return number(p.shown) + " van " + number(p.total) + " getoond"; },
+      "announce-progress": function (p) { return number(p.done) + " van " + number(p.total) + " omgezet"; },
+      "announce-done": function (p) { return "Klaar: " + number(p.converted) + " omgezet, " + number(p.refused) + " geweigerd."; },
+      "announce-more-refused": function (p) { return "En nog " + number(p.count) + " geweigerd."; },
     },
     en: {
       "empty": "",
@@ -170,7 +198,10 @@ window.Naldrix = Naldrix;
       "progress": function (p) { return "Working: " + number(p.done) + " of " + number(p.total); },
       "stop": "Stop",
       "stopped": function (p) { return "Stopped: " + plural(p.count, "file", "files") + " not converted."; },
-      "summary": function (p) { return number(p.converted) + " converted, " + number(p.refused) + " refused"; },
+      "summary": function (p) {
+        return number(p.converted) + " converted, " + number(p.refused) + " refused" +
+          (p.largerHoop > 0 ? ", " + number(p.largerHoop) + " for a larger hoop" : "");
+      },
       "download-all": "Download all",
       "zip-name": "naldrix-pes-files.zip",
       "clear": "Clear the list",
@@ -194,7 +225,9 @@ window.Naldrix = Naldrix;
         return "Note: the stitches span " + size(p.measured) + ", more than the " + size(p.header) +
           " that the file gives." + (p.leavesHoop
             ? " The machine may sew outside the " + hoop(p.hoop) + " hoop: check the design before you embroider."
-            : "");
+            : "") + (p.bareFrames
+            ? " The machine's preview pictures are bare frames: they are drawn in the 0 \u00d7 0 mm that the file gives."
+            : " The machine's preview pictures show the stitches squeezed to their edges: they are drawn in the size that the file gives.");
       },
       "fact-color-blocks": "Color blocks",
       "fact-stitches": "Stitches",
@@ -250,6 +283,29 @@ window.Naldrix = Naldrix;
       "refusal-15": "The PES file is protected and could not be replaced.",
       "refusal-16": "There was not enough memory to convert this design; clear the list and try again.",
       "refusal-17": "Something went wrong inside the conversion itself; try again.",
+
+      // The list at any size: the skip links, the filter, the machine's
+      // hoop and what the live region says of a long list.
+      "skip-links": "Skip to",
+      "skip-to-summary": "Skip to the summary",
+      "skip-to-list": "Skip to the list of designs",
+      "results": "Designs",
+      "machine-hoop": "Your machine's largest hoop",
+      "hoop-note": function (p) {
+        return "This design needs the " + hoop(p.hoop) + " hoop: larger than your machine's largest (" +
+          hoop(p.machine) + ").";
+      },
+      "filter-name": "Find by name",
+      "filter-outcome": "Show",
+      "filter-all": "all designs",
+      "filter-converted": "converted",
+      "filter-refused": "refused",
+      "filter-warned": "with a warning",
+      "filter-larger-hoop": "for a larger hoop",
+      "filter-count": function (p) { return "Showing " + number(p.shown) + " of " + number(p.total); },
+      "announce-progress": function (p) { return number(p.done) + " of " + number(p.total) + " converted"; },
+      "announce-done": function (p) { return "Done: " + number(p.converted) + " converted, " + number(p.refused) + " refused."; },
+      "announce-more-refused": function (p) { return "And " + number(p.count) + " more refused."; },
     },
   };
 
@@ -281,6 +337,7 @@ window.Naldrix = Naldrix;
 
   function render(node) {
     var texts = bindings.get(node);
+    if (!texts) return;  // a copy of a bound node, not bound itself
     Object.keys(texts).forEach(function (attribute) {
       var value = text(texts[attribute][0], texts[attribute][1]);
       if (attribute === "") node.textContent = value;
