@@ -102,7 +102,7 @@ window.Naldrix = Naldrix;
 
   // Resolves to the files of a file input; of a folder input
   // (webkitdirectory) the PEC files among them, in path order. The files
-  // are taken from `files` (the input's FileList) in steps.
+  // are taken from `files` (the input's files, in an array) in steps.
   Naldrix.filesOfPick = function filesOfPick(input, files) {
     var folders = input.webkitdirectory;
     var found = [];

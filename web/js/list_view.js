@@ -124,16 +124,36 @@ window.Naldrix = Naldrix;
   };
 
   // Builds the cards of the entries on and near the screen, lets go of the
-  // others and gives the spacers the room of the rest. A card that holds a
-  // full window stays as it is, and so do all while it does.
-  ListView.prototype.place = function () {
+  // others and gives the spacers the room of the rest; or, given `at`, the
+  // cards around the entry at `at`, which the caller then scrolls to. A
+  // card that holds a full window stays as it is, and so do all while it
+  // does.
+  ListView.prototype.place = function (at) {
     if (this.gone || document.body.classList.contains("viewing-full-window")) return;
     var count = this.items.length;
     var sums = this.heights();
-    var listTop = this.section.getBoundingClientRect().top;
-    var near = NEAR * window.innerHeight;
-    var first = count === 0 ? 0 : this.indexAt(-listTop - near);
-    var last = count === 0 ? -1 : Math.min(this.indexAt(-listTop + window.innerHeight + near), first + MOST_CARDS - 1);
+    var first;
+    var last;
+    var shift = 0;
+    if (at !== undefined) {
+      first = Math.max(0, at - 1);
+      last = Math.min(count - 1, at + 2);
+    } else {
+      // The screen's top, in the list's own heights: where the card at the
+      // top of the screen will lie once the spacers take the room the
+      // list now gives the designs before it, kept where it is on screen.
+      var listTop = this.section.getBoundingClientRect().top;
+      var anchor = this.anchor();
+      var anchorAt = anchor ? this.items.indexOf(anchor.entry) : -1;
+      if (anchorAt >= 0) shift = listTop + sums[anchorAt] - anchor.top;
+      var screenTop = shift - listTop;
+      // Where the page goes, taken before the spacers change: a spacer
+      // made smaller may have the page's end come up to the screen.
+      var scrollTarget = window.scrollY + shift;
+      var near = NEAR * window.innerHeight;
+      first = count === 0 ? 0 : this.indexAt(screenTop - near);
+      last = count === 0 ? -1 : Math.min(this.indexAt(screenTop + window.innerHeight + near), first + MOST_CARDS - 1);
+    }
     var wanted = new Set(this.items.slice(first, last + 1));
     var focusWasIn = null;
     var view = this;
@@ -153,10 +173,25 @@ window.Naldrix = Naldrix;
     }
     this.top.style.height = sums[first] + "px";
     this.bottom.style.height = (sums[count] - sums[last + 1 > count ? count : last + 1]) + "px";
+    if (Math.abs(shift) >= 1) window.scrollTo(window.scrollX, scrollTarget);
     if (!this.current || !this.cards.has(this.current)) this.current = count > 0 ? this.items[this.firstOnScreen(first, last)] : null;
     this.markCurrent();
     if (focusWasIn && this.current) this.cards.get(this.current).element.focus({ preventScroll: true });
     this.options.placed();
+  };
+
+  // The list keeps the card at the top of the screen where it is while the
+  // room above it changes (a height measured, a card built or let go, the
+  // mean of a kind, designs added above it): the page is scrolled by as
+  // much. (The browser's own scroll anchoring is off for the page: it took
+  // the spacers' changes for the person's, and the list's heights are its
+  // own.) The anchor is { entry, top } of the first card on the screen.
+  ListView.prototype.anchor = function () {
+    for (var node = this.top.nextElementSibling; node && node !== this.bottom; node = node.nextElementSibling) {
+      var box = node.getBoundingClientRect();
+      if (box.bottom > 0) return { entry: node.entry, top: box.top };
+    }
+    return null;
   };
 
   // The first entry of first..last whose card begins on the screen, else
@@ -195,13 +230,13 @@ window.Naldrix = Naldrix;
     this.cards.forEach(function (card, entry) { card.element.tabIndex = entry === current ? 0 : -1; });
   };
 
-  // A card's height, as built, stays with its entry; the mean of each kind
-  // stands for the entries not built yet.
+  // A card's height, once it is complete, stays with its entry; the mean
+  // of each kind stands for the entries not built yet.
   ListView.prototype.measure = function (changes) {
     var view = this;
     changes.forEach(function (change) {
       var entry = change.target.entry;
-      if (!entry || !view.cards.has(entry)) return;
+      if (!entry || !view.cards.has(entry) || change.target.dataset.complete === undefined) return;
       var height = change.borderBoxSize[0].blockSize + CARD_GAP;
       if (height <= CARD_GAP || height === entry.height) return;
       var kind = view.measured[kindOf(entry)];
@@ -251,16 +286,13 @@ window.Naldrix = Naldrix;
     var entry = this.items[index];
     if (!entry) return;
     this.current = entry;
-    if (!this.cards.has(entry)) {
-      var listTop = this.section.getBoundingClientRect().top;
-      window.scrollBy(0, listTop + this.heights()[index] - CARD_GAP);
-      this.place();
-    }
+    var far = !this.cards.has(entry);
+    if (far) this.place(index);
     var card = this.cards.get(entry);
     if (!card) return;
     this.markCurrent();
     card.element.focus({ preventScroll: true });
-    card.element.scrollIntoView({ block: "nearest" });
+    card.element.scrollIntoView({ block: far ? "start" : "nearest" });
   };
 
   // The focus goes to the current design (the skip link to the list).
@@ -299,9 +331,11 @@ window.Naldrix = Naldrix;
 
   // The cards built, in the list's order.
   ListView.prototype.builtCards = function () {
-    var view = this;
-    return this.items.filter(function (entry) { return view.cards.has(entry); })
-      .map(function (entry) { return view.cards.get(entry); });
+    var built = [];
+    for (var node = this.top.nextElementSibling; node && node !== this.bottom; node = node.nextElementSibling) {
+      if (this.cards.has(node.entry)) built.push(this.cards.get(node.entry));
+    }
+    return built;
   };
 
   // The list is cleared: its cards are the caller's to let go of.

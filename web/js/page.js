@@ -339,7 +339,9 @@
 
   [fileInput, folderInput].forEach(function (input) {
     input.addEventListener("change", function () {
-      var files = input.files;
+      // The input's list empties when its value is reset: its files are
+      // held apart (a copy of the list, which names each file only).
+      var files = Array.prototype.slice.call(input.files);
       var name = input.webkitdirectory ? Naldrix.folderOfPick(input) : "";
       Naldrix.filesOfPick(input, files).then(function (found) {
         if (input.webkitdirectory && found.length === 0) noPecFiles(name ? [name] : []);

@@ -276,6 +276,9 @@ window.Naldrix = Naldrix;
     title.appendChild(Naldrix.names.element(entry.name));
     this.element = article;
     this.converted = entry.converted;
+    // The card has its full height once what is drawn of it has come:
+    // data-complete, which the list waits for to take its height.
+    view.then(function () { article.dataset.complete = ""; });
     if (this.converted) {
       convertedCard(this, entry, view, pictures, onPainted);
     } else {
