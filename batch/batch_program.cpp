@@ -111,7 +111,7 @@ int run(const Texts& texts, const Options& options) {
   std::optional<OverviewCards> cards;
   std::optional<BothObservers> progress_and_cards;
   if (options.overview) {
-    cards.emplace(texts, collection.designs, options.dry_run, page);
+    cards.emplace(texts, collection.designs, options.dry_run, page, options.machine_hoop);
     cards->open();
     progress_and_cards.emplace(progress, *cards);
   }
@@ -121,7 +121,8 @@ int run(const Texts& texts, const Options& options) {
   progress.close();
   if (!options.dry_run) flush_written_folders(collection, results);
 
-  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed};
+  RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,
+                   options.machine_hoop};
   const std::size_t width = system::terminal_width();
   system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);

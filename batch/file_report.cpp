@@ -1,5 +1,6 @@
 #include "batch/file_report.h"
 
+#include "batch/machine_hoop.h"
 #include "batch/prose.h"
 #include "system/console/console.h"
 
@@ -48,6 +49,18 @@ std::string file_line(const Texts& texts, const Design& design, const DesignResu
   if (result.refusal == Refusal::none) return lead + '\n';
   lead += ':';
   return laid_out(lead, texts.reason_text(result.refusal), indent.size() + kContinuationIndent, width);
+}
+
+std::string larger_hoop_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
+                             std::string_view indent, std::size_t width) {
+  std::string lead(indent);
+  lead += outcome_label(texts, result.outcome, dry_run);
+  lead += texts.for_larger_hoop;
+  lead += ": ";
+  lead += system::display_text(design.output);
+  lead += ':';
+  return laid_out(lead, std::string(texts.needs_hoop) + ' ' + hoop_text(result.facts.hoop),
+                  indent.size() + kContinuationIndent, width);
 }
 
 }  // namespace naldrix::batch

@@ -23,4 +23,10 @@ std::string_view outcome_label(const Texts& texts, Outcome outcome, bool dry_run
 std::string file_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
                       std::string_view indent = {}, std::size_t width = 0);
 
+// "geschreven, voor een grotere ring: map/roos.pes: vraagt de ring van
+// 160 × 260 mm": a written design that needs a larger hoop than the
+// machine's, laid out as file_line lays out its line.
+std::string larger_hoop_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
+                             std::string_view indent = {}, std::size_t width = 0);
+
 }  // namespace naldrix::batch

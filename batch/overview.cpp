@@ -4,8 +4,8 @@
 
 #include "batch/file_report.h"
 #include "batch/design_picture.h"
+#include "batch/machine_hoop.h"
 #include "batch/page_link.h"
-#include "batch/prose.h"
 #include "naldrix_drawing.h"
 #include "system/console/console.h"
 #include "system/files/folders.h"
@@ -19,33 +19,39 @@ constexpr std::string_view kStyle = R"(
 body { margin: 1.5rem; }
 h1 { font-size: 1.5rem; margin: 0 0 .3rem; }
 .counts { margin: 0 0 1.2rem; color: #5c554b; }
-h2 { font-size: 1.05rem; margin: 1.6rem 0 .6rem; padding-bottom: .2rem; border-bottom: 1px solid #d9d1c3; word-break: break-all; }
+h2 { font-size: 1.05rem; margin: 1.6rem 0 .6rem; padding-bottom: .2rem; border-bottom: 1px solid #d9d1c3; overflow-wrap: anywhere; }
 .designs { display: grid; grid-template-columns: repeat(auto-fill, minmax(15rem, 1fr)); gap: .8rem; }
 .design { background: #fff; border: 1px solid #e2dbcf; border-radius: .5rem; padding: .6rem; content-visibility: auto; contain-intrinsic-size: auto 15rem auto 22rem; }
 .design.refused, .design.unreadable, .design.not_started, .design.skipped { background: #fbf1ee; border-color: #e7c7bd; }
 .design.warned { background: #fff8e6; border-color: #e3c27a; }
-.warning { margin: .4rem 0 0; font-size: .85rem; color: #6b4500; }
-h3 { font-size: .95rem; margin: .4rem 0; word-break: break-all; }
+.warning, .hoop-note { margin: .4rem 0 0; font-size: .85rem; color: #6b4500; }
+.hoop-note { color: #7a2414; }
+h3 { font-size: .95rem; margin: .4rem 0; overflow-wrap: anywhere; }
 .picture { display: block; width: 100%; height: 12rem; }
 .picture .hoop { fill: #f4f1ea; stroke: #b9a27d; stroke-width: 1.5px; vector-effect: non-scaling-stroke; }
 .picture path { fill: none; stroke-linecap: round; stroke-linejoin: round; }
-.no-picture { height: 12rem; display: flex; align-items: center; justify-content: center; color: #a0968a; font-size: 2.5rem; }
-dl { display: grid; grid-template-columns: auto 1fr; gap: .1rem .6rem; margin: 0; font-size: .85rem; }
+.no-picture { height: 12rem; display: flex; align-items: center; justify-content: center; color: #857a6d; font-size: 2.5rem; }
+dl { margin: 0; font-size: .85rem; }
+dl div { display: flex; flex-wrap: wrap; justify-content: space-between; column-gap: .6rem; }
 dt { color: #6f665a; }
-dd { margin: 0; }
-.swatch { display: inline-block; width: .8rem; height: .8rem; border: 1px solid #0003; border-radius: .2rem; margin-right: .15rem; vertical-align: -.1rem; }
+dd { margin: 0 0 0 auto; text-align: right; overflow-wrap: anywhere; }
+dd.size { white-space: nowrap; }
+.swatch { display: inline-block; width: .8rem; height: .8rem; border: 1px solid #0003; border-radius: .2rem; margin-left: .15rem; vertical-align: -.1rem; }
 .reason { margin: .4rem 0 0; font-size: .85rem; color: #8a2d17; }
 a { color: #1d5b8c; }
 * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-@page { margin: 12mm; }
+@page { size: A4; margin: 10mm; }
 @media print {
-  :root { background: none; }
+  :root { background: none; font-size: 8pt; }
   body { margin: 0; }
-  .designs { grid-template-columns: repeat(3, 1fr); gap: 4mm; }
-  .design { break-inside: avoid; content-visibility: visible; }
-  h2 { break-after: avoid; }
+  h1 { font-size: 12pt; }
+  h2 { font-size: 9pt; margin: 2mm 0 1.5mm; break-after: avoid; }
+  .designs { grid-template-columns: repeat(3, 1fr); gap: 2mm; }
+  .design { break-inside: avoid; content-visibility: visible; padding: 1.5mm 2mm; }
+  h3 { font-size: 8.5pt; margin: 1mm 0; }
+  dl, .warning, .hoop-note, .reason { font-size: 7.5pt; }
   a { color: inherit; text-decoration: none; }
-  .picture, .no-picture { height: 45mm; }
+  .picture, .no-picture { height: 34mm; }
 }
 )";
 
@@ -64,22 +70,27 @@ std::string escaped(std::string_view text) {
   return html;
 }
 
+// A name as the summary shows it, isolated from the text around it.
+std::string isolated(const std::string& name) { return "<bdi>" + escaped(name) + "</bdi>"; }
+
 // "222,5 &#215; 51,4 mm": a size in 0.1 mm.
 std::string size_fact(std::uint32_t width_01mm, std::uint32_t height_01mm, const Texts& texts) {
   return tenths_text(width_01mm, texts.millimetres_decimal_mark) + " &#215; " +
          tenths_text(height_01mm, texts.millimetres_decimal_mark) + " mm";
 }
 
-void add_fact(std::string& html, std::string_view term, const std::string& value) {
-  html += "<dt>";
+// A fact of the card: its term and value on one line where they fit, the
+// value on the next line where they do not.
+void add_fact(std::string& html, std::string_view term, const std::string& value, std::string_view value_class = {}) {
+  html += "<div><dt>";
   html += term;
-  html += "</dt><dd>";
+  html += value_class.empty() ? "</dt><dd>" : "</dt><dd class=\"" + std::string(value_class) + "\">";
   html += value;
-  html += "</dd>";
+  html += "</dd></div>";
 }
 
-std::string swatches(const DesignResult& result) {
-  std::string html = std::to_string(result.facts.color_blocks);
+std::string swatches(const DesignResult& result, const Texts& texts) {
+  std::string html = grouped_number(result.facts.color_blocks, texts);
   if (!result.thread_indices.empty()) html += ' ';
   for (const int index : result.thread_indices) {
     const auto thread = thread_color_of(index);
@@ -109,18 +120,30 @@ bool has_pes_file(const DesignResult& result, bool dry_run) {
   return result.outcome == Outcome::kept || (result.outcome == Outcome::written && !dry_run);
 }
 
+// The picture, named: "Borduurbeeld van roos.pec".
+std::string named_picture(const std::string& picture, const Texts& texts, const std::string& name) {
+  constexpr std::string_view kOpening = "<svg ";
+  if (!picture.starts_with(kOpening)) return picture;
+  return std::string(kOpening) + "aria-label=\"" + escaped(std::string(texts.picture_of) + " " + name) + "\" " +
+         picture.substr(kOpening.size());
+}
+
 }  // namespace
 
 std::string overview_card(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
-                          const system::NativePath& page) {
+                          const system::NativePath& page, std::optional<HoopSize> machine_hoop) {
   const bool warned = has_size_warning(result);
+  const bool larger_hoop = written_for_larger_hoop(result, machine_hoop);
   std::string html = "<article class=\"design ";
   html += outcome_class(result.outcome);
   if (warned) html += " warned";
+  if (larger_hoop) html += " larger-hoop";
   html += "\">";
-  html += result.picture.empty() ? "<div class=\"no-picture\">&#215;</div>" : result.picture;
+  const std::string shown_name = system::display_text(design.name);
+  html += result.picture.empty() ? "<div class=\"no-picture\" aria-hidden=\"true\">&#215;</div>"
+                                 : named_picture(result.picture, texts, shown_name);
   html += "<h3>";
-  const std::string name = escaped(system::display_text(design.name));
+  const std::string name = isolated(shown_name);
   if (has_pes_file(result, dry_run)) {
     html += "<a href=\"";
     html += escaped(page_link(page, system::absolute_path(design.output)));
@@ -128,20 +151,30 @@ std::string overview_card(const Texts& texts, const Design& design, const Design
   } else {
     html += name;
   }
-  html += "</h3><dl>";
+  html += "</h3>";
   if (result.converted) {
     const ConversionFacts& facts = result.facts;
-    add_fact(html, texts.hoop, std::to_string(facts.hoop.width_mm) + " &#215; " + std::to_string(facts.hoop.height_mm) + " mm");
-    add_fact(html, texts.size_as_sewn, size_fact(facts.sewn_width_01mm(), facts.sewn_height_01mm(), texts));
+    html += "<dl>";
+    add_fact(html, texts.hoop, std::to_string(facts.hoop.width_mm) + " &#215; " + std::to_string(facts.hoop.height_mm) + " mm",
+             "size");
+    add_fact(html, texts.size_as_sewn, size_fact(facts.sewn_width_01mm(), facts.sewn_height_01mm(), texts), "size");
     if (warned) {
       add_fact(html, texts.size_of_stitches,
-               size_fact(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), texts));
+               size_fact(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), texts), "size");
     }
     add_fact(html, texts.turned, std::string(facts.turned ? texts.yes : texts.no));
-    add_fact(html, texts.colors, swatches(result));
-    add_fact(html, texts.stitches, std::to_string(facts.stitch_count));
+    add_fact(html, texts.colors, swatches(result, texts));
+    add_fact(html, texts.stitches, grouped_number(facts.stitch_count, texts));
+    html += "</dl>";
   }
-  html += "</dl>";
+  if (larger_hoop) {
+    html += "<p class=\"hoop-note\">";
+    html += outcome_label(texts, result.outcome, dry_run);
+    html += texts.for_larger_hoop;
+    html += ": ";
+    html += escaped(std::string(texts.needs_hoop) + ' ' + hoop_text(result.facts.hoop));
+    html += "</p>";
+  }
   if (warned) {
     html += "<p class=\"warning\">";
     html += outcome_label(texts, result.outcome, dry_run);
@@ -160,7 +193,7 @@ std::string overview_card(const Texts& texts, const Design& design, const Design
       html += ": ";
       html += design.yield == Yield::same_file ? texts.same_file_as : texts.same_pes_file_as;
       html += ' ';
-      html += escaped(system::display_text(design.yields_to));
+      html += isolated(system::display_text(design.yields_to));
     }
     html += "</p>";
   }
@@ -171,8 +204,9 @@ std::string overview_card(const Texts& texts, const Design& design, const Design
 namespace {
 
 std::string counts_line(const Texts& texts, const RunReport& report) {
-  const Tally tally = tally_of(report.results);
-  std::string line = counted(report.results.size(), texts.design_one, texts.design_many) + ": ";
+  const Tally tally = tally_of(report.results, report.machine_hoop);
+  const std::size_t designs = report.results.size();
+  std::string line = grouped_number(designs, texts) + " " + std::string(designs == 1 ? texts.design_one : texts.design_many) + ": ";
   const Outcome shown[] = {Outcome::written,    Outcome::kept,        Outcome::refused,
                            Outcome::unreadable, Outcome::not_started, Outcome::skipped};
   bool first = true;
@@ -180,11 +214,15 @@ std::string counts_line(const Texts& texts, const RunReport& report) {
     if (tally.count(outcome) == 0 && outcome != Outcome::written) continue;
     if (!first) line += ", ";
     first = false;
-    const std::size_t count = tally.count(outcome) - (outcome == Outcome::written ? tally.written_with_warning : 0);
-    line += std::to_string(count) + " " + std::string(outcome_label(texts, outcome, report.dry_run));
+    const std::size_t apart = tally.written_with_warning + tally.written_for_larger_hoop;
+    const std::size_t count = tally.count(outcome) - (outcome == Outcome::written ? apart : 0);
+    const std::string label(outcome_label(texts, outcome, report.dry_run));
+    line += grouped_number(count, texts) + " " + label;
     if (outcome == Outcome::written && tally.written_with_warning > 0) {
-      line += ", " + std::to_string(tally.written_with_warning) + " " +
-              std::string(outcome_label(texts, outcome, report.dry_run)) + std::string(texts.with_warning);
+      line += ", " + grouped_number(tally.written_with_warning, texts) + " " + label + std::string(texts.with_warning);
+    }
+    if (outcome == Outcome::written && tally.written_for_larger_hoop > 0) {
+      line += ", " + grouped_number(tally.written_for_larger_hoop, texts) + " " + label + std::string(texts.for_larger_hoop);
     }
   }
   return escaped(line);
@@ -221,7 +259,7 @@ std::string overview_head(const Texts& texts, const RunReport& report) {
 
 std::string overview_section(const system::NativePath& folder) {
   std::string html = "<section class=\"folder\"><h2>";
-  html += escaped(system::display_text(folder.empty() ? system::NativePath(1, '.') : folder));
+  html += isolated(system::display_text(folder.empty() ? system::NativePath(1, '.') : folder));
   html += "</h2><div class=\"designs\">\n";
   return html;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "batch/file_report.h"
+#include "batch/machine_hoop.h"
 #include "batch/prose.h"
 #include "system/console/console.h"
 
@@ -62,30 +63,35 @@ void add_file_list(std::string& text, const Texts& texts, const RunReport& repor
 
 }  // namespace
 
-Tally tally_of(const std::vector<DesignResult>& results) {
+Tally tally_of(const std::vector<DesignResult>& results, std::optional<HoopSize> machine_hoop) {
   Tally tally;
   for (const DesignResult& result : results) {
     ++tally.by_outcome[static_cast<std::size_t>(result.outcome)];
     if (result.outcome == Outcome::refused) ++tally.by_refusal[static_cast<std::size_t>(result.refusal)];
-    if (written_with_warning(result)) ++tally.written_with_warning;
+    if (written_for_larger_hoop(result, machine_hoop)) {
+      ++tally.written_for_larger_hoop;
+    } else if (written_with_warning(result)) {
+      ++tally.written_with_warning;
+    }
   }
   return tally;
 }
 
 std::string summary_text(const Texts& texts, const RunReport& report, std::size_t width) {
-  const Tally tally = tally_of(report.results);
+  const Tally tally = tally_of(report.results, report.machine_hoop);
   const bool dry = report.dry_run;
   std::string text(texts.summary_title);
   text += ' ';
   text += counted(report.results.size(), texts.design_one, texts.design_many);
   text += '\n';
-  // The written designs with a warning are counted apart, so that the
-  // counts add up to the designs.
-  add_count(text, "  ", outcome_label(texts, Outcome::written, dry),
-            tally.count(Outcome::written) - tally.written_with_warning);
-  if (tally.written_with_warning > 0) {
-    add_count(text, "  ", std::string(outcome_label(texts, Outcome::written, dry)) + std::string(texts.with_warning),
-              tally.written_with_warning);
+  // The written designs with a warning and those for a larger hoop are
+  // counted apart, so that the counts add up to the designs.
+  const std::string written(outcome_label(texts, Outcome::written, dry));
+  add_count(text, "  ", written,
+            tally.count(Outcome::written) - tally.written_with_warning - tally.written_for_larger_hoop);
+  if (tally.written_with_warning > 0) add_count(text, "  ", written + std::string(texts.with_warning), tally.written_with_warning);
+  if (tally.written_for_larger_hoop > 0) {
+    add_count(text, "  ", written + std::string(texts.for_larger_hoop), tally.written_for_larger_hoop);
   }
   add_count(text, "  ", outcome_label(texts, Outcome::kept, dry), tally.count(Outcome::kept));
   add_count(text, "  ", texts.refused, tally.count(Outcome::refused));
@@ -107,6 +113,16 @@ std::string summary_text(const Texts& texts, const RunReport& report, std::size_
     add_count(text, "  ", dry ? texts.stale_files_to_remove : texts.stale_files_removed, report.stale_files_removed);
   }
   if (report.interrupted) text += laid_out({}, texts.interrupted, 2, width);
+  if (report.machine_hoop) {
+    std::string lines;
+    for (std::size_t i = 0; i < report.results.size(); ++i) {
+      if (!written_for_larger_hoop(report.results[i], report.machine_hoop)) continue;
+      lines += larger_hoop_line(texts, report.collection.designs[i], report.results[i], dry, "  ", width);
+    }
+    const std::string heading = std::string(dry ? texts.larger_hoop_files_dry : texts.larger_hoop_files) + " (" +
+                                hoop_text(*report.machine_hoop) + "):";
+    add_list(text, heading, lines, width);
+  }
   add_list(text, dry ? texts.warned_files_dry : texts.warned_files, file_lines(texts, report, written_with_warning, width), width);
   add_file_list(text, texts, report, Outcome::refused, texts.refused_files, width);
   add_file_list(text, texts, report, Outcome::unreadable, texts.unreadable_files, width);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "batch/machine_hoop.h"
+
 namespace naldrix::batch {
 
 namespace {
@@ -98,9 +100,9 @@ std::string size_text(std::uint32_t width_01mm, std::uint32_t height_01mm, std::
          " mm";  // U+00D7
 }
 
-std::string hoop_text(const HoopSize& hoop) {
-  return std::to_string(hoop.width_mm) + " \xc3\x97 " + std::to_string(hoop.height_mm) + " mm";
-}
+// The machine's previews are drawn in the size the header names: of none,
+// nothing.
+bool previews_are_bare(const ConversionFacts& facts) { return facts.width_01mm == 0 && facts.height_01mm == 0; }
 
 std::string dutch_size_warning(const ConversionFacts& facts) {
   std::string text = "de steken beslaan " +
@@ -108,6 +110,8 @@ std::string dutch_size_warning(const ConversionFacts& facts) {
                      ", de kop van het bestand noemt " +
                      size_text(facts.sewn_width_01mm(), facts.sewn_height_01mm(), ",");
   if (facts.leaves_hoop()) text += "; de machine kan buiten de ring van " + hoop_text(facts.hoop) + " naaien";
+  text += previews_are_bare(facts) ? "; de voorbeeldplaatjes op de machine zijn lege kaders"
+                                   : "; de voorbeeldplaatjes op de machine tonen de steken samengedrukt tegen hun randen";
   return text;
 }
 
@@ -117,6 +121,8 @@ std::string english_size_warning(const ConversionFacts& facts) {
                      " where the file's header names " +
                      size_text(facts.sewn_width_01mm(), facts.sewn_height_01mm(), ".");
   if (facts.leaves_hoop()) text += "; the machine may sew outside the " + hoop_text(facts.hoop) + " hoop";
+  text += previews_are_bare(facts) ? "; the machine's preview pictures are bare frames"
+                                   : "; the machine's preview pictures show the stitches squeezed to their edges";
   return text;
 }
 
@@ -131,6 +137,9 @@ constexpr Texts kDutch = {
         "  -n, --dry-run          alleen zeggen wat geschreven zou worden\n"
         "  -o, --overview BESTAND.html\n"
         "                         een overzichtspagina van alle ontwerpen schrijven\n"
+        "      --hoop BxH         de grootste ring van de machine (100x100, 130x180,\n"
+        "                         160x260 of 300x200): ontwerpen voor een grotere\n"
+        "                         ring worden apart geteld en genoemd\n"
         "  -w, --wait-for-enter   aan het eind op Enter wachten\n"
         "  -h, --help             deze tekst\n",
     .unknown_option = "onbekende optie",
@@ -139,6 +148,7 @@ constexpr Texts kDutch = {
     .no_inputs = "geen PEC-bestand of map gegeven",
     .overview_not_html = "het overzicht moet een .html- of .htm-bestand zijn:",
     .overview_is_input = "het overzicht zou een invoerbestand vervangen:",
+    .bad_hoop = "geen ring van de machine (100x100, 130x180, 160x260 of 300x200) bij --hoop:",
     .written = "geschreven",
     .kept = "behouden",
     .would_write = "zou schrijven",
@@ -168,6 +178,10 @@ constexpr Texts kDutch = {
     .with_warning = ", met waarschuwing",
     .warned_files = "Geschreven met waarschuwing (de steken gaan buiten de grootte die het bestand opgeeft):",
     .warned_files_dry = "Zou schrijven met waarschuwing (de steken gaan buiten de grootte die het bestand opgeeft):",
+    .for_larger_hoop = ", voor een grotere ring",
+    .larger_hoop_files = "Geschreven voor een grotere ring dan de grootste van de machine",
+    .larger_hoop_files_dry = "Zou schrijven voor een grotere ring dan de grootste van de machine",
+    .needs_hoop = "vraagt de ring van",
     .unreadable_files = "Onleesbare bestanden en mappen:",
     .skipped_files = "Overgeslagen bestanden (een ander bestand wordt in hun plaats omgezet):",
     .overview_written = "overzicht geschreven",
@@ -183,6 +197,8 @@ constexpr Texts kDutch = {
     .colors = "Kleuren",
     .stitches = "Steken",
     .millimetres_decimal_mark = ",",
+    .thousands_separator = ".",
+    .picture_of = "Borduurbeeld van",
     .size_warning_text = dutch_size_warning,
     .reason_text = dutch_reason,
     .overview_reason_text = dutch_overview_reason,
@@ -199,6 +215,9 @@ constexpr Texts kEnglish = {
         "  -n, --dry-run          only say what would be written\n"
         "  -o, --overview FILE.html\n"
         "                         write an overview page of all designs\n"
+        "      --hoop WxH         the machine's largest hoop (100x100, 130x180,\n"
+        "                         160x260 or 300x200): designs for a larger hoop\n"
+        "                         are counted and listed apart\n"
         "  -w, --wait-for-enter   wait for Enter at the end\n"
         "  -h, --help             this text\n",
     .unknown_option = "unknown option",
@@ -207,6 +226,7 @@ constexpr Texts kEnglish = {
     .no_inputs = "no PEC file or folder given",
     .overview_not_html = "the overview must be a .html or .htm file:",
     .overview_is_input = "the overview would replace an input file:",
+    .bad_hoop = "not a machine's hoop (100x100, 130x180, 160x260 or 300x200) for --hoop:",
     .written = "written",
     .kept = "kept",
     .would_write = "would write",
@@ -236,6 +256,10 @@ constexpr Texts kEnglish = {
     .with_warning = ", with a warning",
     .warned_files = "Written with a warning (the stitches go beyond the size that the file gives):",
     .warned_files_dry = "Would write with a warning (the stitches go beyond the size that the file gives):",
+    .for_larger_hoop = ", for a larger hoop",
+    .larger_hoop_files = "Written for a larger hoop than the machine's largest",
+    .larger_hoop_files_dry = "Would write for a larger hoop than the machine's largest",
+    .needs_hoop = "needs a hoop of",
     .unreadable_files = "Unreadable files and folders:",
     .skipped_files = "Skipped files (another file is converted in their place):",
     .overview_written = "overview written",
@@ -251,6 +275,8 @@ constexpr Texts kEnglish = {
     .colors = "Colors",
     .stitches = "Stitches",
     .millimetres_decimal_mark = ".",
+    .thousands_separator = ",",
+    .picture_of = "Picture of",
     .size_warning_text = english_size_warning,
     .reason_text = english_reason,
     .overview_reason_text = english_overview_reason,
@@ -279,6 +305,16 @@ Language language_from_environment() {
 
 std::string tenths_text(std::uint32_t tenths, std::string_view decimal_mark) {
   return std::to_string(tenths / 10) + std::string(decimal_mark) + std::to_string(tenths % 10);
+}
+
+std::string grouped_number(std::size_t count, const Texts& texts) {
+  const std::string digits = std::to_string(count);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += texts.thousands_separator;
+    text += digits[i];
+  }
+  return text;
 }
 
 const Texts& texts_in(Language language) { return language == Language::english ? kEnglish : kDutch; }

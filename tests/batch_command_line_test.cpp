@@ -55,6 +55,27 @@ TEST(BatchCommandLine, TakesOptionsBeforeAmongAndAfterTheInputs) {
   }
 }
 
+// The machine's largest hoop, by either of its spellings, upright or turned.
+TEST(BatchCommandLine, TakesTheMachinesLargestHoop) {
+  const struct {
+    std::vector<std::string> arguments;
+    HoopSize hoop;
+  } cases[] = {
+      {{"--hoop", "100x100", "a"}, {100, 100}},
+      {{"--hoop=130x180", "a"}, {130, 180}},
+      {{"a", "--hoop", "180x130"}, {130, 180}},
+      {{"--hoop", "160x260", "a"}, {160, 260}},
+      {{"--hoop", "300x200", "a"}, {300, 200}},
+      {{"--hoop=200x300", "a"}, {300, 200}},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments, dutch());
+    ASSERT_TRUE(parsed.error.empty()) << ::testing::PrintToString(c.arguments) << ": " << parsed.error;
+    EXPECT_EQ(parsed.options.machine_hoop, c.hoop) << ::testing::PrintToString(c.arguments);
+  }
+  EXPECT_EQ(batch::parse_command_line({"a"}, dutch()).options.machine_hoop, std::nullopt);
+}
+
 TEST(BatchCommandLine, NamesWhatIsWrongWithAWrongOne) {
   const struct {
     std::vector<std::string> arguments;
@@ -72,6 +93,9 @@ TEST(BatchCommandLine, NamesWhatIsWrongWithAWrongOne) {
       {{"-jx", "a"}, dutch().bad_job_count, "x"},
       {{"--jobs=4x", "a"}, dutch().bad_job_count, "4x"},
       {{"-j", "99999", "a"}, dutch().bad_job_count, "99999"},
+      {{"--hoop", "120x120", "a"}, dutch().bad_hoop, "120x120"},
+      {{"--hoop=130*180", "a"}, dutch().bad_hoop, "130*180"},
+      {{"a", "--hoop"}, dutch().missing_value, "--hoop"},
   };
   for (const auto& c : cases) {
     const ParsedCommandLine parsed = batch::parse_command_line(c.arguments, dutch());

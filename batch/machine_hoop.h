@@ -1,0 +1,38 @@
+#pragma once
+
+// The largest hoop of the user's machine (--hoop): a design that the
+// conversion places in a larger one needs a machine that takes it. The
+// four hoops hold one another, each turned where needed (100 x 100 in
+// 130 x 180 in 160 x 260 in 300 x 200, the last turned as 200 x 300), so
+// that a design placed in a larger hoop than the machine's fits none of
+// the machine's.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "batch/convert_design.h"
+#include "naldrix.h"
+
+namespace naldrix::batch {
+
+inline constexpr HoopSize kMachineHoops[] = {{100, 100}, {130, 180}, {160, 260}, {300, 200}};
+
+// "130x180" (also "180x130") as one of the four hoops; nothing for any
+// other text.
+std::optional<HoopSize> machine_hoop_of(std::string_view text);
+
+// Whether the design, placed in `design_hoop` (ConversionFacts::hoop),
+// needs a larger hoop than `machine`, the machine's largest.
+bool needs_larger_hoop(HoopSize design_hoop, HoopSize machine);
+
+// A design written (in a dry run: to be) that needs a larger hoop than
+// `machine`, where one was given.
+inline bool written_for_larger_hoop(const DesignResult& result, std::optional<HoopSize> machine) {
+  return result.outcome == Outcome::written && result.converted && machine && needs_larger_hoop(result.facts.hoop, *machine);
+}
+
+// "130 × 180 mm".
+std::string hoop_text(HoopSize hoop);
+
+}  // namespace naldrix::batch
