@@ -30,10 +30,25 @@ window.Naldrix = Naldrix;
   var PAGE_STEP = 5;
   // The controls of a card, which Tab reaches only in an open card.
   var CONTROLS = "a[href], button, input, select, summary, canvas.design";
+  // A short list is built whole, so that the browser's find and print
+  // reach every card: at most this many designs, of at most about this
+  // many elements in all (a card of a design has about 60 and some 5 for
+  // each color, one of a refused file about 10).
+  var WHOLE_LIST_DESIGNS = 30;
+  var WHOLE_LIST_ELEMENTS = 4000;
   // A card's height before any of its kind was built.
   var FIRST_ESTIMATE = { design: 600, refused: 200 };
 
   function kindOf(entry) { return entry.converted || entry.showsPesDesign ? "design" : "refused"; }
+
+  function elementsOf(entry) { return kindOf(entry) === "design" ? 60 + 5 * (entry.facts.colorBlocks + 1) : 10; }
+
+  function builtWhole(items) {
+    if (items.length > WHOLE_LIST_DESIGNS) return false;
+    var elements = 0;
+    for (var i = 0; i < items.length; i++) elements += elementsOf(items[i]);
+    return elements <= WHOLE_LIST_ELEMENTS;
+  }
 
   // `section`: the list's element; `options`: { build(entry) -> card with
   // its `element`, release(card), placed() after each placing }.
@@ -135,7 +150,10 @@ window.Naldrix = Naldrix;
     var first;
     var last;
     var shift = 0;
-    if (at !== undefined) {
+    if (builtWhole(this.items)) {
+      first = 0;
+      last = count - 1;
+    } else if (at !== undefined) {
       first = Math.max(0, at - 1);
       last = Math.min(count - 1, at + 2);
     } else {
