@@ -98,6 +98,7 @@
     var listed = entries.length > 0;
     listBar.hidden = !listed;
     skipLinks.hidden = !listed;
+    results.hidden = !listed;
     texts.bind(summary, "summary", counts);
     texts.bind(filterCount, filtering() ? "filter-count" : "empty", { shown: view.items.length, total: entries.length });
     downloadAllButton.disabled = counts.converted === 0;
