@@ -1,4 +1,4 @@
-// The page's side of the picture worker: keepWhenShown(id, design) hands a
+// The page's side of the picture worker: keep(id, design) hands a
 // sewn design (or a promise of one) over to it, draw(id, request) resolves
 // to its picture (an ImageBitmap, see design_picture.js; null when the
 // design is gone), forget(id) lets one design go, restart() all of them.
@@ -14,7 +14,7 @@ window.Naldrix = Naldrix;
   }
 
   // A picture of `id` is drawn once its design has come and been kept.
-  PictureService.prototype.keepWhenShown = function (id, design) {
+  PictureService.prototype.keep = function (id, design) {
     var service = this;
     var worker = this.worker;
     var kept = Promise.resolve(design).then(function (design) {

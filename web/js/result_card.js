@@ -230,7 +230,7 @@ window.Naldrix = Naldrix;
     var size = sewnSize(facts);
     // The design goes to the picture worker before its first picture is
     // drawn.
-    pictures.keepWhenShown(card.id, view.then(function (shown) { return shown && shown.design; }));
+    pictures.keep(card.id, view.then(function (shown) { return shown && shown.design; }));
     card.pictures = pictures;
     card.viewer = new Naldrix.DesignViewer({
       id: card.id,

@@ -334,3 +334,21 @@ test("the live region of 1,000 designs says how far the run is and how it ended,
   assert.equal(await page.locator("#announcements").innerHTML(), before);
   await t.closePage(page);
 });
+
+test("axe finds nothing wrong with the page empty, with one design, and with every kind of card and note", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage();
+  assert.deepEqual(await t.axeViolations(page), [], "the empty page");
+  await page.setInputFiles("#file-input", t.FLOWER);
+  await t.waitForPictures(page, 1);
+  assert.deepEqual(await t.axeViolations(page), [], "one design");
+  await page.selectOption("#machine-hoop", "0");
+  await t.dropFiles(page, [t.resizedFlower("breed.pec", 2600, 1600), t.resizedFlower("klein.pec", 500, 600),
+    { name: "kapot.pec", bytes: Buffer.from("#PEC0001 kapot") }]);
+  await t.waitForPictures(page, 3);
+  await page.fill("#filter-name", "e");
+  await page.waitForFunction(() => document.getElementById("filter-count").textContent !== "");
+  assert.deepEqual(await t.axeViolations(page), [], "a warning, a larger hoop, a refusal and a filter");
+  await t.closePage(page);
+});
