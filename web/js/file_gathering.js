@@ -19,6 +19,54 @@ window.Naldrix = Naldrix;
       .map(function (keyed) { return keyed.item; });
   }
 
+  // The same, in steps of a task each, for a pick of thousands of files:
+  // runs of RUN items sorted at once, then merged two by two, at most
+  // STEP items a task. Resolves to the items in order.
+  var RUN = 256;
+  var STEP = 4096;
+  function sortedByPathInSteps(items) {
+    var keyed = items.map(function (item) { return { item: item, path: item.folder + item.file.name }; });
+    var before = function (a, b) { return a.path < b.path ? -1 : a.path > b.path ? 1 : 0; };
+    var from = keyed;
+    var to = new Array(keyed.length);
+    var width = RUN;
+    var at = 0;
+    return new Promise(function (resolve) {
+      (function step() {
+        var moved = 0;
+        if (width === RUN) {
+          for (; at < from.length && moved < STEP; at += RUN, moved += RUN) {
+            var run = from.slice(at, at + RUN).sort(before);
+            for (var r = 0; r < run.length; r++) from[at + r] = run[r];
+          }
+          if (at >= from.length) {
+            at = 0;
+            width = RUN * 2;
+          }
+        }
+        while (width !== RUN && width / 2 < from.length && moved < STEP) {
+          // Merges from[at, at + width / 2) and from[at + width / 2, at + width) into to[at...].
+          var middle = Math.min(at + width / 2, from.length);
+          var end = Math.min(at + width, from.length);
+          var i = at;
+          var j = middle;
+          for (var k = at; k < end; k++) to[k] = j >= end || (i < middle && before(from[i], from[j]) <= 0) ? from[i++] : from[j++];
+          moved += end - at;
+          at = end;
+          if (at >= from.length) {
+            var swap = from;
+            from = to;
+            to = swap;
+            at = 0;
+            width *= 2;
+          }
+        }
+        if (width === RUN || width / 2 < from.length) setTimeout(step, 0);
+        else resolve(from.map(function (keyed) { return keyed.item; }));
+      })();
+    });
+  }
+
   // All entries of a folder: a reader gives them in batches until one is
   // empty.
   function entriesOf(folder) {
@@ -119,7 +167,7 @@ window.Naldrix = Naldrix;
           }
         }
         if (to < files.length) setTimeout(step, 0, to);
-        else resolve(folders ? sortedByPath(found) : found);
+        else resolve(folders ? sortedByPathInSteps(found) : found);
       })(0);
     });
   };

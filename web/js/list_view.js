@@ -36,6 +36,9 @@ window.Naldrix = Naldrix;
   // each color, one of a refused file about 10).
   var WHOLE_LIST_DESIGNS = 30;
   var WHOLE_LIST_ELEMENTS = 4000;
+  // The cards built in one frame take about this long at most (one at
+  // least): the others are built in the frames after.
+  var BUILD_BUDGET_MS = 12;
   // A card's height before any of its kind was built.
   var FIRST_ESTIMATE = { design: 600, refused: 200 };
 
@@ -150,6 +153,7 @@ window.Naldrix = Naldrix;
     var first;
     var last;
     var shift = 0;
+    var scrollTarget = 0;
     if (builtWhole(this.items)) {
       first = 0;
       last = count - 1;
@@ -167,7 +171,7 @@ window.Naldrix = Naldrix;
       var screenTop = shift - listTop;
       // Where the page goes, taken before the spacers change: a spacer
       // made smaller may have the page's end come up to the screen.
-      var scrollTarget = window.scrollY + shift;
+      scrollTarget = window.scrollY + shift;
       var near = NEAR * window.innerHeight;
       first = count === 0 ? 0 : this.indexAt(screenTop - near);
       last = count === 0 ? -1 : Math.min(this.indexAt(screenTop + window.innerHeight + near), first + MOST_CARDS - 1);
@@ -181,8 +185,14 @@ window.Naldrix = Naldrix;
       view.letGo(entry, card);
     });
     var before = this.top;
+    var buildStart = performance.now();
     for (var i = first; i <= last; i++) {
       var entry = this.items[i];
+      if (!this.cards.has(entry) && i > first && performance.now() - buildStart > BUILD_BUDGET_MS) {
+        last = i - 1;
+        this.schedule();
+        break;
+      }
       var card = this.cards.get(entry) || this.build(entry);
       if (before.nextSibling !== card.element) this.section.insertBefore(card.element, before.nextSibling);
       card.element.setAttribute("aria-posinset", String(i + 1));
@@ -255,6 +265,9 @@ window.Naldrix = Naldrix;
     changes.forEach(function (change) {
       var entry = change.target.entry;
       if (!entry || !view.cards.has(entry) || change.target.dataset.complete === undefined) return;
+      // A card off the screen is not laid out (content-visibility) and
+      // takes the room it last took, or a card's.
+      if (!change.target.checkVisibility({ contentVisibilityAuto: true })) return;
       var height = change.borderBoxSize[0].blockSize + CARD_GAP;
       if (height <= CARD_GAP || height === entry.height) return;
       var kind = view.measured[kindOf(entry)];
