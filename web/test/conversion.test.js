@@ -310,7 +310,7 @@ test("a design whose stitches leave the size its header gives is written with a 
   const page = await t.openPage();
   await t.dropFiles(page, [leaving, keeping, squeezed]);
   await t.waitForCards(page, 3);
-  assert.equal(await t.cardOf(page, squeezed.name).locator(".size-warning").innerText(),
+  assert.equal(await t.textAsSeen(t.cardOf(page, squeezed.name).locator(".size-warning")),
     "Let op: de steken beslaan 67,2 × 90,7 mm, meer dan de 50,0 × 60,0 mm die het bestand opgeeft. " +
     "De voorbeeldplaatjes op de machine tonen de steken samengedrukt tegen hun randen: ze worden getekend in de maat " +
     "die het bestand opgeeft.");
@@ -358,10 +358,10 @@ test("the machine's largest hoop marks and counts the designs that need a larger
     for (const design of HOOP_DESIGNS) {
       const note = t.cardOf(page, design.name).locator(".hoop-note");
       if (design.rank > machine) {
-        assert.equal(await note.innerText(), `Dit ontwerp vraagt de ring van ${design.hoop}: groter dan de grootste ring ` +
+        assert.equal(await t.textAsSeen(note), `Dit ontwerp vraagt de ring van ${design.hoop}: groter dan de grootste ring ` +
           `van uw machine (${MACHINE_HOOPS[machine]}).`, `${design.name} with ${MACHINE_HOOPS[machine]}`);
       } else {
-        assert.equal(await note.isHidden(), true, `${design.name} with ${MACHINE_HOOPS[machine]}`);
+        assert.equal(await note.evaluate((node) => node.hidden), true, `${design.name} with ${MACHINE_HOOPS[machine]}`);
       }
     }
     // The filter shows those alone.
@@ -394,10 +394,10 @@ test("a name that would show reversed is shown as it is, and saved without the c
   await t.dropFiles(page, [reversing, hebrew]);
   await t.waitForCards(page, 2);
   const card = t.cardOf(page, reversing.name);
-  assert.equal(await card.locator("h2").innerText(), "<U+202E>gnp.pec");
-  assert.equal(await card.locator(".written .path").innerText(), "<U+202E>gnp.pes");
+  assert.equal(await t.textAsSeen(card.locator("h2")), "<U+202E>gnp.pec");
+  assert.equal(await t.textAsSeen(card.locator(".written .path")), "<U+202E>gnp.pes");
   assert.equal(await card.locator("h2 bdi").count(), 1);
-  assert.equal(await t.cardOf(page, hebrew.name).locator("h2 bdi").innerText(), hebrew.name);
+  assert.equal(await t.textAsSeen(t.cardOf(page, hebrew.name).locator("h2 bdi")), hebrew.name);
   const native = t.convertNatively(reversing);
   assert.equal(native.outputName, "\u202egnp.pes");
   const downloaded = await t.download(page, () => card.locator("a.download").click());

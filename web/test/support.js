@@ -349,6 +349,15 @@ function withinStep(promise, what) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
+// The text of `locator` as a person reads it: scrolled to, and drawn in
+// the frames after (a card off the screen is not laid out, and has no
+// text to read until it is).
+async function textAsSeen(locator) {
+  await locator.scrollIntoViewIfNeeded();
+  await locator.page().evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return locator.innerText();
+}
+
 function artifact(name) {
   return path.join(ARTIFACTS_DIR, name);
 }
@@ -377,7 +386,7 @@ module.exports = {
   ARTIFACTS_DIR, BUILD_DIR, DESIGNS_DIR, FLOWER, NATIVE_PROGRAM, PAGE_DIR, SAMPLES_DIR, STEP_TIMEOUT_MS, TEST_TIMEOUT_MS, DOWNLOADS_PER_PAGE,
   artifact, axeViolations, cardOf, cardsOf, closePage, convertNatively, copiesOfLargeDesign, download, dropFiles, dropFromDisk, expectNativeDownload,
   fileFrom, freshFolder, generatedDesign, launchBrowser, openPage, openPageWithProfile, resizedFlower, sampleFiles, screenshotOfWholePage,
-  startBrowser, stopBrowser,
+  startBrowser, stopBrowser, textAsSeen,
   storedZipEntries, storedZipEntriesOnDisk, waitForCards, waitForPictures, withinStep,
   server: () => server,
   browser: () => browser,
