@@ -26,7 +26,6 @@ struct Texts {
   std::string_view no_inputs;
   std::string_view overview_not_html;   // followed by the overview's path
   std::string_view overview_is_input;   // followed by the overview's path
-  std::string_view bad_hoop;            // followed by the value given to --hoop
 
   // Labels of the plain line per file, each followed by ": " and a path.
   std::string_view written;
@@ -64,14 +63,6 @@ struct Texts {
   std::string_view with_warning;    // after "geschreven" or "zou schrijven": ", met waarschuwing"
   std::string_view warned_files;    // heading of their list
   std::string_view warned_files_dry;  // the same, in a dry run
-  // The written designs placed in a larger hoop than the machine's largest
-  // (--hoop): after "geschreven" (", voor een grotere ring"), the heading
-  // of their list, followed by the machine's hoop, and in the list before
-  // the design's hoop ("vraagt de ring van").
-  std::string_view for_larger_hoop;
-  std::string_view larger_hoop_files;
-  std::string_view larger_hoop_files_dry;
-  std::string_view needs_hoop;
   std::string_view unreadable_files;
   std::string_view skipped_files;
   std::string_view overview_written;
@@ -89,8 +80,19 @@ struct Texts {
   std::string_view colors;
   std::string_view stitches;
   std::string_view millimetres_decimal_mark;  // "," or "."
-  std::string_view thousands_separator;       // "." or ","
-  std::string_view picture_of;                // before a design's name: its picture's name
+
+  // The machine's hoop and the overview's numbers and pictures.
+  std::string_view bad_hoop;  // a command-line error, followed by the value given to --hoop
+  // The written designs placed in a larger hoop than the machine's largest
+  // (--hoop): after "geschreven" (", voor een grotere ring"), the heading
+  // of their list, followed by the machine's hoop, and in the list before
+  // the design's hoop ("vraagt de ring van").
+  std::string_view for_larger_hoop;
+  std::string_view larger_hoop_files;
+  std::string_view larger_hoop_files_dry;
+  std::string_view needs_hoop;
+  std::string_view thousands_separator;  // "." or ","
+  std::string_view picture_of;           // before a design's name: its picture's name
 
   // Why a written design has a warning: its stitches span more than its
   // header names, where they leave the hoop that the machine may sew
