@@ -39,6 +39,9 @@ window.Naldrix = Naldrix;
   // The cards built in one frame take about this long at most (one at
   // least): the others are built in the frames after.
   var BUILD_BUDGET_MS = 12;
+  // The room below the cards built grows at most this often while the list
+  // fills below them.
+  var LATER_MS = 250;
   // A card's height before any of its kind was built.
   var FIRST_ESTIMATE = { design: 600, refused: 200 };
 
@@ -62,6 +65,7 @@ window.Naldrix = Naldrix;
     this.items = [];         // the entries shown, in order
     this.cards = new Map();  // entry -> its card, for the cards built
     this.current = null;     // the entry whose card is the list's tab stop
+    this.last = -1;          // the place of the last card built
     this.sums = null;        // sums[i]: the height of the first i entries
     this.measured = { design: { total: 0, count: 0 }, refused: { total: 0, count: 0 } };
     this.top = spacer();
@@ -98,10 +102,23 @@ window.Naldrix = Naldrix;
     this.changed();
   };
 
-  // `entry` is shown at `position`.
+  // `entry` is shown at `position`. Below the cards built, it changes
+  // nothing on the screen but the room below them: that is given at most
+  // every LATER_MS, so that a list that fills below the screen does not
+  // have the page laid out and drawn anew each frame (which held the
+  // wheel's scrolling up by a frame or two).
   ListView.prototype.insert = function (position, entry) {
     this.items.splice(position, 0, entry);
-    this.changed();
+    this.sums = null;
+    if (position <= this.last + 1) {
+      this.schedule();
+    } else if (!this.later) {
+      var view = this;
+      this.later = setTimeout(function () {
+        view.later = null;
+        view.schedule();
+      }, LATER_MS);
+    }
   };
 
   ListView.prototype.changed = function () {
@@ -199,6 +216,7 @@ window.Naldrix = Naldrix;
       card.element.setAttribute("aria-setsize", String(count));
       before = card.element;
     }
+    this.last = last;
     this.top.style.height = sums[first] + "px";
     this.bottom.style.height = (sums[count] - sums[last + 1 > count ? count : last + 1]) + "px";
     if (Math.abs(shift) >= 1) window.scrollTo(window.scrollX, scrollTarget);
