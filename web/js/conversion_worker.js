@@ -1,8 +1,9 @@
 // The conversion worker: the program's converter, compiled to WebAssembly
 // (naldrix.js; the build puts it and the tables of result_codes.js, made
 // from include/naldrix_refusals.def, before this file),
-// loaded here and not on the page. Each message { call, file, name }
-// converts one file and is answered with { call, outcome }: the result
+// loaded here and not on the page. Each message { call, file, name } or
+// { call, bytes, name } (the file's bytes, handed over) converts one file
+// and is answered with { call, outcome }: the result
 // code and the reason of a refusal, or the PES file under the name the
 // program would give it, the facts of the conversion, its thumbnails, its
 // threads and the sewn design that the picture worker draws; or a null
@@ -10,8 +11,8 @@
 // name, thumbnailsOffset } asks for a design to be shown again from its
 // PES file (`file`, named "*.pes"): the outcome holds its design as the
 // machine sews it, its threads and, from `thumbnailsOffset` on, its
-// thumbnails. It says { ready: true } once the converter is loaded, or
-// { failed: message }.
+// thumbnails. It says { ready: true, largestPecFile } (in bytes) once the
+// converter is loaded, or { failed: message }.
 "use strict";
 
 (function () {
@@ -188,8 +189,8 @@
     return loading;
   }
 
-  converter().then(function () {
-    self.postMessage({ ready: true });
+  converter().then(function (module) {
+    self.postMessage({ ready: true, largestPecFile: module._naldrix_max_pec_file_size() >>> 0 });
   }, function (error) {
     self.postMessage({ failed: String(error) });
   });
@@ -223,12 +224,18 @@
     });
   }
 
+  // Bytes handed over, read as a file is.
+  function bytesAsFile(bytes) {
+    return { size: bytes.byteLength, arrayBuffer: function () { return Promise.resolve(bytes); } };
+  }
+
   // One file after the other: a message waits for the one before it.
   var previous = Promise.resolve();
   self.onmessage = function (event) {
     var request = event.data;
+    var file = request.bytes ? bytesAsFile(request.bytes) : request.file;
     previous = previous.then(function () {
-      return convertFile(request.file, request.name, request.thumbnailsOffset).then(function (outcome) {
+      return convertFile(file, request.name, request.thumbnailsOffset).then(function (outcome) {
         self.postMessage({ call: request.call, outcome: outcome }, buffersOf(outcome));
       }, function () {
         // The converter could not be loaded: no outcome.

@@ -36,8 +36,10 @@
   var machineHoopChoice = document.getElementById("machine-hoop");
   var announcer = new Naldrix.Announcer(document.getElementById("announcements"));
 
+  var largestPecFile = -1;  // told by the worker once its converter is ready
   var conversions = new Naldrix.WorkerCalls("conversion", function (notice) {
     if (notice.ready) {
+      largestPecFile = notice.largestPecFile;
       texts.bind(status, "converter-ready");
       document.body.dataset.converter = "ready";
     } else if (notice.failed) {
@@ -62,6 +64,7 @@
   var filter = { name: "", outcome: "" };
   var zipUrl = null;
   var nextEntryId = 1;
+  var conversionRound = 0;  // one more each time the list is cleared
 
   // The worker converts one file after the other; with a second asked for
   // meanwhile, it never waits for the page between two.
@@ -130,9 +133,28 @@
     while (converting < CONVERSIONS_ASKED && waiting.length > 0) convert(waiting.shift());
   }
 
+  // The file's bytes are read here and handed over to the worker: a file
+  // posted to the worker is registered with the browser's store of files
+  // then, a call that waits for the browser, and once a list's PES files
+  // outgrow the browser's memory (about 2 GB) and it moves them to disk,
+  // that wait held the page up for half a second. A file larger than any
+  // PEC file goes as it is, refused unread; one that cannot be read too, so
+  // that the worker refuses it as unreadable.
+  function request(file) {
+    var whole = { file: file, name: file.name };
+    if (largestPecFile < 0 || file.size > largestPecFile) return Promise.resolve([whole]);
+    return file.arrayBuffer().then(function (bytes) {
+      return [{ bytes: bytes, name: file.name }, [bytes]];
+    }, function () { return [whole]; });
+  }
+
   function convert(item) {
     converting++;
-    conversions.call({ file: item.file, name: item.file.name }).then(function (answer) {
+    var round = conversionRound;
+    request(item.file).then(function (asked) {
+      // The list was cleared while the file was read: nothing is asked.
+      return round === conversionRound ? conversions.call(asked[0], asked[1]) : null;
+    }).then(function (answer) {
       if (!answer) return;  // the list was cleared meanwhile: the restarted worker answers null
       converting--;
       if (!answer.outcome) {
@@ -289,6 +311,7 @@
   clearButton.addEventListener("click", function () {
     waiting = [];
     converting = 0;
+    conversionRound++;
     conversions.restart();
     pictures.restart();
     views.restart();
