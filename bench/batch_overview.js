@@ -41,6 +41,7 @@ function cardSizes(file) {
   const times = [];
   let nodes = 0;
   let printed = 0;
+  let pdfBytes = 0;
   for (let run = 0; run < runs; ++run) {
     const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
     await page.goto(pathToFileURL(pagePath).href, { waitUntil: "load", timeout: 600000 });
@@ -51,6 +52,7 @@ function cardSizes(file) {
       await session.detach();
       const pdf = await page.pdf({ format: "A4", printBackground: true });
       printed = pdf.toString("latin1").match(/\/Type\s*\/Page\b(?!s)/g).length;
+      pdfBytes = pdf.length;
     }
     await page.close();
   }
@@ -60,6 +62,7 @@ function cardSizes(file) {
   console.log(`load event: ${(median(times) / 1000).toFixed(2)} s (median of ${runs}: ` +
     `${times.map((time) => (time / 1000).toFixed(2)).join(", ")})`);
   console.log(`cards: ${sizes.length}, median ${at(0.5)} B, 99th percentile ${at(0.99)} B, largest ${sizes[sizes.length - 1]} B`);
-  console.log(`DOM nodes: ${nodes}; printed on ${printed} A4 pages (${(sizes.length / printed).toFixed(1)} cards a page)`);
+  console.log(`DOM nodes: ${nodes}; printed on ${printed} A4 pages (${(sizes.length / printed).toFixed(1)} cards a page), ` +
+    `a PDF of ${(pdfBytes / 1048576).toFixed(1)} MiB`);
   console.log(`LOAD_MS=${Math.round(median(times))}`);
 })();
