@@ -126,6 +126,9 @@ window.Naldrix = Naldrix;
     this.schedule();
   };
 
+  // Whether every change is placed: no placing waits.
+  ListView.prototype.settled = function () { return !this.scheduled && !this.later; };
+
   // The cards are placed in the next frame, once for all that changed.
   ListView.prototype.schedule = function () {
     if (this.scheduled || this.gone) return;

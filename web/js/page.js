@@ -75,6 +75,8 @@
   var LIST_BAR_MS = 200;
 
   function busy() { return converting > 0 || waiting.length > 0; }
+  // The progress is shown until the list has placed what the run gave.
+  function filling() { return busy() || !view.settled(); }
 
   function newListView() {
     return new Naldrix.ListView(results, {
@@ -88,6 +90,7 @@
         // the placing after it: a card built later reads it again.
         fresh.forEach(function (entry) { entry.firstView = null; });
         fresh = [];
+        if (!progress.hidden && !filling()) showList();
       },
     });
   }
@@ -105,8 +108,8 @@
     texts.bind(summary, "summary", counts);
     texts.bind(filterCount, filtering() ? "filter-count" : "empty", { shown: view.items.length, total: entries.length });
     downloadAllButton.disabled = counts.converted === 0;
-    progress.hidden = !busy();
-    results.setAttribute("aria-busy", String(busy()));
+    progress.hidden = !filling();
+    results.setAttribute("aria-busy", String(filling()));
     texts.bind(progressText, "progress", run);
   }
 

@@ -192,10 +192,10 @@ test("a list cleared while its thumbnails wait to be loaded: the next list's are
   timeout: t.TEST_TIMEOUT_MS,
 }, async () => {
   const page = await t.openPage();
-  // Cleared as soon as the first card is on the page, when its thumbnails
-  // wait for idle time.
+  // Cleared as soon as the first card's thumbnails are on the page, when
+  // they wait for idle time.
   await page.evaluate(() => new MutationObserver((changes, observer) => {
-    if (!document.querySelector("#results .result")) return;
+    if (!document.querySelector("#results img.thumbnail[data-waiting]")) return;
     observer.disconnect();
     window.waitingWhenCleared = document.querySelectorAll("#results img.thumbnail[data-waiting]").length;
     document.getElementById("clear").click();
