@@ -151,13 +151,19 @@
     }, function () { return [whole]; });
   }
 
+  // Each file is asked for once the one before it was, so that the worker
+  // converts them in the order picked, however fast each was read.
+  var lastAsked = Promise.resolve();
+
   function convert(item) {
     converting++;
     var round = conversionRound;
-    request(item.file).then(function (asked) {
+    var asked = Promise.all([request(item.file), lastAsked]).then(function (read) {
       // The list was cleared while the file was read: nothing is asked.
-      return round === conversionRound ? conversions.call(asked[0], asked[1]) : null;
-    }).then(function (answer) {
+      return { answer: round === conversionRound ? conversions.call(read[0][0], read[0][1]) : null };
+    });
+    lastAsked = asked;
+    asked.then(function (asking) { return asking.answer; }).then(function (answer) {
       if (!answer) return;  // the list was cleared meanwhile: the restarted worker answers null
       converting--;
       if (!answer.outcome) {
@@ -315,6 +321,7 @@
     waiting = [];
     converting = 0;
     conversionRound++;
+    lastAsked = Promise.resolve();
     conversions.restart();
     pictures.restart();
     views.restart();

@@ -276,11 +276,6 @@ window.Naldrix = Naldrix;
     title.appendChild(Naldrix.names.element(entry.name));
     this.element = article;
     this.converted = entry.converted;
-    // What is drawn of it goes onto the card in a task of its own, after
-    // the frame that built the card: its thumbnails take about half as
-    // long again as the rest of the card (1.3 and 2.9 ms, slowed four
-    // times).
-    view = view.then(function (shown) { return new Promise(function (resolve) { setTimeout(resolve, 0, shown); }); });
     // The card has its full height once what is drawn of it has come:
     // data-complete, which the list waits for to take its height.
     view.then(function () { article.dataset.complete = ""; });
