@@ -7,6 +7,8 @@
 #include "system/console/command_line.h"
 #include "system/console/console.h"
 #include "system/dialogs/dialogs.h"
+#include "system/locale/preferred_languages.h"
+#include "texts/texts.h"
 
 namespace naldrix {
 
@@ -37,8 +39,6 @@ constexpr char kBanner[] =
 constexpr char kDialogTitle[] = "Selecteer PEC bestand";
 constexpr char kCaptionWritten[] = "Naldrix schreef:";
 constexpr char kCaptionNotWritten[] = "Naldrix schreef NIET:";
-// After a failure in a console that closes with the program.
-constexpr char kPressEnter[] = "Druk op Enter om dit venster te sluiten.";
 
 // Flushed at once, so that the line is seen in its place even when standard
 // output is a pipe or a file.
@@ -62,8 +62,12 @@ int run_naldrix(int argc, char** argv) {
     const ResultCode result = file_conversion::convert_pec_file(input, system::output_path_of(input)).result();
     report_failure(result);
     // Started by a drop or a double-click, the window would close before
-    // the error line could be read.
-    if (result != kResultOk && system::console_is_own()) system::wait_for_enter(kPressEnter);
+    // the error line could be read: the line that asks for Enter is the
+    // one text of the user's language.
+    if (result != kResultOk && system::console_is_own()) {
+      const texts::Texts& texts = texts::Texts::in(texts::language_of(system::preferred_languages()));
+      system::wait_for_enter(texts(texts::Message::press_enter));
+    }
     return 0;
   }
 

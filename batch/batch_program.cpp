@@ -6,6 +6,7 @@
 
 #include "batch/file_report.h"
 #include "batch/find_designs.h"
+#include "batch/machine_hoop.h"
 #include "batch/options.h"
 #include "batch/overview.h"
 #include "batch/overview_cards.h"
@@ -29,30 +30,38 @@ namespace {
 // terminal opened for the run where --wait-for-enter asks: the user gets to
 // read it first.
 int finish(const Texts& texts, const Options& options, int status) {
-  if (options.wait_for_enter || system::console_is_own()) system::wait_for_enter(texts.press_enter);
+  if (options.wait_for_enter || system::console_is_own()) system::wait_for_enter(texts(Message::press_enter));
   return status;
 }
 
+// The usage, the hoops that --hoop takes in it.
+std::string usage(const Texts& texts) { return texts(Message::batch_usage, {{"hoops", machine_hoops_text(texts)}}); }
+
 int command_line_error(const Texts& texts, const ParsedCommandLine& parsed) {
-  std::string message = "naldrix-batch: ";
-  message += parsed.error;
-  if (!parsed.subject.empty()) {
-    message += ' ';
-    message += parsed.subject;
-  }
+  const std::string error = texts(
+      *parsed.error, {{"option", parsed.subject}, {"value", parsed.subject}, {"hoops", machine_hoops_text(texts)}});
+  std::string message = texts(Message::batch_error, {{"error", error}});
   message += "\n\n";
-  message += texts.usage;
+  message += usage(texts);
   system::write_error_output(message);
   return kExitCommandLine;
 }
 
 // An overview that would not be a page, or would take an input's place,
 // is refused before anything is written.
-int overview_error(std::string_view why, const system::NativePath& page) {
-  std::string message = "naldrix-batch: ";
-  message += why;
-  message += ' ';
-  message += system::display_text(page);
+int overview_error(const Texts& texts, std::string_view why, const system::NativePath& page) {
+  std::string message = texts(
+      Message::batch_error, {{"error", texts(Message::batch_about_file, {{"problem", why}, {"file", system::display_text(page)}})}});
+  message += '\n';
+  system::write_error_output(message);
+  return kExitCommandLine;
+}
+
+// "naldrix-batch: overzicht NIET geschreven: PAGE: reason".
+int overview_refused(const Texts& texts, const system::NativePath& page, Refusal refusal) {
+  const std::string line = texts(Message::batch_overview_failed, {{"file", system::display_text(page)}});
+  std::string message =
+      texts(Message::batch_error, {{"error", line + " " + std::string(overview_reason_text(texts, refusal))}});
   message += '\n';
   system::write_error_output(message);
   return kExitCommandLine;
@@ -89,20 +98,25 @@ void flush_written_folders(const Collection& collection, const std::vector<Desig
 }
 
 std::string overview_line(const Texts& texts, const system::NativePath& page, Refusal refusal, std::size_t width) {
-  std::string line(refusal == Refusal::none ? texts.overview_written : texts.overview_failed);
-  line += ": ";
-  line += system::display_text(page);
+  const std::string line = texts(refusal == Refusal::none ? Message::batch_overview_written : Message::batch_overview_failed,
+                                 {{"file", system::display_text(page)}});
   if (refusal == Refusal::none) return line + '\n';
-  line += ':';
-  return laid_out(line, texts.overview_reason_text(refusal), 4, width);
+  return laid_out(line, overview_reason_text(texts, refusal), 4, width);
 }
 
 int run(const Texts& texts, const Options& options) {
   system::catch_interrupts();
   const system::NativePath page = options.overview ? system::path_as_opened(*options.overview) : system::NativePath();
-  if (options.overview && !is_page_name(page)) return overview_error(texts.overview_not_html, page);
+  if (options.overview && !is_page_name(page)) return overview_error(texts, texts(Message::batch_overview_not_html), page);
   const Collection collection = find_designs(options.inputs, page);
-  if (options.overview && is_an_input(collection, page)) return overview_error(texts.overview_is_input, page);
+  if (options.overview && is_an_input(collection, page)) return overview_error(texts, texts(Message::batch_overview_replaces_input), page);
+  // A page that cannot take its place (a folder there, a protected file) is
+  // refused before any design is converted.
+  if (options.overview) {
+    if (const Refusal refusal = system::check_replacing(page, {}); refusal != Refusal::none) {
+      return overview_refused(texts, page, refusal);
+    }
+  }
   const std::size_t stale_files_removed = remove_stale_files(collection, options.dry_run);
 
   const ConvertSettings settings{options.keep_existing, options.dry_run, options.overview.has_value()};
@@ -117,12 +131,13 @@ int run(const Texts& texts, const Options& options) {
   }
   WorkObserver& observer = progress_and_cards ? static_cast<WorkObserver&>(*progress_and_cards) : progress;
   const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
-  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer);
+  FullDisks full_disks;
+  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer, full_disks);
   progress.close();
   if (!options.dry_run) flush_written_folders(collection, results);
 
   RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,
-                   options.machine_hoop};
+                   full_disks.found_at(), options.machine_hoop};
   const std::size_t width = system::terminal_width();
   system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);
@@ -137,13 +152,13 @@ int run(const Texts& texts, const Options& options) {
 }  // namespace
 
 int run_batch(int argc, char** argv) {
-  const Texts& texts = texts_in(language_from_environment());
-  const ParsedCommandLine parsed = parse_command_line(system::command_line_arguments(argc, argv), texts);
-  if (parsed.options.help && parsed.error.empty()) {
-    system::write_output(texts.usage);
+  const Texts& texts = users_texts();
+  const ParsedCommandLine parsed = parse_command_line(system::command_line_arguments(argc, argv));
+  if (parsed.options.help && !parsed.error) {
+    system::write_output(usage(texts));
     return finish(texts, parsed.options, kExitAllDone);
   }
-  if (!parsed.error.empty()) return finish(texts, parsed.options, command_line_error(texts, parsed));
+  if (parsed.error) return finish(texts, parsed.options, command_line_error(texts, parsed));
   return finish(texts, parsed.options, run(texts, parsed.options));
 }
 

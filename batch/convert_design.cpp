@@ -1,6 +1,6 @@
 #include "batch/convert_design.h"
 
-#include "batch/design_picture.h"
+#include "batch/overview_picture.h"
 #include "file_conversion/convert_file.h"
 #include "naldrix_drawing.h"
 #include "naldrix_names.h"
@@ -45,8 +45,8 @@ void write_pes_file(const Design& design, const PesFile& file, const system::Fil
   bool kept = false;
   const Refusal refusal =
       settings.keep_existing && !something_at(design.output)
-          ? system::write_file_keeping(design.output, parts, kept, system::FolderFlush::by_caller)
-          : system::write_file_replacing(design.output, parts, inputs, system::FolderFlush::by_caller);
+          ? system::write_file_keeping(design.output, parts, kept, {.flush = system::FolderFlush::by_caller})
+          : system::write_file_replacing(design.output, parts, inputs, {.flush = system::FolderFlush::by_caller});
   if (refusal != Refusal::none) return refuse(result, refusal);
   result.outcome = kept ? Outcome::kept : Outcome::written;
 }
@@ -60,7 +60,7 @@ void judge_pes_file(const Design& design, const system::FileIdentity& input, Des
 
 void draw_design(const Conversion& conversion, DesignResult& result) {
   const ByteSpan sewn = conversion.file.embedded_pec_image();
-  result.picture = design_picture(sewn, conversion.facts.hoop);
+  result.picture = overview_picture(sewn, conversion.facts.hoop);
   for (std::size_t block = 0; block < conversion.facts.color_blocks; ++block) {
     result.thread_indices.push_back(design_color_index(sewn, block));
   }
@@ -69,9 +69,19 @@ void draw_design(const Conversion& conversion, DesignResult& result) {
 }  // namespace
 
 Outcome outcome_of(Refusal refusal) {
-  if (refusal == Refusal::none) return Outcome::written;
-  return refusal == Refusal::input_unreadable || refusal == Refusal::read_incomplete ? Outcome::unreadable
-                                                                                    : Outcome::refused;
+  switch (refusal) {
+    case Refusal::none:
+      return Outcome::written;
+    case Refusal::input_unreadable:
+    case Refusal::read_incomplete:
+    case Refusal::input_permission_denied:
+    case Refusal::input_name_too_long:
+    case Refusal::input_changed:
+    case Refusal::input_io_error:
+      return Outcome::unreadable;
+    default:
+      return Outcome::refused;
+  }
 }
 
 DesignResult convert_design(const Design& design, const ConvertSettings& settings) {

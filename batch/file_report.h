@@ -11,8 +11,16 @@
 
 namespace naldrix::batch {
 
-// "geschreven", "zou schrijven", "geweigerd", ...
-std::string_view outcome_label(const Texts& texts, Outcome outcome, bool dry_run);
+// The message of what became of a file: "geschreven", "zou schrijven",
+// "geweigerd", ...; its forms by a count.
+Message outcome_message(Outcome outcome, bool dry_run);
+// Its words for `count` files, "geschreven, met waarschuwing" where they
+// were `warned`; the form for one stands before a file's name.
+std::string outcome_label(const Texts& texts, Outcome outcome, bool dry_run, bool warned = false,
+                          std::uint64_t count = 1);
+// "geschreven, voor een grotere ring": the same for `count` written files
+// that need a larger hoop than the machine's.
+std::string larger_hoop_label(const Texts& texts, bool dry_run, std::uint64_t count = 1);
 
 // "geweigerd: map/roos.pec: het ontwerp is afgebroken: ...": the output
 // path for a written or kept file and for a refusal that concerns the

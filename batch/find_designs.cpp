@@ -119,9 +119,14 @@ class Search {
     for (const NativePath& folder : written) {
       if (searched_.count(folder) == 0) look_for_stale_files(folder);
     }
+    // Every file the run was given or found as an input is read, never
+    // cleaned up, whatever its name.
     std::set<system::FileIdentity> listed;
+    for (const Design& design : collection_.designs) {
+      if (design.kind == system::PathKind::file) listed.insert(design.identity);
+    }
     for (const StaleFile& file : stale_files_) {
-      if (written.count(file.folder) > 0 && listed.insert(file.identity).second) {
+      if (written.count(file.folder) > 0 && inputs_.count(file.path) == 0 && listed.insert(file.identity).second) {
         collection_.stale_temporary_files.push_back(file.path);
       }
     }

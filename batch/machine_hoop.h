@@ -12,15 +12,19 @@
 #include <string_view>
 
 #include "batch/convert_design.h"
+#include "batch/texts.h"
 #include "naldrix.h"
 
 namespace naldrix::batch {
 
 inline constexpr HoopSize kMachineHoops[] = {{100, 100}, {130, 180}, {160, 260}, {300, 200}};
 
-// "130x180" (also "180x130") as one of the four hoops; nothing for any
-// other text.
+// "130x180" (also "180x130") as one of the hoops; nothing for any other
+// text.
 std::optional<HoopSize> machine_hoop_of(std::string_view text);
+
+// "100x100, 130x180, 160x260 or 300x200": the hoops as --hoop takes them.
+std::string machine_hoops_text(const Texts& texts);
 
 // Whether the design, placed in `design_hoop` (ConversionFacts::hoop),
 // needs a larger hoop than `machine`, the machine's largest.
@@ -31,8 +35,5 @@ bool needs_larger_hoop(HoopSize design_hoop, HoopSize machine);
 inline bool written_for_larger_hoop(const DesignResult& result, std::optional<HoopSize> machine) {
   return result.outcome == Outcome::written && result.converted && machine && needs_larger_hoop(result.facts.hoop, *machine);
 }
-
-// "130 × 180 mm".
-std::string hoop_text(HoopSize hoop);
 
 }  // namespace naldrix::batch

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "batch/machine_hoop.h"
-#include "batch/texts.h"
 #include "system/console/console.h"
 
 namespace naldrix::batch {
@@ -31,12 +30,11 @@ bool parse_jobs(std::string_view text, unsigned& jobs) {
 
 class Parser {
  public:
-  Parser(const std::vector<system::NativePath>& arguments, const Texts& texts)
-      : arguments_(arguments), texts_(texts) {}
+  explicit Parser(const std::vector<system::NativePath>& arguments) : arguments_(arguments) {}
 
   ParsedCommandLine parse() {
     bool options_ended = false;
-    for (next_ = 0; next_ < arguments_.size() && result_.error.empty();) {
+    for (next_ = 0; next_ < arguments_.size() && !result_.error;) {
       const system::NativePath& argument = arguments_[next_++];
       const std::string text = ascii_of(argument);
       if (options_ended || text.size() < 2 || text[0] != '-') {
@@ -47,8 +45,8 @@ class Parser {
         option(text);
       }
     }
-    if (result_.error.empty() && result_.options.inputs.empty() && !result_.options.help) {
-      result_.error = texts_.no_inputs;
+    if (!result_.error && result_.options.inputs.empty() && !result_.options.help) {
+      result_.error = texts::Message::batch_no_inputs;
     }
     return result_;
   }
@@ -65,14 +63,14 @@ class Parser {
     } else if (text == "-h" || text == "--help") {
       options.help = true;
     } else if (const auto jobs = value_of(text, "-j", "--jobs")) {
-      if (!parse_jobs(ascii_of(*jobs), options.jobs)) fail(texts_.bad_job_count, system::display_text(*jobs));
+      if (!parse_jobs(ascii_of(*jobs), options.jobs)) fail(texts::Message::batch_bad_job_count, system::display_text(*jobs));
     } else if (const auto overview = value_of(text, "-o", "--overview")) {
       options.overview = *overview;
     } else if (const auto hoop = value_of(text, {}, "--hoop")) {
       options.machine_hoop = machine_hoop_of(ascii_of(*hoop));
-      if (!options.machine_hoop) fail(texts_.bad_hoop, system::display_text(*hoop));
-    } else if (result_.error.empty()) {
-      fail(texts_.unknown_option, system::display_text(arguments_[next_ - 1]));
+      if (!options.machine_hoop) fail(texts::Message::batch_bad_hoop, system::display_text(*hoop));
+    } else if (!result_.error) {
+      fail(texts::Message::batch_unknown_option, system::display_text(arguments_[next_ - 1]));
     }
   }
 
@@ -84,7 +82,7 @@ class Parser {
     const system::NativePath& argument = arguments_[next_ - 1];
     if (text == short_form || text == long_form) {
       if (next_ < arguments_.size()) return arguments_[next_++];
-      fail(texts_.missing_value, system::display_text(arguments_[next_ - 1]));
+      fail(texts::Message::batch_missing_value, system::display_text(arguments_[next_ - 1]));
       return std::nullopt;
     }
     const std::size_t glued = !short_form.empty() && text.starts_with(short_form) && !text.starts_with("--")
@@ -95,21 +93,20 @@ class Parser {
     return argument.substr(glued);
   }
 
-  void fail(std::string_view error, std::string subject) {
+  void fail(texts::Message error, std::string subject) {
     result_.error = error;
     result_.subject = std::move(subject);
   }
 
   const std::vector<system::NativePath>& arguments_;
-  const Texts& texts_;
   std::size_t next_ = 0;
   ParsedCommandLine result_;
 };
 
 }  // namespace
 
-ParsedCommandLine parse_command_line(const std::vector<system::NativePath>& arguments, const Texts& texts) {
-  return Parser(arguments, texts).parse();
+ParsedCommandLine parse_command_line(const std::vector<system::NativePath>& arguments) {
+  return Parser(arguments).parse();
 }
 
 }  // namespace naldrix::batch

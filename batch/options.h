@@ -8,6 +8,7 @@
 
 #include "naldrix.h"
 #include "system/paths/native_path.h"
+#include "texts/messages.h"
 
 namespace naldrix::batch {
 
@@ -28,18 +29,17 @@ struct Options {
 
 struct ParsedCommandLine {
   Options options;
-  // Empty when the command line is right; else what is wrong with it:
-  // `error` names the fault, `subject` the option or argument concerned.
-  std::string_view error;
+  // None when the command line is right; else what is wrong with it:
+  // `error` the message that names the fault, `subject` the option or
+  // argument concerned (its {option} or {value}), shown safely.
+  std::optional<texts::Message> error;
   std::string subject;
 };
-
-struct Texts;
 
 // Options come before, among or after the inputs; "--" ends them, so that
 // an input may begin with '-'. Options: -j N, -jN, --jobs N, --jobs=N;
 // -k, --keep-existing; -n, --dry-run; -o FILE, --overview FILE,
 // --overview=FILE; --hoop WxH, --hoop=WxH; -w, --wait-for-enter; -h, --help.
-ParsedCommandLine parse_command_line(const std::vector<system::NativePath>& arguments, const Texts& texts);
+ParsedCommandLine parse_command_line(const std::vector<system::NativePath>& arguments);
 
 }  // namespace naldrix::batch

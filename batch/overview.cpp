@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "batch/file_report.h"
-#include "batch/design_picture.h"
 #include "batch/machine_hoop.h"
+#include "batch/overview_picture.h"
 #include "batch/page_link.h"
 #include "naldrix_drawing.h"
 #include "system/console/console.h"
@@ -70,27 +70,31 @@ std::string escaped(std::string_view text) {
   return html;
 }
 
-// A name as the summary shows it, isolated from the text around it.
-std::string isolated(const std::string& name) { return "<bdi>" + escaped(name) + "</bdi>"; }
+// A name as the overview shows it, isolated from the text around it.
+std::string isolated(std::string_view name) { return "<bdi>" + escaped(name) + "</bdi>"; }
 
-// "222,5 &#215; 51,4 mm": a size in 0.1 mm.
-std::string size_fact(std::uint32_t width_01mm, std::uint32_t height_01mm, const Texts& texts) {
-  return tenths_text(width_01mm, texts.millimetres_decimal_mark) + " &#215; " +
-         tenths_text(height_01mm, texts.millimetres_decimal_mark) + " mm";
+// A message, its own text escaped, filled with `arguments`, which are
+// markup already.
+std::string markup_of(const Texts& texts, Message message, std::initializer_list<texts::Argument> arguments) {
+  return texts::filled(escaped(texts(message)), arguments);
 }
 
-// A fact of the card: its term and value on one line where they fit, the
-// value on the next line where they do not.
-void add_fact(std::string& html, std::string_view term, const std::string& value, std::string_view value_class = {}) {
+// A fact of the card: its term and value (its text escaped, `markup` after
+// it) on one line where they fit, the value on the next line where they do
+// not; a value of class "size" is never broken.
+void add_fact(std::string& html, std::string_view term, std::string_view value, std::string_view markup = {},
+              std::string_view value_class = {}) {
   html += "<div><dt>";
-  html += term;
+  html += escaped(term);
   html += value_class.empty() ? "</dt><dd>" : "</dt><dd class=\"" + std::string(value_class) + "\">";
-  html += value;
+  html += escaped(value);
+  html += markup;
   html += "</dd></div>";
 }
 
-std::string swatches(const DesignResult& result, const Texts& texts) {
-  std::string html = grouped_number(result.facts.color_blocks, texts);
+// The color blocks' swatches, after their count.
+std::string swatches(const DesignResult& result) {
+  std::string html;
   if (!result.thread_indices.empty()) html += ' ';
   for (const int index : result.thread_indices) {
     const auto thread = thread_color_of(index);
@@ -124,7 +128,7 @@ bool has_pes_file(const DesignResult& result, bool dry_run) {
 std::string named_picture(const std::string& picture, const Texts& texts, const std::string& name) {
   constexpr std::string_view kOpening = "<svg ";
   if (!picture.starts_with(kOpening)) return picture;
-  return std::string(kOpening) + "aria-label=\"" + escaped(std::string(texts.picture_of) + " " + name) + "\" " +
+  return std::string(kOpening) + "aria-label=\"" + escaped(texts(Message::batch_picture_of, {{"name", name}})) + "\" " +
          picture.substr(kOpening.size());
 }
 
@@ -155,45 +159,46 @@ std::string overview_card(const Texts& texts, const Design& design, const Design
   if (result.converted) {
     const ConversionFacts& facts = result.facts;
     html += "<dl>";
-    add_fact(html, texts.hoop, std::to_string(facts.hoop.width_mm) + " &#215; " + std::to_string(facts.hoop.height_mm) + " mm",
-             "size");
-    add_fact(html, texts.size_as_sewn, size_fact(facts.sewn_width_01mm(), facts.sewn_height_01mm(), texts), "size");
+    add_fact(html, texts(Message::fact_hoop), hoop_text(texts, facts.hoop), {}, "size");
+    add_fact(html, texts(warned ? Message::fact_size_header : Message::fact_size),
+             size_text(texts, facts.sewn_width_01mm(), facts.sewn_height_01mm()), {}, "size");
     if (warned) {
-      add_fact(html, texts.size_of_stitches,
-               size_fact(facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm(), texts), "size");
+      add_fact(html, texts(Message::fact_size_measured),
+               size_text(texts, facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm()), {}, "size");
     }
-    add_fact(html, texts.turned, std::string(facts.turned ? texts.yes : texts.no));
-    add_fact(html, texts.colors, swatches(result, texts));
-    add_fact(html, texts.stitches, grouped_number(facts.stitch_count, texts));
+    add_fact(html, texts(Message::fact_turned), texts(facts.turned ? Message::turned_yes : Message::turned_no));
+    add_fact(html, texts(Message::fact_color_blocks), texts.number(facts.color_blocks), swatches(result));
+    add_fact(html, texts(Message::fact_stitches), texts.number(facts.stitch_count));
     html += "</dl>";
   }
   if (larger_hoop) {
     html += "<p class=\"hoop-note\">";
-    html += outcome_label(texts, result.outcome, dry_run);
-    html += texts.for_larger_hoop;
-    html += ": ";
-    html += escaped(std::string(texts.needs_hoop) + ' ' + hoop_text(result.facts.hoop));
+    html += escaped(texts(Message::batch_card_why,
+                          {{"outcome", larger_hoop_label(texts, dry_run)},
+                           {"why", texts(Message::batch_needs_hoop, {{"hoop", hoop_text(texts, result.facts.hoop)}})}}));
     html += "</p>";
   }
+  const std::string outcome = outcome_label(texts, result.outcome, dry_run);
   if (warned) {
     html += "<p class=\"warning\">";
-    html += outcome_label(texts, result.outcome, dry_run);
-    html += texts.with_warning;
-    html += ": ";
-    html += escaped(texts.size_warning_text(result.facts));
+    html += escaped(texts(Message::batch_card_why,
+                          {{"outcome", outcome_label(texts, result.outcome, dry_run, true)},
+                           {"why", size_warning_text(texts, result.facts)}}));
     html += "</p>";
   }
   if (result.outcome != Outcome::written && result.outcome != Outcome::kept) {
     html += "<p class=\"reason\">";
-    html += outcome_label(texts, result.outcome, dry_run);
     if (result.refusal != Refusal::none) {
-      html += ": ";
-      html += escaped(texts.reason_text(result.refusal));
+      html += escaped(texts(Message::batch_card_why,
+                            {{"outcome", outcome}, {"why", reason_text(texts, result.refusal, result.facts)}}));
     } else if (result.outcome == Outcome::skipped) {
-      html += ": ";
-      html += design.yield == Yield::same_file ? texts.same_file_as : texts.same_pes_file_as;
-      html += ' ';
-      html += isolated(system::display_text(design.yields_to));
+      const std::string other = isolated(system::display_text(design.yields_to));
+      const std::string why = markup_of(
+          texts, design.yield == Yield::same_file ? Message::batch_same_file_as : Message::batch_same_pes_file_as,
+          {{"file", other}});
+      html += markup_of(texts, Message::batch_card_why, {{"outcome", escaped(outcome)}, {"why", why}});
+    } else {
+      html += escaped(outcome);
     }
     html += "</p>";
   }
@@ -205,27 +210,30 @@ namespace {
 
 std::string counts_line(const Texts& texts, const RunReport& report) {
   const Tally tally = tally_of(report.results, report.machine_hoop);
-  const std::size_t designs = report.results.size();
-  std::string line = grouped_number(designs, texts) + " " + std::string(designs == 1 ? texts.design_one : texts.design_many) + ": ";
+  const auto counted = [&texts, &report](std::size_t count, Outcome outcome, bool warned = false) {
+    return texts(Message::batch_counted, {{"count", texts.number(count)},
+                                          {"label", outcome_label(texts, outcome, report.dry_run, warned, count)}});
+  };
+  std::string counts;
   const Outcome shown[] = {Outcome::written,    Outcome::kept,        Outcome::refused,
                            Outcome::unreadable, Outcome::not_started, Outcome::skipped};
-  bool first = true;
   for (const Outcome outcome : shown) {
     if (tally.count(outcome) == 0 && outcome != Outcome::written) continue;
-    if (!first) line += ", ";
-    first = false;
+    if (!counts.empty()) counts += ", ";
     const std::size_t apart = tally.written_with_warning + tally.written_for_larger_hoop;
     const std::size_t count = tally.count(outcome) - (outcome == Outcome::written ? apart : 0);
-    const std::string label(outcome_label(texts, outcome, report.dry_run));
-    line += grouped_number(count, texts) + " " + label;
+    counts += counted(count, outcome);
     if (outcome == Outcome::written && tally.written_with_warning > 0) {
-      line += ", " + grouped_number(tally.written_with_warning, texts) + " " + label + std::string(texts.with_warning);
+      counts += ", " + counted(tally.written_with_warning, outcome, true);
     }
     if (outcome == Outcome::written && tally.written_for_larger_hoop > 0) {
-      line += ", " + grouped_number(tally.written_for_larger_hoop, texts) + " " + label + std::string(texts.for_larger_hoop);
+      counts += ", " + texts(Message::batch_counted,
+                             {{"count", texts.number(tally.written_for_larger_hoop)},
+                              {"label", larger_hoop_label(texts, report.dry_run, tally.written_for_larger_hoop)}});
     }
   }
-  return escaped(line);
+  return escaped(texts(Message::batch_overview_counts,
+                       {{"designs", texts.plural(Message::batch_designs, report.results.size())}, {"counts", counts}}));
 }
 
 }  // namespace
@@ -242,15 +250,14 @@ std::vector<system::FileIdentity> input_identities(const Collection& collection)
 }
 
 std::string overview_head(const Texts& texts, const RunReport& report) {
-  const bool dutch = texts.millimetres_decimal_mark == ",";
   std::string html = "<!DOCTYPE html>\n<html lang=\"";
-  html += dutch ? "nl" : "en";
+  html += texts.code();
   html += "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  html += texts.page_title;
+  html += escaped(texts(Message::batch_overview_title));
   html += "</title>\n<style>";
   html += kStyle;
   html += "</style>\n</head>\n<body>\n<header><h1>";
-  html += texts.page_title;
+  html += escaped(texts(Message::batch_overview_title));
   html += "</h1><p class=\"counts\">";
   html += counts_line(texts, report);
   html += "</p></header>\n<main>\n";

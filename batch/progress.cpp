@@ -60,24 +60,23 @@ void Progress::close() {
 
 std::string Progress::status_line() const {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::string line = std::to_string(done_) + "/" + std::to_string(total_) + " " + std::string(texts_.progress_done);
-  const auto add_count = [&line](std::size_t count, std::string_view label) {
-    line += ", " + std::to_string(count) + " ";
-    line += label;
+  std::string line = texts_.plural(Message::batch_progress_done, done_,
+                                   {{"done", texts_.number(done_)}, {"total", texts_.number(total_)}});
+  const auto add_count = [this, &line](std::size_t count, Message label) {
+    line += ", ";
+    line += texts_(Message::batch_counted, {{"count", texts_.number(count)}, {"label", texts_.plural(label, count)}});
   };
-  add_count(refused_, texts_.progress_refused);
-  if (unreadable_ > 0) add_count(unreadable_, texts_.progress_unreadable);
-  if (skipped_ > 0) add_count(skipped_, texts_.progress_skipped);
-  char rate[48];
-  std::snprintf(rate, sizeof rate, ", %.0f ", seconds > 0 ? static_cast<double>(done_) / seconds : 0.0);
-  line += rate;
-  line += texts_.progress_rate;
+  add_count(refused_, Message::batch_refused);
+  if (unreadable_ > 0) add_count(unreadable_, Message::batch_unreadable);
+  if (skipped_ > 0) add_count(skipped_, Message::batch_skipped);
+  const double rate = seconds > 0 ? static_cast<double>(done_) / seconds + 0.5 : 0.0;
+  line += ", ";
+  line += texts_(Message::batch_progress_rate, {{"rate", texts_.number(static_cast<std::uint64_t>(rate))}});
   const std::optional<double> left = done_ < total_ ? time_left_.seconds_left(total_ - done_, total_bytes_ - done_bytes_)
                                                     : std::nullopt;
   if (left) {
-    const std::string time = clock_text(static_cast<std::uint64_t>(*left + 0.5));
     line += ", ";
-    line += texts_.time_left_first ? std::string(texts_.progress_left) + time : time + std::string(texts_.progress_left);
+    line += texts_(Message::batch_progress_left, {{"time", clock_text(static_cast<std::uint64_t>(*left + 0.5))}});
   }
   return line;
 }

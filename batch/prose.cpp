@@ -12,8 +12,9 @@ bool is_wide(char32_t c) {
          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-// The columns that UTF-8 text takes on a terminal: one for each character,
-// two for a wide one. A byte that begins no character takes one.
+}  // namespace
+
+// A byte that begins no character takes one column.
 std::size_t columns(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -28,8 +29,6 @@ std::size_t columns(std::string_view text) {
   }
   return count;
 }
-
-}  // namespace
 
 std::string laid_out(std::string_view lead, std::string_view prose, std::size_t indent, std::size_t width) {
   std::string text(lead);
@@ -57,13 +56,6 @@ std::string laid_out(std::string_view lead, std::string_view prose, std::size_t 
     line_begun = false;
   }
   text += '\n';
-  return text;
-}
-
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-  std::string text = std::to_string(count);
-  text += ' ';
-  text += count == 1 ? one : many;
   return text;
 }
 

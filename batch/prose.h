@@ -18,7 +18,8 @@ namespace naldrix::batch {
 // lays out one line. Ends with '\n'.
 std::string laid_out(std::string_view lead, std::string_view prose, std::size_t indent, std::size_t width);
 
-// "1 ontwerp", "2 ontwerpen".
-std::string counted(std::size_t count, std::string_view one, std::string_view many);
+// The columns that UTF-8 text takes on a terminal: one for each character,
+// two for a wide one (Chinese, Japanese, Korean, the full-width forms).
+std::size_t columns(std::string_view text);
 
 }  // namespace naldrix::batch

@@ -1,9 +1,11 @@
 #include "batch/shared_targets.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
 
+#include "naldrix_names.h"
 #include "system/files/folders.h"
 
 namespace naldrix::batch {
@@ -79,36 +81,86 @@ void yield(Design& design, Yield why, const Design& other) {
   design.yields_to = other.input;
 }
 
+// A name that may write its PES file: a file, not named *.pes (whose PES
+// file would be itself). Any other is refused or unreadable whatever the
+// rest, and takes no PES file from another.
+bool may_write(const Design& design) {
+  return design.kind == system::PathKind::file && !names_pes_file(design.input);
+}
+
+// The PES files taken so far, by exact name and by the name in one case.
+class TakenTargets {
+ public:
+  explicit TakenTargets(Targets& targets) : targets_(targets) {}
+
+  // The name whose design took the PES file of name `index`, if one did.
+  std::optional<std::size_t> taker_of(std::size_t index) {
+    if (const auto exact = exact_.find(targets_.key_of(index, false)); exact != exact_.end()) return exact->second;
+    const auto folded = folded_.find(targets_.key_of(index, true));
+    if (folded != folded_.end() && targets_.folder_ignores_case(folded->second)) return folded->second;
+    return std::nullopt;
+  }
+
+  void take(std::size_t index) {
+    exact_.emplace(targets_.key_of(index, false), index);
+    folded_.emplace(targets_.key_of(index, true), index);
+  }
+
+ private:
+  Targets& targets_;
+  std::map<TargetKey, std::size_t> exact_;
+  std::map<TargetKey, std::size_t> folded_;
+};
+
 }  // namespace
 
 void settle_shared_targets(std::vector<Design>& designs) {
   Targets targets(designs);
   std::vector<bool> dropped(designs.size(), false);
 
-  // The same input file under two names.
-  std::map<FileIdentity, std::size_t> first_of_input;
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    if (designs[i].kind != system::PathKind::file) continue;
-    const auto [first, inserted] = first_of_input.emplace(designs[i].identity, i);
-    if (inserted) continue;
-    if (targets.key_of(i, false) == targets.key_of(first->second, false)) {
+  // Every name in the fixed order: by the bytes of its path.
+  std::vector<std::size_t> by_path(designs.size());
+  for (std::size_t i = 0; i < designs.size(); ++i) by_path[i] = i;
+  std::stable_sort(by_path.begin(), by_path.end(),
+                   [&designs](std::size_t a, std::size_t b) { return designs[a].input < designs[b].input; });
+
+  // The names of one file form one design, taken in the order of its first
+  // name. A name written twice (AA and ./AA: one file, one PES file) is one
+  // name.
+  std::vector<std::vector<std::size_t>> groups;
+  std::map<FileIdentity, std::size_t> group_of_file;
+  for (const std::size_t i : by_path) {
+    if (!may_write(designs[i])) continue;
+    const auto [group, inserted] = group_of_file.emplace(designs[i].identity, groups.size());
+    if (inserted) {
+      groups.push_back({i});
+      continue;
+    }
+    std::vector<std::size_t>& names = groups[group->second];
+    const bool repeated = std::any_of(names.begin(), names.end(), [&](std::size_t name) {
+      return targets.key_of(name, false) == targets.key_of(i, false);
+    });
+    if (repeated) {
       dropped[i] = true;
     } else {
-      yield(designs[i], Yield::same_file, designs[first->second]);
+      names.push_back(i);
     }
   }
 
-  // One PES file for two inputs: by its exact name, then where the folder
-  // ignores letter case by the name in one case.
-  for (const bool folded : {false, true}) {
-    std::map<TargetKey, std::size_t> first_of_target;
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-      if (dropped[i] || designs[i].yield != Yield::none) continue;
-      const auto [first, inserted] = first_of_target.emplace(targets.key_of(i, folded), i);
-      if (inserted) continue;
-      if (!folded || targets.folder_ignores_case(first->second)) {
-        yield(designs[i], Yield::same_pes_file, designs[first->second]);
-      }
+  // Each design is converted under the first of its names whose PES file no
+  // design before it took; the others yield to that name. A design whose
+  // every PES file is taken yields, name by name, to the design that took it.
+  TakenTargets taken(targets);
+  for (const std::vector<std::size_t>& names : groups) {
+    const auto free = std::find_if(names.begin(), names.end(),
+                                   [&taken](std::size_t name) { return !taken.taker_of(name).has_value(); });
+    if (free == names.end()) {
+      for (const std::size_t name : names) yield(designs[name], Yield::same_pes_file, designs[*taken.taker_of(name)]);
+      continue;
+    }
+    taken.take(*free);
+    for (const std::size_t name : names) {
+      if (name != *free) yield(designs[name], Yield::same_file, designs[*free]);
     }
   }
 

@@ -1,11 +1,14 @@
 #pragma once
 
-// Designs that would make one PES file between them: the same input under
-// two names, or two inputs whose PES files have one name (a.pec and a.PEC
-// beside each other; Rose.txt and rose.pec given where the file system
-// ignores letter case). One of them is converted, by a rule that gives the
-// same answer on every run: the first in the collection's order, which is
-// by folder and then by the name's bytes.
+// Names that would make one PES file between them, or one design twice:
+// the same input under two names (a hard link, a link, a path written two
+// ways), or two inputs whose PES files have one name (a.pec and a.PEC beside
+// each other; Rose.txt and rose.pec given where the file system ignores
+// letter case). By one rule, which gives the same answer on every run and
+// in any order of the names given: the names in the order of their paths'
+// bytes; the names of one file (by its identity) one design, the designs
+// in the order of their first names; each converted once, under the first
+// of its names whose PES file no design before it took.
 
 #include <vector>
 
@@ -13,10 +16,12 @@
 
 namespace naldrix::batch {
 
-// `designs` sorted by folder and name. Drops a design whose input is the
-// same file as an earlier one's and whose PES file is the same file too
-// (AA and ./AA); marks as yielding a design whose input is the same file
-// under another name, and one whose PES file would be an earlier design's.
+// Drops a name that repeats another of the same file with the same PES
+// file (AA and ./AA); marks as yielding (same_file) every other name of a
+// design, to the name it is converted under, and, where every PES file of a
+// design is taken, each of its names (same_pes_file), to the name whose
+// design took it. Names that cannot write (no file, named *.pes) neither
+// take a PES file nor yield.
 void settle_shared_targets(std::vector<Design>& designs);
 
 }  // namespace naldrix::batch

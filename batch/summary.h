@@ -39,7 +39,10 @@ struct RunReport {
   bool dry_run = false;
   bool interrupted = false;
   std::size_t stale_files_removed = 0;  // in a dry run: those that would be
-  std::optional<HoopSize> machine_hoop;  // the machine's largest hoop, where given
+  // Where the run found a file system full (FullDisks::found_at).
+  std::vector<system::NativePath> full_disks = {};
+  // The machine's largest hoop, where given (--hoop).
+  std::optional<HoopSize> machine_hoop = std::nullopt;
 };
 
 // The summary, its prose laid out for a terminal `width` columns wide (0:

@@ -19,9 +19,10 @@ constexpr auto kTickInterval = std::chrono::milliseconds(200);
 
 class Queue {
  public:
-  Queue(const std::vector<Design>& designs, const ConvertSettings& settings, WorkObserver& observer)
-      : designs_(designs), settings_(settings), observer_(observer), order_(largest_first(designs)),
-        results_(designs.size()) {}
+  Queue(const std::vector<Design>& designs, const ConvertSettings& settings, WorkObserver& observer,
+        FullDisks& full_disks)
+      : designs_(designs), settings_(settings), observer_(observer), full_disks_(full_disks),
+        order_(largest_first(designs)), results_(designs.size()) {}
 
   void run(unsigned threads) {
     std::vector<std::thread> workers;
@@ -59,7 +60,9 @@ class Queue {
       const std::size_t next = next_.fetch_add(1);
       if (next >= order_.size()) return;
       const std::size_t index = order_[next];
+      if (full_disks_.holds(designs_[index])) continue;  // not started
       results_[index] = convert_design(designs_[index], settings_);
+      full_disks_.note(designs_[index], results_[index].refusal);
       observer_.finished(designs_[index], results_[index]);
       // The observer has the picture by now: the results of a whole
       // collection would hold every one of them.
@@ -80,6 +83,7 @@ class Queue {
   const std::vector<Design>& designs_;
   const ConvertSettings& settings_;
   WorkObserver& observer_;
+  FullDisks& full_disks_;
   const std::vector<std::size_t> order_;
   std::vector<DesignResult> results_;  // each written by the one thread that took its design
   std::atomic<std::size_t> next_{0};
@@ -99,8 +103,8 @@ std::vector<std::size_t> largest_first(const std::vector<Design>& designs) {
 }
 
 std::vector<DesignResult> convert_all(const std::vector<Design>& designs, const ConvertSettings& settings,
-                                      unsigned threads, WorkObserver& observer) {
-  Queue queue(designs, settings, observer);
+                                      unsigned threads, WorkObserver& observer, FullDisks& full_disks) {
+  Queue queue(designs, settings, observer, full_disks);
   queue.run(std::max(threads, 1u));
   return queue.take_results();
 }

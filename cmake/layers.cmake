@@ -21,8 +21,8 @@ endfunction()
 # folder (cmake/include_fence.cmake), over the sources of every layer and
 # front end; it runs again whenever one of them changes.
 function(naldrix_include_fence)
-  set(folders include system pec machine_previews pes drawing render file_conversion app batch linux_thumbnailer explorer
-      web/wasm)
+  set(folders include system pec machine_previews pes drawing render texts file_conversion app batch linux_thumbnailer
+      explorer web/wasm)
   set(sources)
   foreach(folder IN LISTS folders)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h

@@ -30,14 +30,26 @@ add_custom_command(
   DEPENDS ${CMAKE_BINARY_DIR}/linux/changelog
   VERBATIM
 )
-add_custom_target(naldrix_install_files ALL DEPENDS ${man_pages} ${CMAKE_BINARY_DIR}/linux/changelog.gz)
+# The "Open with" entry, its names in every language of the catalogs: each
+# Key={{message}} of the template becomes Key=<Dutch> and Key[LANG]=... .
+set(desktop_entry ${CMAKE_BINARY_DIR}/linux/naldrix-convert.desktop)
+add_custom_command(
+  OUTPUT ${desktop_entry}
+  COMMAND ${NALDRIX_PYTHON} ${NALDRIX_TEXTS_SCRIPT} --po-dir ${NALDRIX_PO_DIR} desktop
+          --template ${PROJECT_SOURCE_DIR}/linux/naldrix-convert.desktop.in --output ${desktop_entry}
+  DEPENDS ${PROJECT_SOURCE_DIR}/linux/naldrix-convert.desktop.in ${NALDRIX_CATALOGS}
+  VERBATIM
+)
+add_custom_target(naldrix_install_files ALL DEPENDS ${man_pages} ${CMAKE_BINARY_DIR}/linux/changelog.gz ${desktop_entry})
 
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/linux/copyright
   ${CMAKE_BINARY_DIR}/linux/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/linux/naldrix.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${PROJECT_SOURCE_DIR}/linux/naldrix.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME naldrix)
 install(FILES ${PROJECT_SOURCE_DIR}/linux/naldrix.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
-install(FILES ${PROJECT_SOURCE_DIR}/linux/naldrix-convert.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # A plain install refreshes the MIME database of its prefix, so that file
 # managers know the types; a staged one (DESTDIR, or the package being made)
 # says how, for the system it goes to.

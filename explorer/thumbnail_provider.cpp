@@ -6,7 +6,7 @@
 #include "explorer/com_server.h"
 #include "explorer/shell_interfaces.h"
 #include "naldrix.h"
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "system/memory/heap_memory.h"
 
 namespace naldrix::explorer {

@@ -123,7 +123,10 @@ FileConversion convert_into_file(ByteSpan pec, const system::NativePath& input, 
     NoFileSink nowhere;
     conversion = convert_in_halves(pec, name.text(), system::heap_memory(), &nowhere);
   }
-  return {conversion->refusal != Refusal::none ? conversion->refusal : written, conversion->facts};
+  // A piece that the new file did not take is the conversion's
+  // output_unwritable; the file layer knows why.
+  const bool not_taken = conversion->refusal == Refusal::output_unwritable && written != Refusal::none;
+  return {conversion->refusal != Refusal::none && !not_taken ? conversion->refusal : written, conversion->facts};
 }
 
 }  // namespace

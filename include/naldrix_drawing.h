@@ -29,24 +29,59 @@ namespace design_flag {
 #undef NALDRIX_DESIGN_FLAG
 }  // namespace design_flag
 
-// Writes the stitches of the PEC image `pec` (as the machine reads its
-// stream) into `out`, as many as fit, and returns how many there are. A
-// stream without an end mark gives the stitches up to where it stops.
-std::size_t list_design_stitches(ByteSpan pec, std::span<DesignStitch> out);
+// The lines that a design's thread lays, as every picture of it draws them
+// (the thumbnailers', the overview's, the page's): each stitch that sews,
+// any but a jump or a trim, is a line from where the needle was to where
+// the stitch ends, in the thread of its color block; the needle starts at
+// (0, 0), and a block's first stitch sews from where the block before it
+// ended. A jump or a trim moves the needle and draws nothing.
 
-// Told of a design's stitches one by one.
-class DesignStitchVisitor {
- public:
-  virtual void stitch(const DesignStitch& stitch) = 0;
+// The least and greatest x and y of the ends of the sewn lines, in 0.1 mm:
+// where a picture places its design. Empty when nothing sews.
+struct SewnLineBounds {
+  std::int64_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+  bool empty = true;
 
- protected:
-  ~DesignStitchVisitor() = default;
+  void take(std::int64_t x, std::int64_t y) {
+    if (empty) {
+      min_x = max_x = x;
+      min_y = max_y = y;
+      empty = false;
+      return;
+    }
+    min_x = x < min_x ? x : min_x;
+    max_x = x > max_x ? x : max_x;
+    min_y = y < min_y ? y : min_y;
+    max_y = y > max_y ? y : max_y;
+  }
 };
 
-// Hands the stitches of the PEC image `pec` to `visitor` in turn, the same
-// as list_design_stitches lists, without holding them anywhere; returns how
-// many there are.
-std::size_t visit_design_stitches(ByteSpan pec, DesignStitchVisitor& visitor);
+// A stitch record as the lines take it: one for each record, in stream
+// order.
+struct SewnStitch {
+  std::int64_t x;  // where the needle goes, 0.1 mm from (0, 0)
+  std::int64_t y;
+  std::int32_t color_block;
+  std::int32_t flags;  // as DesignStitch::flags
+  bool sews;           // a line runs to it from where the stitch before it ended
+};
+
+// Told of the stitches a few hundred at a time, in stream order.
+class SewnLineVisitor {
+ public:
+  virtual void stitches(std::span<const SewnStitch> stitches) = 0;
+
+ protected:
+  ~SewnLineVisitor() = default;
+};
+
+// The walk of the sewn lines of the PEC image `pec`: hands every stitch
+// record to `visitor` and returns the bounds of the lines; nothing when the
+// stream runs off the image without an end mark (the visitor was told of
+// the stitches up to there).
+std::optional<SewnLineBounds> walk_sewn_lines(ByteSpan pec, SewnLineVisitor& visitor);
+// The same walk for the bounds alone.
+std::optional<SewnLineBounds> sewn_line_bounds(ByteSpan pec);
 
 // The PEC color index of a color block of the PEC image; -1 for a block its
 // header does not announce.

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 
 namespace naldrix::thumbnailer {
 

@@ -7,6 +7,14 @@
 
 namespace naldrix::thumbnailer {
 
+namespace {
+
+// zlib's Z_RLE, as spng takes it, and the largest side that it is taken for.
+constexpr int kRunsOnlyStrategy = 3;
+constexpr std::uint32_t kMostRunsOnlySide = 512;
+
+}  // namespace
+
 std::vector<std::uint8_t> png_of_rgba(ByteSpan rgba, std::uint32_t width, std::uint32_t height) {
   if (rgba.size() != std::size_t{width} * height * 4) return {};
   const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
@@ -18,9 +26,17 @@ std::vector<std::uint8_t> png_of_rgba(ByteSpan rgba, std::uint32_t width, std::u
   header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
   // The fastest compression, rows unfiltered: on the pictures of designs
   // (mostly clear, a few colors) these make smaller files than the default
-  // level and filters, in less than half the time.
+  // level and filters, in less than half the time. Up to 512 pixels a side
+  // (the file managers' thumbnails) the matches are only runs of one byte
+  // (Z_RLE), as the clear background and a thread's edges give them: 256
+  // pixels of 30,000 stitches in 1.6 ms instead of 3.0 (153 KB instead of
+  // 128), the sample designs as fast and as small as before; a larger
+  // picture's wide areas of one color repeat every four bytes, which only
+  // the full search finds.
   if (spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
       spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 1) != 0 ||
+      (width <= kMostRunsOnlySide &&
+       spng_set_option(context.get(), SPNG_IMG_COMPRESSION_STRATEGY, kRunsOnlyStrategy) != 0) ||
       spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE) != 0 ||
       spng_set_ihdr(context.get(), &header) != 0 ||
       spng_encode_image(context.get(), rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "pec/checked_size.h"
 #include "pec/short_stitch_runs.h"
 #include "pec/stitch_walk.h"
 #include "machine_previews/thumbnail_grid.h"
@@ -52,16 +53,20 @@ struct AxisCells {
 class GridCells {
  public:
   bool build(const GridPlacement& placement, Memory& memory) {
-    const std::size_t scale = static_cast<std::size_t>(placement.scale);
-    const std::size_t margins = 2 * kStretchReach;
-    const std::size_t column_entries = (kGridColumns + 1) * scale - 1 + margins;
-    const std::size_t row_entries = (kGridRows + 1) * scale - 1 + margins;
-    tables_ = OwnedBytes::allocate(memory, (column_entries + row_entries) * sizeof(std::uint16_t));
+    // The scale comes from the header's size: every size made of it is
+    // checked, though a 16-bit size keeps the tables small.
+    const CheckedSize scale = static_cast<std::size_t>(placement.scale);
+    const CheckedSize margins = std::size_t{2 * kStretchReach} - 1;
+    const auto column_entries = (CheckedSize(kGridColumns + 1) * scale + margins).value();
+    const auto row_entries = (CheckedSize(kGridRows + 1) * scale + margins).value();
+    const auto bytes = ((CheckedSize(column_entries) + CheckedSize(row_entries)) * sizeof(std::uint16_t)).value();
+    if (!bytes) return false;
+    tables_ = OwnedBytes::allocate(memory, *bytes);
     if (tables_.empty()) return false;
     auto* entries = reinterpret_cast<std::uint16_t*>(tables_.data());
-    columns_ = fill(entries, column_entries, placement.scale, placement.column_offset + kColumnMargin,
+    columns_ = fill(entries, *column_entries, placement.scale, placement.column_offset + kColumnMargin,
                     kGridColumns, 1);
-    rows_ = fill(entries + column_entries, row_entries, placement.scale, placement.row_offset, kGridRows,
+    rows_ = fill(entries + *column_entries, *row_entries, placement.scale, placement.row_offset, kGridRows,
                  kGridColumns);
     return true;
   }

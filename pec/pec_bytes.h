@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "naldrix.h"
+#include "pec/checked_size.h"
 
 namespace naldrix {
 
@@ -43,7 +44,8 @@ class PecBytes {
   // True when `count` bytes from `pos` on lie inside: the bounds check that
   // every read below makes.
   bool holds(std::size_t pos, std::size_t count) const {
-    return pos <= bytes_.size() && count <= bytes_.size() - pos;
+    const auto end = checked_add(pos, count);
+    return end && *end <= bytes_.size();
   }
 
   std::optional<std::uint8_t> u8(std::size_t pos) const {

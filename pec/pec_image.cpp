@@ -1,6 +1,7 @@
 #include "pec/pec_image.h"
 
 #include "pec/ascii.h"
+#include "pec/checked_size.h"
 
 namespace naldrix {
 
@@ -28,14 +29,17 @@ std::optional<PecView> PecView::of(ByteSpan bytes) {
   const auto thumbnail_offset = view.bytes_.u24(kThumbnailOffsetField);
   const auto last_block = view.bytes_.u8(kColorCountField);
   if (!width || !height || !thumbnail_offset || !last_block) return std::nullopt;
-  const std::size_t blocks = std::size_t{*last_block} + 1;
-  const auto color_fields = view.bytes_.span(kColorCountField, 1 + blocks);
+  // The count field, then one index for each block: the field's value and one more.
+  const auto color_field_count = (CheckedSize(*last_block) + 2).value();
+  const auto thumbnail_start = checked_add<std::size_t>(kThumbnailOffsetBase, *thumbnail_offset);
+  if (!color_field_count || !thumbnail_start) return std::nullopt;
+  const auto color_fields = view.bytes_.span(kColorCountField, *color_field_count);
   if (!color_fields) return std::nullopt;
   view.width_01mm_ = *width;
   view.height_01mm_ = *height;
   view.color_fields_ = *color_fields;
   view.color_list_ = color_fields->subspan(1);
-  view.thumbnail_start_ = kThumbnailOffsetBase + *thumbnail_offset;
+  view.thumbnail_start_ = *thumbnail_start;
   return view;
 }
 

@@ -19,6 +19,7 @@ inline constexpr std::uint8_t kPecMagic[kPecMagicLength] = {'#', 'P', 'E', 'C', 
 inline constexpr std::size_t kPecSectionStart = 8;         // the PEC section proper begins here
 inline constexpr std::size_t kColorCountField = 56;        // u8: color blocks minus one
 inline constexpr std::size_t kColorListStart = 57;         // u8 each: PEC color index per block
+inline constexpr std::size_t kMaxColorBlocks = 256;        // what the color count field can announce
 inline constexpr std::size_t kThumbnailOffsetField = 522;  // u24: thumbnails at 520 + value
 inline constexpr std::size_t kThumbnailOffsetBase = 520;
 inline constexpr std::size_t kThumbnailOffsetMax = 0xFFFFFF;  // the field is 24 bits wide

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pec/checked_size.h"
 #include "pec/quarter_turn.h"
 #include "pec/short_stitch_runs.h"
 #include "pec/stitch_walk.h"
@@ -24,7 +25,7 @@ struct TurnState {
   int toggle = -1;  // none yet; then 1 and 0 in turn
   // Where the stream that the turn writes ends; the last turn's stream is
   // the writer's.
-  std::size_t stream_end = kStitchStreamStart;
+  CheckedSize stream_end = kStitchStreamStart;
 };
 
 // One to three quarter turns, applied to each record in turn: what a turn
@@ -73,7 +74,7 @@ class TurnChain {
 
   // Where the stream that turn `turn` (0 for the first), one before the
   // last, writes ends.
-  std::size_t stream_end(int turn) const { return states_[turn].stream_end; }
+  CheckedSize stream_end(int turn) const { return states_[turn].stream_end; }
 
  private:
   // An unmarked stitch while no turn waits for its first stitch or for the
@@ -93,7 +94,8 @@ class TurnChain {
   // they are turned in runs, written into room claimed for a run at a time.
   template <int Turns>
   void turn_short_run_by(ByteSpan pairs) {
-    std::uint8_t* const room = writer_.claim(pairs.size() / 2 * kMaxStitchRecordLength);
+    const auto room_size = checked_mul(pairs.size() / 2, kMaxStitchRecordLength);
+    std::uint8_t* const room = room_size ? writer_.claim(*room_size) : nullptr;
     // Where memory has run out, nothing more is written, and the walk goes
     // on only to find where the stream ends.
     if (room == nullptr) return;

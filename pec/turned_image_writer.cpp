@@ -6,7 +6,9 @@ TurnedImageWriter::TurnedImageWriter(const PecView& image, int turns, Memory& me
   const PecBytes& in = image.bytes();
   // A turned stream is about as long as the input's: the block grows should
   // it need more.
-  block_ = OwnedBytes::allocate(memory, in.size() + in.size() / 8 + 256);
+  if (const auto capacity = (CheckedSize(in.size()) + in.size() / 8 + 256).value()) {
+    block_ = OwnedBytes::allocate(memory, *capacity);
+  }
   ok_ = !block_.empty();
   if (const auto header = in.span(0, kStitchStreamStart)) put(*header);
   if (ok_ && turns % 2 == 1) {

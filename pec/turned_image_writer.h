@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "naldrix.h"
+#include "pec/checked_size.h"
 #include "pec/little_endian.h"
 #include "pec/pec_image.h"
 #include "pec/pec_stitch.h"
@@ -61,8 +62,6 @@ class TurnedImageWriter {
   // and height exchanged for an odd number of turns.
   TurnedImageWriter(const PecView& image, int turns, Memory& memory);
 
-  std::size_t pos() const { return pos_; }
-
   void put(ByteSpan bytes) {
     if (!ok_ || (bytes.size() > block_.size() - pos_ && !grow(bytes.size()))) return;
     if (!bytes.empty()) std::memcpy(block_.data() + pos_, bytes.data(), bytes.size());
@@ -97,9 +96,12 @@ class TurnedImageWriter {
   Refusal finish(const PecView& image, const PecStreamEnd& input_end, OwnedBytes& turned);
 
  private:
-  // Doubles the block, or more when one put needs more.
+  // Doubles the block, or more when one put needs more; only what it needs
+  // where the double does not fit.
   bool grow(std::size_t count) {
-    ok_ = block_.resize(std::max(pos_ + count, 2 * block_.size()));
+    const auto needed = checked_add(pos_, count);
+    const std::size_t doubled = checked_mul(block_.size(), std::size_t{2}).value_or(0);
+    ok_ = needed && block_.resize(std::max(*needed, doubled));
     return ok_;
   }
 
@@ -110,11 +112,12 @@ class TurnedImageWriter {
 
 // The thumbnail offset of a stream ending at `stream_end` with an end mark
 // of `end_mark_length` bytes: the thumbnails follow the whole end mark.
-// Nothing when it does not fit its field.
-inline std::optional<std::uint32_t> thumbnail_offset_after(std::size_t stream_end, std::size_t end_mark_length) {
-  const std::size_t offset = stream_end + end_mark_length - kThumbnailOffsetBase;
-  if (offset > kThumbnailOffsetMax) return std::nullopt;
-  return static_cast<std::uint32_t>(offset);
+// Nothing when it does not fit its field (or the end is not known to fit a
+// size).
+inline std::optional<std::uint32_t> thumbnail_offset_after(CheckedSize stream_end, std::size_t end_mark_length) {
+  const auto thumbnail_start = (stream_end + end_mark_length).value();
+  if (!thumbnail_start || *thumbnail_start < kThumbnailOffsetBase) return std::nullopt;
+  return checked_narrow<std::uint32_t>(*thumbnail_start - kThumbnailOffsetBase, std::uint32_t{kThumbnailOffsetMax});
 }
 
 }  // namespace naldrix

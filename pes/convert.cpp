@@ -10,6 +10,7 @@
 
 #include "naldrix.h"
 #include "naldrix_names.h"
+#include "pec/checked_size.h"
 #include "pec/pec_image.h"
 #include "pes/cembone_section.h"
 #include "pes/csewseg_body.h"
@@ -37,9 +38,6 @@ class PesFileAssembly {
 
 namespace {
 
-// The largest file offset that the embedded section's offset field holds.
-constexpr std::size_t kMaxSectionOffset = 0xFFFFFFFF;
-
 // What the header decides about the design: the version, the hoop and the
 // turn, from its size.
 Refusal decide_version(const PecView& image, ConversionFacts& facts) {
@@ -64,11 +62,12 @@ Refusal check_thumbnail_start(const PecView& image, const PecStreamEnd& stream_e
 
 // Room of the head's buffer before it must grow: the CSewSeg body takes
 // four bytes for each stitch record of two bytes or more, and a few for
-// each block.
+// each block. Where that does not fit a size, no memory holds the head:
+// the room asked for is then the most there is.
 std::size_t initial_head_capacity(const PecView& image) {
   const std::size_t stream_end = std::min(image.thumbnail_start(), image.size());
   const std::size_t stream = stream_end > kStitchStreamStart ? stream_end - kStitchStreamStart : 0;
-  return 2 * stream + stream / 8 + 4096;
+  return (CheckedSize(stream) * 2 + stream / 8 + 4096).value().value_or(SIZE_MAX);
 }
 
 // The block through which a head passed to a FileSink goes: the sink gets
@@ -140,7 +139,9 @@ class ConversionSteps {
 
 // What a FileSink has not had of the file once the head is whole: the
 // head's last piece and its first bytes, then the embedded section's parts
-// (the image unless it was put before).
+// (the image unless it was put before). The head ends at an offset that
+// fits the u32 of the section offset (make_head) and the parts after it are
+// in memory, so that their offsets fit 64 bits.
 Refusal put_rest_of_file(OutputBuffer& head, const EmbeddedSectionParts& parts, bool image_put, FileSink& sink) {
   if (!head.put_rest()) return head.refused_by_sink() ? Refusal::output_unwritable : Refusal::out_of_memory;
   std::uint64_t offset = head.length();
@@ -241,11 +242,13 @@ void HalvedConversion::State::make_head() {
   head_refusal =
       write_csewseg_body(*image, stream_bytes, facts.version, distinct_colors, block_count_position, buffer, body);
   if (head_refusal != Refusal::none) return;
-  if (buffer.offset() > kMaxSectionOffset) {
+  // The embedded section begins where the head ends: its offset is a u32.
+  const auto section_offset = checked_narrow<std::uint32_t>(buffer.offset());
+  if (!section_offset) {
     head_refusal = Refusal::count_too_large;
     return;
   }
-  patch_u32(buffer, kPecSectionOffsetField, static_cast<std::uint32_t>(buffer.offset()));
+  patch_u32(buffer, kPecSectionOffsetField, *section_offset);
 }
 
 HalvedConversion::HalvedConversion(ByteSpan pec, std::string_view design_name, Memory& memory)

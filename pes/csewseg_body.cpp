@@ -1,7 +1,9 @@
 #include "pes/csewseg_body.h"
 
 #include <array>
+#include <optional>
 
+#include "pec/checked_size.h"
 #include "pec/pec_stitch.h"
 #include "pec/short_stitch_runs.h"
 #include "pec/stitch_cursor.h"
@@ -12,7 +14,6 @@ namespace {
 
 // A block's header: its type, its color and the count of its points.
 constexpr std::size_t kCountFieldInHeader = 4;
-constexpr std::size_t kMaxColorBlocks = 256;
 
 // Where a color block begins: the index of its first block (a jump block)
 // over all blocks of the body, and its color.
@@ -59,7 +60,11 @@ class SewingWalk {
   std::uint16_t color_value(std::uint8_t index) const {
     return version_ == PesVersion::v55 ? palette_slot_of(distinct_colors_, index) : index;
   }
-  std::size_t blocks_written() const { return 2 * jumps_ + splits_; }
+  // The blocks written so far, as the u16 fields count them; nothing when
+  // they are more.
+  std::optional<std::uint16_t> block_count() const {
+    return checked_narrow<std::uint16_t>((CheckedSize(jumps_) * 2 + splits_).value());
+  }
 
   Refusal write_jump_block();
   Refusal take_jump_move(std::size_t& count);
@@ -111,8 +116,10 @@ std::size_t SewingWalk::begin_block(std::uint16_t type) {
 }
 
 Refusal SewingWalk::finish_block(std::size_t header_offset, std::size_t count) {
-  if (count > kMaxU16Count) return Refusal::count_too_large;
-  patch_u16(buffer_, header_offset + kCountFieldInHeader, static_cast<std::uint16_t>(count));
+  const auto count_field = checked_add(header_offset, kCountFieldInHeader);
+  const auto points = checked_narrow<std::uint16_t>(count);
+  if (!count_field || !points) return Refusal::count_too_large;
+  patch_u16(buffer_, *count_field, *points);
   return Refusal::none;
 }
 
@@ -163,9 +170,10 @@ Refusal SewingWalk::meet_color_change() {
   // list: such a stream does not match its header.
   const auto index = image_.color_index(color_block_);
   if (!index) return Refusal::more_color_changes_than_announced;
-  if (blocks_written() > kMaxU16Count) return Refusal::count_too_large;
+  const auto first_block = block_count();
+  if (!first_block) return Refusal::count_too_large;
   color_ = color_value(*index);
-  color_table_[color_table_count_++] = {static_cast<std::uint16_t>(blocks_written()), color_};
+  color_table_[color_table_count_++] = {*first_block, color_};
   start_with_jump_ = true;
   return Refusal::none;
 }
@@ -228,12 +236,13 @@ Refusal SewingWalk::write_stitch_block(BlockEnd& end) {
 std::size_t SewingWalk::take_short_stitches(std::size_t count) {
   const ByteSpan pairs = cursor_.take_short_stitches(kMaxStitchBlockPoints - count);
   const std::size_t run = pairs.size() / 2;
-  std::uint8_t* const points = buffer_.claim(run * kPointBytes);
+  const auto points_size = checked_mul(run, kPointBytes);
+  std::uint8_t* const points = points_size ? buffer_.claim(*points_size) : nullptr;
   // When the buffer has failed, the walk goes on without it, to refuse
   // what it would refuse.
   if (points != nullptr) {
     const PackedPoint last = write_short_run_points(pairs, point_bits(x_, y_), points, bounds_);
-    buffer_.commit(run * kPointBytes);
+    buffer_.commit(*points_size);
     x_ = static_cast<std::int16_t>(last & 0xFFFF);
     y_ = static_cast<std::int16_t>(last >> 16);
   }
@@ -266,8 +275,9 @@ Refusal SewingWalk::run(std::size_t block_count_position) {
     if (const Refusal refusal = write_stitch_block(end); refusal != Refusal::none) return refusal;
     if (end == BlockEnd::end_mark) break;
   }
-  if (blocks_written() > kMaxU16Count) return Refusal::count_too_large;
-  patch_u16(buffer_, block_count_position, static_cast<std::uint16_t>(blocks_written()));
+  const auto blocks = block_count();
+  if (!blocks) return Refusal::count_too_large;
+  patch_u16(buffer_, block_count_position, *blocks);
   write_closing_fields();
   return Refusal::none;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pec/checked_size.h"
 #include "pec/quarter_turn.h"
 #include "pes/pes_version.h"
 #include "machine_previews/frame_template.h"
@@ -18,6 +19,12 @@ void fill_trailer(const PecView& image, std::array<std::uint8_t, PesFile::kTrail
   const ByteSpan colors = image.color_fields();
   const std::size_t copied = std::min(colors.size() - 1, trailer.size());
   std::copy_n(colors.begin(), copied, trailer.begin());
+}
+
+// The bytes of the whole design's thumbnail and one for each of
+// `color_blocks`; nothing when they do not fit a size.
+std::optional<std::size_t> thumbnail_bytes(std::size_t color_blocks) {
+  return ((CheckedSize(color_blocks) + 1) * kThumbnailBytes).value();
 }
 
 }  // namespace
@@ -46,7 +53,9 @@ Refusal draw_embedded_thumbnails(Memory& memory, EmbeddedSection& section) {
 
   // The pictures are drawn for every color block that the image announces;
   // the file takes those of the blocks that its color table lists.
-  section.pictures = OwnedBytes::allocate(memory, (embedded->color_block_count() + 1) * kThumbnailBytes);
+  if (const auto pictures_size = thumbnail_bytes(embedded->color_block_count())) {
+    section.pictures = OwnedBytes::allocate(memory, *pictures_size);
+  }
   if (section.pictures.empty()) return Refusal::out_of_memory;
   ThumbnailPass pass;
   if (const Refusal refusal = render_thumbnails(section.pictures.data(), kThumbnailFrameTemplate, *embedded,
@@ -76,7 +85,9 @@ Refusal embedded_section_parts(const EmbeddedSection& section, std::size_t color
   if (!embedded) return Refusal::no_end_mark;
   if (color_table_count > embedded->color_block_count()) return Refusal::more_color_changes_than_announced;
   if (const Refusal refusal = embedded_image_part(section, parts.image); refusal != Refusal::none) return refusal;
-  parts.thumbnails = section.pictures.bytes().first((color_table_count + 1) * kThumbnailBytes);
+  const auto thumbnails_size = thumbnail_bytes(color_table_count);
+  if (!thumbnails_size) return Refusal::count_too_large;
+  parts.thumbnails = section.pictures.bytes().first(*thumbnails_size);
   fill_trailer(*embedded, parts.trailer);
   return Refusal::none;
 }

@@ -1,5 +1,7 @@
 #include "pes/output_buffer.h"
 
+#include "pec/checked_size.h"
+
 namespace naldrix {
 
 OutputBuffer::OutputBuffer(Memory& memory, std::size_t initial_capacity)
@@ -29,6 +31,11 @@ void OutputBuffer::seek(std::size_t offset) {
 // held ones. Nothing to pass, or a cursor moved back, passes nothing.
 bool OutputBuffer::pass_settled() {
   if (sink_ == nullptr || settled_ <= held_ || cursor_ < length_) return false;
+  const auto passed = checked_add(passed_, settled_ - held_);
+  if (!passed || !checked_add(*passed, block_.size())) {
+    ok_ = false;  // the file's offsets would not fit a size
+    return false;
+  }
   if (!sink_->put(held_ + passed_, ByteSpan(block_.data() + held_, settled_ - held_))) {
     refused_by_sink_ = true;
     ok_ = false;
@@ -36,7 +43,7 @@ bool OutputBuffer::pass_settled() {
   }
   const std::size_t unsettled = cursor_ - settled_;
   std::memmove(block_.data() + held_, block_.data() + settled_, unsettled);
-  passed_ += settled_ - held_;
+  passed_ = *passed;
   cursor_ = held_ + unsettled;
   length_ = cursor_;
   settled_ = held_;
@@ -47,17 +54,12 @@ bool OutputBuffer::grow(std::size_t count) {
   if (!ok_) return false;
   if (pass_settled() && count <= block_.size() - cursor_) return true;
   if (!ok_) return false;
-  const std::size_t needed = cursor_ + count;
-  if (needed < cursor_) {  // the sum does not fit: nothing that large can be built
-    ok_ = false;
-    return false;
-  }
+  // Where the sum does not fit, nothing that large can be built.
+  const auto needed = checked_add(cursor_, count);
   std::size_t capacity = block_.size() < 4096 ? 4096 : block_.size();
-  while (capacity < needed) {
-    const std::size_t doubled = capacity * 2;
-    capacity = doubled > capacity ? doubled : needed;
-  }
-  if (!block_.resize(capacity)) ok_ = false;
+  // Doubled, or to what is needed where the double does not fit.
+  while (needed && capacity < *needed) capacity = checked_mul(capacity, std::size_t{2}).value_or(*needed);
+  if (!needed || !checked_add(passed_, capacity) || !block_.resize(capacity)) ok_ = false;
   return ok_;
 }
 

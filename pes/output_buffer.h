@@ -87,7 +87,10 @@ class OutputBuffer {
   FileSink* sink_ = nullptr;
   std::size_t held_ = 0;     // the block's first bytes, held to the end
   std::size_t settled_ = 0;  // the place before which nothing is patched any more
-  std::size_t passed_ = 0;   // bytes after the held ones that went to the sink
+  // Bytes after the held ones that went to the sink. With the block's size
+  // it fits a size (grow and pass_settled see to it): so does every offset
+  // in the file.
+  std::size_t passed_ = 0;
   bool refused_by_sink_ = false;
 };
 

@@ -12,7 +12,7 @@ namespace naldrix {
 
 namespace {
 
-constexpr std::size_t kMaxThumbnails = 257;           // the whole design's and one per color block
+constexpr std::size_t kMaxThumbnails = 1 + kMaxColorBlocks;  // the whole design's and one per color block
 constexpr std::size_t kTrailerLength = PesFile::kTrailerLength;
 
 // The trailer this library writes: the PEC header's color count and the

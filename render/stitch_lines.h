@@ -9,26 +9,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "naldrix_drawing.h"
+
 namespace naldrix {
-
-// The least and greatest x and y of the sewn stitches' ends, in 0.1 mm.
-struct StitchBounds {
-  std::int64_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
-  bool empty = true;
-
-  void take(std::int64_t x, std::int64_t y) {
-    if (empty) {
-      min_x = max_x = x;
-      min_y = max_y = y;
-      empty = false;
-      return;
-    }
-    min_x = std::min(min_x, x);
-    max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y);
-    max_y = std::max(max_y, y);
-  }
-};
 
 // A thread drawn this many 0.1 mm wide (0.4 mm, as a thread lies), at least
 // one pixel and at most a 64th of the picture's shorter side.
@@ -49,9 +32,9 @@ struct PicturePlacement {
   double reach() const { return half_width + 0.5; }
 };
 
-// The design's bounds fitted into width x height, aspect kept, centred,
-// with room for half a thread around.
-inline PicturePlacement place_picture(const StitchBounds& bounds, std::uint32_t width, std::uint32_t height) {
+// The bounds of the design's sewn lines (sewn_line_bounds) fitted into
+// width x height, aspect kept, centred, with room for half a thread around.
+inline PicturePlacement place_picture(const SewnLineBounds& bounds, std::uint32_t width, std::uint32_t height) {
   PicturePlacement place;
   const double w = width, h = height;
   const double span_x = static_cast<double>(bounds.max_x - bounds.min_x);
@@ -84,11 +67,18 @@ inline PictureLine picture_line(double x0, double y0, double x1, double y1) {
   return {x0, y0, dx, dy, length2 > 0 ? 1.0 / length2 : 0.0};
 }
 
-// The share of the pixel whose centre is (cx, cy) that the line covers, in
-// 255ths: 255 within half a thread less half a pixel of the line, falling
-// off to 0 half a pixel beyond half a thread. (The squared distance tells
-// the pixels that are wholly in or out without the square root: they get
-// what it would give them.)
+// The share of the pixel whose centre is (cx, cy) that the line covers,
+// from 0 to 1 (exact_line_coverage) or in 255ths (line_coverage): whole
+// within half a thread less half a pixel of the line, falling off to none
+// half a pixel beyond half a thread. (The squared distance tells the
+// pixels that are wholly in or out without the square root: they get what
+// it would give them.)
+inline double exact_line_coverage(const PictureLine& line, double half_width, double cx, double cy) {
+  const double t = std::clamp(((cx - line.x0) * line.dx + (cy - line.y0) * line.dy) * line.inverse_length2, 0.0, 1.0);
+  const double qx = line.x0 + t * line.dx - cx, qy = line.y0 + t * line.dy - cy;
+  return std::clamp(half_width + 0.5 - std::sqrt(qx * qx + qy * qy), 0.0, 1.0);
+}
+
 inline unsigned line_coverage(const PictureLine& line, double half_width, double cx, double cy) {
   const double t = std::clamp(((cx - line.x0) * line.dx + (cy - line.y0) * line.dy) * line.inverse_length2, 0.0, 1.0);
   const double qx = line.x0 + t * line.dx - cx, qy = line.y0 + t * line.dy - cy;

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build emscripten node-acorn)
+packages=(cmake ninja-build emscripten node-acorn python3)
 command -v npm >/dev/null || packages+=(npm)
 scripts/setup.sh "${packages[@]}" >&2
 . scripts/quietly.sh

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf >&2
+scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf python3 gettext >&2
 . scripts/quietly.sh
 quietly cmake --preset default
 quietly cmake --build --preset default --target naldrix

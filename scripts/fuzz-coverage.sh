@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh clang libclang-rt-14-dev llvm-14 cmake ninja-build libgtest-dev libspng-dev pkgconf
+scripts/setup.sh clang libclang-rt-14-dev llvm-14 cmake ninja-build libgtest-dev libspng-dev pkgconf python3 gettext
 out=build/fuzz-coverage
 flags="-fprofile-instr-generate -fcoverage-mapping"
 cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

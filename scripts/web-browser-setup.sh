@@ -5,7 +5,7 @@
 # are missing, and installs playwright-core as locked in web/test, which
 # drives the machine's Chromium, into "$build/web-test".
 
-web_packages=(chromium fonts-dejavu-core cmake ninja-build emscripten node-acorn)
+web_packages=(chromium fonts-dejavu-core cmake ninja-build emscripten node-acorn python3)
 command -v node >/dev/null || web_packages+=(nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
 scripts/setup.sh "${web_packages[@]}"
@@ -21,7 +21,7 @@ for web_target in "$@"; do
   esac
 done
 if $web_native_missing; then
-  scripts/setup.sh g++ libgtest-dev libspng-dev pkgconf
+  scripts/setup.sh g++ libgtest-dev libspng-dev pkgconf python3 gettext
   quietly cmake --preset default -B "$build/default"
   quietly cmake --build "$build/default" --target "$@"
 fi

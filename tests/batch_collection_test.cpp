@@ -106,17 +106,18 @@ TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryM
 
   // Every valid design is the single program's file; nothing else is written.
   std::map<std::string, std::size_t> lines = testing::line_counts(run.output);
-  const batch::Texts& dutch = batch::texts_in(batch::Language::dutch);
+  const batch::Texts& dutch = batch::Texts::in(texts::Language::nl);
   std::vector<std::string> files_expected;
   std::map<Refusal, std::size_t> refusals;
   for (const TreeDesign& design : tree()) {
     files_expected.push_back(design.relative_path());
     if (design.malformed) {
-      const Refusal refusal = testing::convert_pec_in_memory(design.bytes, design.name).refusal;
+      const testing::MemoryConversion conversion = testing::convert_pec_in_memory(design.bytes, design.name);
+      const Refusal refusal = conversion.refusal;
       ASSERT_NE(refusal, Refusal::none) << design.relative_path();
       ++refusals[refusal];
-      const std::string line =
-          "geweigerd: " + (root / design.relative_path()).string() + ": " + std::string(dutch.reason_text(refusal));
+      const std::string line = "geweigerd: " + (root / design.relative_path()).string() + ": " +
+                               batch::reason_text(dutch, refusal, conversion.facts);
       EXPECT_EQ(lines[line], 1u) << line;
       EXPECT_EQ(lines["  " + line], 1u) << "listed in the summary: " << line;
     } else {
@@ -137,7 +138,7 @@ TEST(BatchCollection, ConvertsEveryValidDesignAsTheSingleProgramAndReportsEveryM
   EXPECT_EQ(summary_count(run.output, "onleesbaar"), 0u);
   EXPECT_GE(refusals.size(), 5u) << "the malformed designs have several faults";
   for (const auto& [refusal, count] : refusals) {
-    const std::string line = "    " + std::to_string(count) + " \xc3\x97 " + std::string(dutch.reason_text(refusal));
+    const std::string line = "    " + std::to_string(count) + " \xc3\x97 " + std::string(batch::reason_text(dutch, refusal));
     EXPECT_EQ(lines[line], 1u) << line;
   }
 

@@ -1,7 +1,5 @@
 // naldrix-batch's command line and the language it speaks.
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +17,9 @@ namespace {
 using batch::Options;
 using batch::ParsedCommandLine;
 
-const batch::Texts& dutch() { return batch::texts_in(batch::Language::dutch); }
+using texts::Message;
+
+const batch::Texts& dutch() { return batch::Texts::in(texts::Language::nl); }
 
 struct CommandLineCase {
   std::vector<std::string> arguments;
@@ -44,9 +44,9 @@ TEST(BatchCommandLine, TakesOptionsBeforeAmongAndAfterTheInputs) {
       {{"-", "x"}, {"-", "x"}, 0, false, false, ""},
   };
   for (const CommandLineCase& c : cases) {
-    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments, dutch());
+    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments);
     const std::string line = ::testing::PrintToString(c.arguments);
-    EXPECT_TRUE(parsed.error.empty()) << line << ": " << parsed.error;
+    EXPECT_FALSE(parsed.error) << line << ": " << parsed.subject;
     EXPECT_EQ(parsed.options.inputs, c.inputs) << line;
     EXPECT_EQ(parsed.options.jobs, c.jobs) << line;
     EXPECT_EQ(parsed.options.keep_existing, c.keep_existing) << line;
@@ -69,36 +69,36 @@ TEST(BatchCommandLine, TakesTheMachinesLargestHoop) {
       {{"--hoop=200x300", "a"}, {300, 200}},
   };
   for (const auto& c : cases) {
-    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments, dutch());
-    ASSERT_TRUE(parsed.error.empty()) << ::testing::PrintToString(c.arguments) << ": " << parsed.error;
+    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments);
+    ASSERT_FALSE(parsed.error) << ::testing::PrintToString(c.arguments) << ": " << parsed.subject;
     EXPECT_EQ(parsed.options.machine_hoop, c.hoop) << ::testing::PrintToString(c.arguments);
   }
-  EXPECT_EQ(batch::parse_command_line({"a"}, dutch()).options.machine_hoop, std::nullopt);
+  EXPECT_EQ(batch::parse_command_line({"a"}).options.machine_hoop, std::nullopt);
 }
 
 TEST(BatchCommandLine, NamesWhatIsWrongWithAWrongOne) {
   const struct {
     std::vector<std::string> arguments;
-    std::string_view error;
+    Message error;
     std::string subject;
   } cases[] = {
-      {{}, dutch().no_inputs, ""},
-      {{"-k"}, dutch().no_inputs, ""},
-      {{"--verbose", "a"}, dutch().unknown_option, "--verbose"},
-      {{"--\x1b[2J", "a"}, dutch().unknown_option, "--\\033[2J"},  // shown safely on the terminal
-      {{"a", "-j", "4\n"}, dutch().bad_job_count, "4\\n"},
-      {{"a", "-j"}, dutch().missing_value, "-j"},
-      {{"a", "--overview"}, dutch().missing_value, "--overview"},
-      {{"-j", "0", "a"}, dutch().bad_job_count, "0"},
-      {{"-jx", "a"}, dutch().bad_job_count, "x"},
-      {{"--jobs=4x", "a"}, dutch().bad_job_count, "4x"},
-      {{"-j", "99999", "a"}, dutch().bad_job_count, "99999"},
-      {{"--hoop", "120x120", "a"}, dutch().bad_hoop, "120x120"},
-      {{"--hoop=130*180", "a"}, dutch().bad_hoop, "130*180"},
-      {{"a", "--hoop"}, dutch().missing_value, "--hoop"},
+      {{}, Message::batch_no_inputs, ""},
+      {{"-k"}, Message::batch_no_inputs, ""},
+      {{"--verbose", "a"}, Message::batch_unknown_option, "--verbose"},
+      {{"--\x1b[2J", "a"}, Message::batch_unknown_option, "--\\033[2J"},  // shown safely on the terminal
+      {{"a", "-j", "4\n"}, Message::batch_bad_job_count, "4\\n"},
+      {{"a", "-j"}, Message::batch_missing_value, "-j"},
+      {{"a", "--overview"}, Message::batch_missing_value, "--overview"},
+      {{"-j", "0", "a"}, Message::batch_bad_job_count, "0"},
+      {{"-jx", "a"}, Message::batch_bad_job_count, "x"},
+      {{"--jobs=4x", "a"}, Message::batch_bad_job_count, "4x"},
+      {{"-j", "99999", "a"}, Message::batch_bad_job_count, "99999"},
+      {{"--hoop", "120x120", "a"}, Message::batch_bad_hoop, "120x120"},
+      {{"--hoop=130*180", "a"}, Message::batch_bad_hoop, "130*180"},
+      {{"a", "--hoop"}, Message::batch_missing_value, "--hoop"},
   };
   for (const auto& c : cases) {
-    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments, dutch());
+    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments);
     EXPECT_EQ(parsed.error, c.error) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(parsed.subject, c.subject) << ::testing::PrintToString(c.arguments);
   }
@@ -114,7 +114,7 @@ TEST(BatchCommandLine, AWrongOneExitsWithTwoAndTheUsageAndHelpWithZero) {
   EXPECT_EQ(none.exit_code, 2);
   const testing::ProcessResult help = testing::run_naldrix_batch({"--help"}, options);
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.output, dutch().usage);
+  EXPECT_EQ(help.output, dutch()(Message::batch_usage, {{"hoops", "100x100, 130x180, 160x260 of 300x200"}}));
 }
 
 // A run asked to wait ends with the request to press Enter, after the
@@ -126,13 +126,14 @@ TEST(BatchCommandLine, WaitsForEnterAtTheEndWhenAsked) {
   testing::ProcessOptions options;
   options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
   options.input = "\n";
-  const std::string prompt = std::string(dutch().press_enter);
+  const std::string prompt = std::string(dutch()(Message::press_enter));
+  const std::string title = "Naldrix-batch: ";
   for (const std::string option : {"-w", "--wait-for-enter"}) {
     const testing::ProcessResult run = testing::run_naldrix_batch({option, dir.path().string()}, options);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.output.find(dutch().summary_title), std::string::npos) << run.output;
-    EXPECT_GT(run.output.rfind(prompt), run.output.find(dutch().summary_title)) << run.output;
-    const ParsedCommandLine parsed = batch::parse_command_line({option, "a"}, dutch());
+    EXPECT_NE(run.output.find(title), std::string::npos) << run.output;
+    EXPECT_GT(run.output.rfind(prompt), run.output.find(title)) << run.output;
+    const ParsedCommandLine parsed = batch::parse_command_line({option, "a"});
     EXPECT_TRUE(parsed.options.wait_for_enter);
   }
   const testing::ProcessResult plain = testing::run_naldrix_batch({dir.path().string()}, options);
@@ -142,54 +143,40 @@ TEST(BatchCommandLine, WaitsForEnterAtTheEndWhenAsked) {
   EXPECT_NE(wrong.output.find(prompt), std::string::npos) << wrong.output;
 }
 
-TEST(BatchLanguage, DutchUnlessTheLocaleForMessagesIsEnglish) {
-  const struct {
-    const char* lc_all;
-    const char* lc_messages;
-    const char* lang;
-    batch::Language expected;
-  } cases[] = {
-      {nullptr, nullptr, nullptr, batch::Language::dutch},
-      {nullptr, nullptr, "en_US.UTF-8", batch::Language::english},
-      {nullptr, nullptr, "en", batch::Language::english},
-      {nullptr, nullptr, "nl_NL.UTF-8", batch::Language::dutch},
-      {nullptr, nullptr, "C.UTF-8", batch::Language::dutch},
-      {nullptr, "en_GB.UTF-8", "nl_NL.UTF-8", batch::Language::english},
-      {nullptr, "nl_BE", "en_US", batch::Language::dutch},
-      {"nl_NL", "en_GB", "en_US", batch::Language::dutch},
-      {"en_IE@euro", nullptr, "nl_NL", batch::Language::english},
-      {"", "", "en_US", batch::Language::english},
-      {nullptr, nullptr, "eng", batch::Language::dutch},
-  };
-  for (const auto& c : cases) {
-    const auto set = [](const char* name, const char* value) {
-      if (value == nullptr) {
-        unsetenv(name);
-      } else {
-        setenv(name, value, 1);
-      }
-    };
-    set("LC_ALL", c.lc_all);
-    set("LC_MESSAGES", c.lc_messages);
-    set("LANG", c.lang);
-    EXPECT_EQ(batch::language_from_environment(), c.expected)
-        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " " << (c.lang ? c.lang : "-");
-  }
-}
-
-TEST(BatchLanguage, ThePlainLinesAndTheSummaryInEnglish) {
+// The program as a user runs it, in each language its environment asks
+// for: the line of a refused file and the summary's counts, the French
+// with a no-break space before its colons.
+TEST(BatchLanguage, ThePlainLinesAndTheSummaryInTheLanguageOfTheEnvironment) {
   testing::TempDir dir;
   testing::write_file(dir / "bad.pec", {'x'});
-  testing::ProcessOptions options;
-  options.environment = {"LC_ALL=", "LC_MESSAGES=", "LANG=en_GB.UTF-8"};
-  const testing::ProcessResult run = testing::run_naldrix_batch({dir.path().string()}, options);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(testing::count_lines_starting(run.output, "refused: " + (dir / "bad.pec").string() +
-                                                          ": the file is too short for a PEC file"),
-            1u)
-      << run.output;
-  EXPECT_EQ(testing::summary_count(run.output, "written"), 0u) << run.output;
-  EXPECT_EQ(testing::summary_count(run.output, "refused"), 1u) << run.output;
+  const std::string path = (dir / "bad.pec").string();
+  const std::string nbsp = "\xc2\xa0";
+  const struct {
+    std::vector<std::string> environment;
+    std::string line;
+    std::string title;
+    std::string refused;
+  } cases[] = {
+      {{"LANG=en_GB.UTF-8"}, "refused: " + path + ": the file is empty or too short for a PEC file",
+       "Naldrix batch: 1 design", "refused"},
+      {{"LANG=de_AT.UTF-8"}, "abgelehnt: " + path + ": die Datei ist leer oder zu kurz f\xc3\xbcr eine PEC-Datei",
+       "Naldrix-Batch: 1 Stickmuster", "abgelehnt"},
+      {{"LANGUAGE=sv:fr:de", "LANG=nl_NL.UTF-8"},
+       "refus\xc3\xa9" + nbsp + ": " + path + nbsp + ": le fichier est vide ou trop court pour un fichier PEC",
+       "Naldrix batch" + nbsp + ": 1 motif", "refus\xc3\xa9"},
+      {{"LC_ALL=C", "LANG=de_DE.UTF-8"}, "geweigerd: " + path + ": het bestand is leeg of te kort voor een PEC-bestand",
+       "Naldrix-batch: 1 ontwerp", "geweigerd"},
+  };
+  for (const auto& c : cases) {
+    testing::ProcessOptions options;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
+    const testing::ProcessResult run = testing::run_naldrix_batch({dir.path().string()}, options);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(testing::count_lines_starting(run.output, c.line), 1u) << run.output;
+    EXPECT_NE(run.output.find("\n" + c.title + "\n"), std::string::npos) << run.output;
+    EXPECT_EQ(testing::summary_count(run.output, c.refused), 1u) << run.output;
+  }
 }
 
 }  // namespace

@@ -21,9 +21,11 @@
 #include "system/files/temporary_name.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
+#include "tests/support/large_design.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/process.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/temp_dir.h"
 
 namespace naldrix {
@@ -36,7 +38,7 @@ using testing::summary_count;
 
 // Why a file was refused, as the Dutch lines say it.
 std::string reason(Refusal refusal) {
-  return std::string(batch::texts_in(batch::Language::dutch).reason_text(refusal));
+  return std::string(batch::reason_text(batch::Texts::in(texts::Language::nl), refusal));
 }
 
 testing::Bytes small_design() { return testing::PecBuilder().size(300, 200).colors({5, 9}).stitch(1, 2).color_change().stitch(3, 4).build(); }
@@ -121,7 +123,7 @@ TEST(BatchFiles, ReportsEachFileThatCannotBeReadOrWrittenAndGoesOn) {
   const std::string folder = dir.path().string() + "/";
   const std::vector<std::string> lines = {
       "geschreven: " + folder + "good.pes",
-      "geweigerd: " + folder + "blocked.pes: " + reason(Refusal::output_unwritable),
+      "geweigerd: " + folder + "blocked.pes: " + reason(Refusal::output_not_a_file),
       "geweigerd: " + folder + "protected.pes: " + reason(Refusal::output_protected),
       "onleesbaar: " + folder + "dangling.pec: " + reason(Refusal::input_unreadable),
       "onleesbaar: " + folder + "pipe.pec: " + reason(Refusal::input_unreadable),
@@ -170,6 +172,46 @@ TEST(BatchFiles, RefusesAPesInputAlsoWhenKeepingAndCallsAShortReadUnreadable) {
   EXPECT_EQ(testing::names_in(dir.path()), std::vector<std::string>{"mis.pes"});
 }
 
+// A design that the program had no memory for is told by that reason among
+// the refused ones, not as unreadable: under a limit on the address space
+// it cannot have the block for the input of 44 MiB, or then its turned
+// image. With the memory the same file converts.
+TEST(BatchFiles, TellsADesignItHadNoMemoryForByThatReasonNotAsUnreadable) {
+#ifdef NALDRIX_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+  constexpr long kMiB = 1024 * 1024;
+  TempDir dir;
+  const fs::path input = dir / "large.pec";
+  testing::write_file(input, testing::memory_hungry_design());
+  struct Limit {
+    const char* what;
+    long bytes;
+  };
+  const Limit limits[] = {
+      {"no room for the input", 22 * kMiB},
+      {"no room for the turned image", 70 * kMiB},
+  };
+  for (const Limit& limit : limits) {
+    testing::ProcessOptions options;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    options.address_space_limit = limit.bytes;
+    options.timeout_seconds = 120;
+    const testing::ProcessResult run = testing::run_naldrix_batch({"-j", "1", input.string()}, options);
+    EXPECT_EQ(run.exit_code, 1) << limit.what << "\n" << run.output;
+    EXPECT_EQ(count_lines_starting(run.output, "geweigerd: " + input.string() + ": " + reason(Refusal::out_of_memory)),
+              1u)
+        << limit.what << "\n" << run.output;
+    EXPECT_EQ(run.output.find("onleesbaar: "), std::string::npos) << limit.what << "\n" << run.output;
+    EXPECT_EQ(summary_count(run.output, "geweigerd"), 1u) << limit.what << "\n" << run.output;
+    EXPECT_EQ(testing::names_in(dir.path()), std::vector<std::string>{"large.pec"}) << limit.what;
+  }
+  const testing::ProcessResult run = run_batch({"-j", "1", input.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(count_lines_starting(run.output, "geschreven: " + (dir / "large.pes").string()), 1u) << run.output;
+#endif
+}
+
 TEST(BatchFiles, ReportsEveryDesignOfAReadOnlyFolderAndConvertsTheOthers) {
   TempDir dir;
   fs::create_directory(dir / "locked");
@@ -182,7 +224,8 @@ TEST(BatchFiles, ReportsEveryDesignOfAReadOnlyFolderAndConvertsTheOthers) {
   const testing::ProcessResult run = run_batch({dir.path().string()});
   EXPECT_EQ(run.exit_code, 1) << locked.how();
   for (const char* name : {"a", "b"}) {
-    const std::string line = "geweigerd: " + (dir / "locked" / name).string() + ".pes: " + reason(Refusal::output_unwritable);
+    const std::string line =
+        "geweigerd: " + (dir / "locked" / name).string() + ".pes: " + reason(Refusal::output_permission_denied);
     EXPECT_EQ(count_lines_starting(run.output, line), 1u) << line << "\n" << run.output;
   }
   EXPECT_EQ(summary_count(run.output, "geschreven"), 1u);
@@ -216,7 +259,7 @@ TEST(BatchFiles, WarnsOfADesignWhoseStitchesLeaveTheSizeOfItsHeader) {
   EXPECT_EQ(html.find(" warned\">", warned + warned_card.size()), std::string::npos);
   const std::string card = html.substr(warned, html.find("</article>", warned) - warned);
   EXPECT_NE(card.find("lies.pec"), std::string::npos) << card;
-  EXPECT_NE(card.find("<dt>Grootte van de steken</dt><dd class=\"size\">222,5 &#215; 51,4 mm</dd>"), std::string::npos)
+  EXPECT_NE(card.find("<dt>Afmeting van de steken</dt><dd class=\"size\">222,5 \xc3\x97 51,4 mm</dd>"), std::string::npos)
       << card;
   EXPECT_NE(card.find("<p class=\"warning\">geschreven, met waarschuwing: de steken beslaan 222,5"), std::string::npos)
       << card;
@@ -359,7 +402,7 @@ TEST(BatchFiles, DryRunSaysWhatTheRunWillDoAndWritesNothing) {
       {"kept", "behouden "},
       {"partial", "geschreven "},
       {"protected", "geweigerd " + reason(Refusal::output_protected)},
-      {"folder", "geweigerd " + reason(Refusal::output_unwritable)},
+      {"folder", "geweigerd " + reason(Refusal::output_not_a_file)},
       {"bad", "geweigerd " + reason(Refusal::too_short)},
   };
   for (const auto& [name, outcome] : expected) EXPECT_EQ(said.at(name), outcome) << name << "\n" << dry.output;
@@ -369,7 +412,7 @@ TEST(BatchFiles, DryRunSaysWhatTheRunWillDoAndWritesNothing) {
     std::cout << "[ NOTE     ] no file can be made immutable here (as root it needs chattr +i on ext4): left out\n";
   }
   if (locked.made()) {
-    EXPECT_EQ(said.at("inside"), "geweigerd " + reason(Refusal::output_unwritable)) << locked.how();
+    EXPECT_EQ(said.at("inside"), "geweigerd " + reason(Refusal::output_permission_denied)) << locked.how();
   }
 
   const testing::ProcessResult real = run_batch({"-k", dir.path().string()});
@@ -379,6 +422,40 @@ TEST(BatchFiles, DryRunSaysWhatTheRunWillDoAndWritesNothing) {
   if (immutable) {
     EXPECT_EQ(testing::read_file(dir / "immutable.pes"), kOldPes);
     set_immutable(dir / "immutable.pes", false);
+  }
+}
+
+// A sticky folder (mode 1777, as /tmp) lets only the owner of a file, the
+// folder's owner and root take its name: a file of another user there,
+// writable by all, is refused as the user may not replace it, and the dry
+// run says so too; root may, and both runs write it.
+TEST(BatchFiles, DryRunPredictsWhatTheOwnerRuleOfAStickyFolderGives) {
+  if (!running_as_root()) GTEST_SKIP() << "the files of other users are made as root";
+  constexpr int kUser = 65534;      // the run, as a user
+  constexpr int kOtherUser = 65533; // the PES file's owner
+  for (const bool as_root : {true, false}) {
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    fs::create_directory(dir / "sticky");
+    ASSERT_EQ(chmod((dir / "sticky").c_str(), 01777), 0);
+    testing::write_file(dir / "sticky" / "d.pec", small_design());
+    ASSERT_EQ(chmod((dir / "sticky" / "d.pec").c_str(), 0644), 0);
+    testing::write_file(dir / "sticky" / "d.pes", kOldPes);
+    ASSERT_EQ(chown((dir / "sticky" / "d.pes").c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(chmod((dir / "sticky" / "d.pes").c_str(), 0666), 0);
+    testing::ProcessOptions options;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    if (!as_root) options.user = kUser;
+    const std::string pes = (dir / "sticky" / "d.pes").string();
+    const std::string expected = as_root ? "zou schrijven: " + pes + "\n"
+                                         : "geweigerd: " + pes + ": " + reason(Refusal::output_permission_denied) + "\n";
+    const testing::ProcessResult dry =
+        testing::run_naldrix_batch({"--dry-run", (dir / "sticky").string()}, options);
+    EXPECT_EQ(count_lines_starting(dry.output, expected), 1u) << as_root << "\n" << dry.output;
+    const testing::ProcessResult real = testing::run_naldrix_batch({(dir / "sticky").string()}, options);
+    const std::string written = as_root ? "geschreven: " + pes + "\n" : expected;
+    EXPECT_EQ(count_lines_starting(real.output, written), 1u) << as_root << "\n" << real.output;
+    EXPECT_EQ(testing::read_file(dir / "sticky" / "d.pes") == kOldPes, !as_root);
   }
 }
 
@@ -451,6 +528,27 @@ TEST(BatchFiles, RemovesOnlyItsOwnTemporaryFilesOfAnEndedRunInTheFoldersItWrites
       EXPECT_EQ(testing::names_in(dir / "no-designs").size(), 1u) << "a folder the run does not write into";
       EXPECT_EQ(testing::read_file(dir / "target"), testing::Bytes{'l'});
     }
+  }
+}
+
+// A file given as an input is read, whatever its name: one named as a
+// temporary file of an ended run, given beside a design in its folder, is
+// converted and left in place.
+TEST(BatchFiles, NeverRemovesAnInputNamedLikeAStaleTemporaryFile) {
+  const pid_t ended = ended_process();
+  for (const bool dry : {false, true}) {
+    TempDir dir;
+    const std::string named = temporary_name_of(ended, 9);
+    testing::write_file(dir / named, small_design());
+    testing::write_file(dir / "b.pec", small_design());
+    std::vector<std::string> arguments = {(dir / named).string(), (dir / "b.pec").string()};
+    if (dry) arguments.insert(arguments.begin(), "--dry-run");
+    const testing::ProcessResult run = run_batch(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output.find("achtergebleven"), std::string::npos) << run.output;
+    EXPECT_EQ(testing::read_file(dir / named), small_design());
+    const fs::path pes = system::output_path_of((dir / named).string());
+    EXPECT_EQ(fs::exists(pes), !dry) << run.output;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/overview_picture.h"
 #include "tests/support/large_design.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/process.h"
@@ -101,6 +102,23 @@ TEST(BatchOverview, DrawsADesignWhoseStitchesRunAsFarAsThirtyTwoBitsReach) {
   const std::vector<std::string> paths = elements(std::string(bytes.begin(), bytes.end()), "<path", "/>");
   ASSERT_EQ(paths.size(), 1u);
   EXPECT_NE(paths[0].find(" d=\"M0 83L"), std::string::npos) << paths[0];
+}
+
+// The picture is centred in its hoop by the bounds of the sewn lines, as
+// every picture of the design is: a jump far beyond them (once counted in
+// the bounds of the stitches) moves it no more, and the lines from the start
+// and from a block's end are drawn.
+TEST(BatchOverview, CentresThePictureByItsSewnLines) {
+  const testing::Bytes pec =
+      testing::PecBuilder().size(1000, 1000).colors({1}).stitch(100, 0).stitch(0, 100).jump(1500, 0).build();
+  const std::string svg = batch::overview_picture(ByteSpan(pec), HoopSize{100, 100});
+  const std::vector<std::string> paths = elements(svg, "<path", "/>");
+  ASSERT_EQ(paths.size(), 1u) << svg;
+  // A cell is 0.6 mm: the lines from (0, 0) over (100, 0) to (100, 100),
+  // centred on (50, 50) in a hoop of 1000 x 1000, lie from cell 75 to 91.
+  const std::size_t data = paths[0].find(" d=\"");
+  ASSERT_NE(data, std::string::npos);
+  EXPECT_EQ(paths[0].substr(data + 4, paths[0].find('"', data + 4) - data - 4), "M75 75L91 75 91 91");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -84,15 +85,19 @@ void check_rerun_finishes(const fs::path& root, std::size_t already_written, con
 
 // Runs until `kStopsWanted` runs were reached by the signal while working,
 // at random moments within the time of a whole run; `check` looks at each
-// stopped run.
+// stopped run. The time of a whole run is taken anew from every run that
+// finished before its signal, so that a machine that was busier while the
+// first run was timed than it is later still has its runs reached.
 template <typename Check>
 void stop_runs(int signal, Check check) {
+  const auto milliseconds_since = [](std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
   TempDir timing(testing::Storage::memory);
   testing::write_design_tree(timing.path(), tree());
   const auto start = std::chrono::steady_clock::now();
   run_batch(timing.path(), {});
-  const auto whole_ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  auto whole_ms = milliseconds_since(start);
 
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
@@ -102,9 +107,15 @@ void stop_runs(int signal, Check check) {
     const std::string what = "seed " + std::to_string(seed) + ", stopped after " + std::to_string(after_ms) + " ms";
     TempDir dir(testing::Storage::memory);
     testing::write_design_tree(dir.path(), tree());
+    const auto run_start = std::chrono::steady_clock::now();
     const testing::ProcessResult run = run_batch(dir.path(), {}, signal, after_ms);
+    const auto run_ms = milliseconds_since(run_start);
     ASSERT_FALSE(run.timed_out) << what;
-    if (check(dir.path(), run, what)) ++stopped;
+    if (check(dir.path(), run, what)) {
+      ++stopped;
+    } else {
+      whole_ms = std::min(whole_ms, run_ms);
+    }
   }
   EXPECT_EQ(stopped, kStopsWanted) << "the signal came too late too often (whole run: " << whole_ms << " ms)";
 }

@@ -17,7 +17,8 @@
 namespace naldrix {
 namespace {
 
-using batch::Language;
+using texts::Language;
+using texts::Message;
 using batch::Outcome;
 
 struct Run {
@@ -53,22 +54,22 @@ Run run_of(std::size_t count) {
 
 std::string summary_of(Language language, std::size_t count, std::size_t width = 0) {
   const Run run = run_of(count);
-  const batch::RunReport report{run.collection, run.results, false, false, 0, std::nullopt};
-  return batch::summary_text(batch::texts_in(language), report, width);
+  const batch::RunReport report{run.collection, run.results, false, false, 0};
+  return batch::summary_text(batch::Texts::in(language), report, width);
 }
 
 TEST(BatchSummary, CountsAndReasonsReadRightInBothLanguagesForOneFileAndForTwo) {
-  EXPECT_EQ(summary_of(Language::dutch, 1),
+  EXPECT_EQ(summary_of(Language::nl, 1),
             "Naldrix-batch: 5 ontwerpen\n"
             "  geschreven                               1\n"
             "  behouden                                 1\n"
             "  geweigerd                                1\n"
-            "    1 \xc3\x97 het bestand is te kort voor een PEC-bestand\n"
+            "    1 \xc3\x97 het bestand is leeg of te kort voor een PEC-bestand\n"
             "  onleesbaar                               1\n"
             "  overgeslagen                             1\n"
             "\n"
             "Geweigerde bestanden:\n"
-            "  geweigerd: map/c.pec: het bestand is te kort voor een PEC-bestand\n"
+            "  geweigerd: map/c.pec: het bestand is leeg of te kort voor een PEC-bestand\n"
             "\n"
             "Onleesbare bestanden en mappen:\n"
             "  onleesbaar: map/d.pec: het bestand kan niet geopend worden: het is er niet, is geen gewoon bestand of "
@@ -76,18 +77,18 @@ TEST(BatchSummary, CountsAndReasonsReadRightInBothLanguagesForOneFileAndForTwo) 
             "\n"
             "Overgeslagen bestanden (een ander bestand wordt in hun plaats omgezet):\n"
             "  overgeslagen: map/e.pec: hetzelfde PES-bestand als map/e.PEC\n");
-  EXPECT_EQ(summary_of(Language::english, 2),
+  EXPECT_EQ(summary_of(Language::en, 2),
             "Naldrix batch: 10 designs\n"
             "  written                                  2\n"
             "  kept                                     2\n"
             "  refused                                  2\n"
-            "    2 \xc3\x97 the file is too short for a PEC file\n"
+            "    2 \xc3\x97 the file is empty or too short for a PEC file\n"
             "  unreadable                               2\n"
             "  skipped                                  2\n"
             "\n"
             "Refused files:\n"
-            "  refused: map/e.pec: the file is too short for a PEC file\n"
-            "  refused: map/f.pec: the file is too short for a PEC file\n"
+            "  refused: map/e.pec: the file is empty or too short for a PEC file\n"
+            "  refused: map/f.pec: the file is empty or too short for a PEC file\n"
             "\n"
             "Unreadable files and folders:\n"
             "  unreadable: map/g.pec: the file cannot be opened: it is not there, is no ordinary file or may not be read\n"
@@ -97,29 +98,25 @@ TEST(BatchSummary, CountsAndReasonsReadRightInBothLanguagesForOneFileAndForTwo) 
             "  skipped: map/i.pec: the same PES file as map/i.PEC\n"
             "  skipped: map/j.pec: the same PES file as map/j.PEC\n");
   const std::pair<std::size_t, std::string> titles[] = {
-      {0, "0 ontwerpen"}, {1, "1 ontwerp"}, {2, "2 ontwerpen"}};
+      {0, "0 ontwerpen"}, {1, "1 ontwerp"}, {2, "2 ontwerpen"}, {1000, "1.000 ontwerpen"}};
   for (const auto& [count, words] : titles) {
-    EXPECT_EQ(batch::counted(count, batch::texts_in(Language::dutch).design_one,
-                             batch::texts_in(Language::dutch).design_many),
-              words);
+    EXPECT_EQ(batch::Texts::in(Language::nl).plural(Message::batch_designs, count), words);
   }
-  EXPECT_EQ(batch::counted(1, "file", "files"), "1 file");
-  EXPECT_EQ(batch::counted(2, "file", "files"), "2 files");
 }
 
 TEST(BatchSummary, NamesNoReasonByTheConvertersInternalName) {
-  for (const Language language : {Language::dutch, Language::english}) {
-    const batch::Texts& texts = batch::texts_in(language);
+  for (const Language language : {Language::nl, Language::en, Language::de, Language::fr}) {
+    const batch::Texts& texts = batch::Texts::in(language);
     for (int number = 1; number < kRefusalCount; ++number) {
       const auto refusal = static_cast<Refusal>(number);
-      const std::string words(texts.reason_text(refusal));
+      const std::string words(batch::reason_text(texts, refusal));
       EXPECT_EQ(words.find(refusal_name(refusal)), std::string::npos) << words;
       EXPECT_EQ(words.find('_'), std::string::npos) << words;
       EXPECT_GT(words.size(), 10u) << refusal_name(refusal);
-      EXPECT_NE(words, texts.reason_text(Refusal::none)) << refusal_name(refusal);
+      EXPECT_NE(words, batch::reason_text(texts, Refusal::none)) << refusal_name(refusal);
     }
     // The overview is named as the overview, not as a PES file.
-    const std::string overview(texts.overview_reason_text(Refusal::output_unwritable));
+    const std::string overview(batch::overview_reason_text(texts, Refusal::output_unwritable));
     EXPECT_EQ(overview.find("PES"), std::string::npos) << overview;
   }
 }
@@ -147,7 +144,7 @@ TEST(BatchSummary, BreaksProseBetweenWordsToTheWidthAndKeepsAPathWhole) {
   EXPECT_EQ(batch::laid_out("\xe5\x88\xba\xe7\xbb\xa3:", "een twee", 2, 14), "\xe5\x88\xba\xe7\xbb\xa3: een twee\n");
   EXPECT_EQ(batch::laid_out("\xe5\x88\xba\xe7\xbb\xa3:", "een twee", 2, 13), "\xe5\x88\xba\xe7\xbb\xa3: een\n  twee\n");
   // On a terminal the summary's lines hold to its width, but for a path.
-  for (const std::string& line : {summary_of(Language::dutch, 1, 50)}) {
+  for (const std::string& line : {summary_of(Language::nl, 1, 50)}) {
     std::size_t start = 0;
     for (std::size_t end = line.find('\n'); end != std::string::npos; start = end + 1, end = line.find('\n', start)) {
       const std::string one = line.substr(start, end - start);
@@ -185,8 +182,8 @@ TEST(BatchSummary, CountsAndListsTheDesignsWrittenWithAWarning) {
     run.collection.designs.push_back(design);
     run.results.push_back(result);
   }
-  const batch::RunReport report{run.collection, run.results, false, false, 0, std::nullopt};
-  EXPECT_EQ(batch::summary_text(batch::texts_in(Language::dutch), report, 0),
+  const batch::RunReport report{run.collection, run.results, false, false, 0};
+  EXPECT_EQ(batch::summary_text(batch::Texts::in(Language::nl), report, 0),
             "Naldrix-batch: 3 ontwerpen\n"
             "  geschreven                               1\n"
             "  geschreven, met waarschuwing             2\n"
@@ -195,32 +192,32 @@ TEST(BatchSummary, CountsAndListsTheDesignsWrittenWithAWarning) {
             "  onleesbaar                               0\n"
             "\n"
             "Geschreven met waarschuwing (de steken gaan buiten de grootte die het bestand opgeeft):\n"
-            "  geschreven, met waarschuwing: map/x.pes: de steken beslaan 222,5 \xc3\x97 51,4 mm, de kop van het "
-            "bestand noemt 0,0 \xc3\x97 0,0 mm; de machine kan buiten de ring van 100 \xc3\x97 100 mm naaien; de "
-            "voorbeeldplaatjes op de machine zijn lege kaders\n"
-            "  geschreven, met waarschuwing: map/y.pes: de steken beslaan 70,0 \xc3\x97 40,0 mm, de kop van het "
-            "bestand noemt 50,0 \xc3\x97 30,0 mm; de voorbeeldplaatjes op de machine tonen de steken samengedrukt "
-            "tegen hun randen\n");
-  const std::string english = batch::summary_text(batch::texts_in(Language::english), report, 0);
+            "  geschreven, met waarschuwing: map/x.pes: de steken beslaan 222,5 \xc3\x97 51,4 mm, meer dan de "
+            "0,0 \xc3\x97 0,0 mm die het bestand opgeeft; de machine kan buiten de ring van 100 \xc3\x97 100 mm "
+            "naaien; de voorbeeldplaatjes op de machine zijn lege kaders\n"
+            "  geschreven, met waarschuwing: map/y.pes: de steken beslaan 70,0 \xc3\x97 40,0 mm, meer dan de "
+            "50,0 \xc3\x97 30,0 mm die het bestand opgeeft; de voorbeeldplaatjes op de machine tonen de steken "
+            "samengedrukt tegen hun randen\n");
+  const std::string english = batch::summary_text(batch::Texts::in(Language::en), report, 0);
   EXPECT_NE(english.find("  written, with a warning                  2\n"), std::string::npos) << english;
-  EXPECT_NE(english.find("written, with a warning: map/x.pes: the stitches span 222.5 \xc3\x97 51.4 mm where the "
-                         "file's header names 0.0 \xc3\x97 0.0 mm; the machine may sew outside the 100 \xc3\x97 "
+  EXPECT_NE(english.find("written, with a warning: map/x.pes: the stitches span 222.5 \xc3\x97 51.4 mm, more than the "
+                         "0.0 \xc3\x97 0.0 mm that the file gives; the machine may sew outside the 100 \xc3\x97 "
                          "100 mm hoop; the machine's preview pictures are bare frames\n"),
             std::string::npos)
       << english;
-  EXPECT_NE(english.find("header names 50.0 \xc3\x97 30.0 mm; the machine's preview pictures show the stitches "
-                         "squeezed to their edges\n"),
+  EXPECT_NE(english.find("more than the 50.0 \xc3\x97 30.0 mm that the file gives; the machine's preview pictures "
+                         "show the stitches squeezed to their edges\n"),
             std::string::npos)
       << english;
   EXPECT_EQ(batch::exit_status(report), batch::kExitAllDone);
   // A dry run says what it would write, the heading too.
-  const batch::RunReport dry_report{run.collection, run.results, true, false, 0, std::nullopt};
+  const batch::RunReport dry_report{run.collection, run.results, true, false, 0};
   for (const auto& [language, heading] :
-       {std::pair{Language::dutch, "\nZou schrijven met waarschuwing (de steken gaan buiten de grootte die het bestand "
+       {std::pair{Language::nl, "\nZou schrijven met waarschuwing (de steken gaan buiten de grootte die het bestand "
                                    "opgeeft):\n  zou schrijven, met waarschuwing: map/x.pes: "},
-        std::pair{Language::english, "\nWould write with a warning (the stitches go beyond the size that the file "
+        std::pair{Language::en, "\nWould write with a warning (the stitches go beyond the size that the file "
                                      "gives):\n  would write, with a warning: map/x.pes: "}}) {
-    const std::string dry = batch::summary_text(batch::texts_in(language), dry_report, 0);
+    const std::string dry = batch::summary_text(batch::Texts::in(language), dry_report, 0);
     EXPECT_NE(dry.find(heading), std::string::npos) << dry;
   }
 }

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "batch/texts.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
 #include "tests/support/memory_conversion.h"
@@ -97,6 +99,80 @@ TEST(BatchTargets, AnInputNamedTwiceOrThroughALinkIsConvertedOnce) {
   EXPECT_EQ(testing::read_file(dir / "AA.pes"), testing::convert_in_memory(design_of_size(300), "AA"));
 }
 
+// One design, one conversion, whatever its names: the names in the order
+// of their paths' bytes, the names of one file one design, converted under
+// the first of its names whose PES file no design before it took. a.PEC
+// takes a.pes; the design of a.pec and its hard link b.pec is converted as
+// b.pec, whose PES file is free. AA, hard.pec (a link to AA) and ./hard.pec
+// (the same name written another way) are one design of two names. Every
+// name is listed once; the counts add up to the names, and the PES files
+// written are the files on disk, on every run and number of threads.
+TEST(BatchTargets, EachDesignIsConvertedOnceUnderTheFirstOfItsNamesWhosePesFileIsFree) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;  // in the folder
+    std::vector<std::string> skipped;    // each skipped name's line, after "  overgeslagen: "
+    std::size_t names;
+    std::vector<std::string> on_disk;
+  };
+  const Case cases[] = {
+      {"a.pec, a.PEC and b.pec, a hard link to a.pec",
+       {"."},
+       {"./a.pec: hetzelfde bestand als ./b.pec"},
+       3,
+       {"a.PEC", "a.pec", "a.pes", "b.pec", "b.pes"}},
+      {"AA hard.pec ./hard.pec, hard.pec a hard link to AA",
+       {"AA", "hard.pec", "./hard.pec"},
+       {"AA: hetzelfde bestand als ./hard.pec"},
+       2,
+       {"AA", "hard.pec", "hard.pes"}},
+  };
+  for (const Case& tried : cases) {
+    TempDir dir;
+    if (tried.on_disk.front() == "a.PEC") {
+      testing::write_file(dir / "a.pec", design_of_size(300));
+      testing::write_file(dir / "a.PEC", design_of_size(400));
+      fs::create_hard_link(dir / "a.pec", dir / "b.pec");
+    } else {
+      testing::write_file(dir / "AA", design_of_size(300));
+      fs::create_hard_link(dir / "AA", dir / "hard.pec");
+    }
+    for (const char* jobs : {"1", "8"}) {
+      for (int run_number = 0; run_number < 5; ++run_number) {
+        for (const std::string& name : tried.on_disk) {
+          if (name.ends_with(".pes")) fs::remove(dir / name);
+        }
+        std::vector<std::string> arguments = {"-j", jobs};
+        arguments.insert(arguments.end(), tried.arguments.begin(), tried.arguments.end());
+        const testing::ProcessResult run = run_batch(arguments, dir.path().string());
+        const std::string summary = summary_of(run.output);
+        const std::string where = std::string(tried.what) + ", -j " + jobs + ", run " + std::to_string(run_number);
+        EXPECT_NE(summary.find("Naldrix-batch: " + std::to_string(tried.names) + " ontwerp"), std::string::npos)
+            << where << summary;
+        const std::size_t pes_files = tried.on_disk.size() - (tried.arguments.size() == 1 ? 3 : 2);
+        EXPECT_EQ(summary_count(summary, "geschreven"), pes_files) << where << summary;
+        EXPECT_EQ(summary_count(summary, "overgeslagen"), tried.skipped.size()) << where << summary;
+        EXPECT_EQ(summary_count(summary, "geschreven") + summary_count(summary, "overgeslagen"), tried.names)
+            << where << summary;
+        for (const std::string& line : tried.skipped) {
+          EXPECT_EQ(testing::line_counts(summary)["  overgeslagen: " + line], 1u) << where << summary;
+        }
+        // Every name once among the lines of the files, before the summary.
+        const std::string lines = run.output.substr(0, run.output.find("\nNaldrix-batch:"));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')), tried.names)
+            << where << run.output;
+        EXPECT_EQ(testing::names_in(dir.path()), tried.on_disk) << where;
+      }
+    }
+    if (tried.on_disk.front() == "a.PEC") {
+      EXPECT_EQ(testing::read_file(dir / "a.pes"), testing::convert_in_memory(design_of_size(400), "a.PEC"));
+      EXPECT_EQ(testing::read_file(dir / "b.pes"), testing::convert_in_memory(design_of_size(300), "b.pec"));
+    } else {
+      EXPECT_EQ(testing::read_file(dir / "hard.pes"), testing::convert_in_memory(design_of_size(300), "hard.pec"));
+    }
+  }
+}
+
 TEST(BatchTargets, TheOverviewNeverTakesThePlaceOfADesignOrAPesFile) {
   TempDir dir;
   testing::write_file(dir / "b.pec", design_of_size(300));
@@ -122,6 +198,21 @@ TEST(BatchTargets, TheOverviewNeverTakesThePlaceOfADesignOrAPesFile) {
     EXPECT_EQ(testing::names_in(dir.path()), names_before) << page;
     EXPECT_EQ(testing::read_file(dir / "page.html"), design_of_size(300)) << page;
   }
+  // A page whose place a folder takes is refused before any design is
+  // converted, with its reason.
+  fs::create_directory(dir / "fold.html");
+  testing::ProcessOptions options;
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+  options.with_error_output = true;
+  const testing::ProcessResult folder =
+      testing::run_naldrix_batch({"-o", (dir / "fold.html").string(), dir.path().string()}, options);
+  EXPECT_EQ(folder.exit_code, 2) << folder.output;
+  EXPECT_EQ(folder.output, "naldrix-batch: overzicht NIET geschreven: " + (dir / "fold.html").string() + ": " +
+                               std::string(batch::overview_reason_text(batch::Texts::in(texts::Language::nl),
+                                                                       Refusal::output_not_a_file)) +
+                               "\n");
+  EXPECT_FALSE(fs::exists(dir / "b.pes"));
+  fs::remove(dir / "fold.html");
   const testing::ProcessResult written = run_batch({"-o", (dir / "o.HTM").string(), dir.path().string()});
   EXPECT_EQ(written.exit_code, 0) << written.output;
   EXPECT_TRUE(fs::exists(dir / "o.HTM"));

@@ -110,7 +110,7 @@ TEST(ConvertFile, CannotCreateTheOutputWhereAFolderHasItsName) {
   testing::write_file(dir / "d.pec", small_design());
   fs::create_directory(dir / "d.pes");
   const FileConversion conversion = convert_file(dir / "d.pec");
-  EXPECT_EQ(conversion.refusal, Refusal::output_unwritable);
+  EXPECT_EQ(conversion.refusal, Refusal::output_not_a_file);
   EXPECT_EQ(conversion.result, kResultFileError);
   EXPECT_EQ(conversion.path_shown, (dir / "d.pes").string());
   EXPECT_TRUE(fs::is_directory(dir / "d.pes"));

@@ -20,15 +20,9 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
+#include "tests/support/tiny_file_system.h"
 #include "tests/support/refusal_name.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define NALDRIX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NALDRIX_UNDER_ASAN 1
-#endif
-#endif
+#include "tests/support/sanitizers.h"
 
 namespace naldrix {
 namespace {
@@ -100,41 +94,7 @@ TEST(FaultInjection, AWriteThatFailsPartWayLeavesNoFileAndKeepsTheOldOne) {
   }
 }
 
-// A tmpfs of its own, mounted for the test and detached at its end.
-class TinyFileSystem {
- public:
-  TinyFileSystem(const fs::path& where, const std::string& size) : where_(where) {
-    fs::create_directory(where_);
-    const std::string options = "size=" + size + ",mode=0700";
-    mounted_ = mount("naldrix-test", where_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-  }
-  ~TinyFileSystem() {
-    if (mounted_) umount2(where_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
-  // Fills the file system with a file of its own, then frees `spare` bytes.
-  void fill_leaving(off_t spare) const {
-    const fs::path filler = where_ / ".filler";
-    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::vector<char> chunk(4096, 'x');
-    off_t size = 0;
-    for (;;) {
-      const ssize_t n = write(fd, chunk.data(), chunk.size());
-      if (n <= 0) break;
-      size += n;
-    }
-    ASSERT_EQ(errno, ENOSPC);
-    ASSERT_EQ(ftruncate(fd, size > spare ? size - spare : 0), 0);
-    close(fd);
-  }
-  void empty_filler() const { fs::remove(where_ / ".filler"); }
-
- private:
-  fs::path where_;
-  bool mounted_ = false;
-};
+using testing::TinyFileSystem;
 
 // Converts `design` on a file system of `size` that is full but for each
 // of `spares` bytes in turn: -3, no file left, an old one kept; with the room
@@ -150,7 +110,7 @@ void expect_full_file_system_fails(const Bytes& design, const std::string& size,
   for (const bool with_old_pes : {false, true}) {
     if (with_old_pes) testing::write_file(dir / "tiny" / "flower.pes", kOldPes);
     for (const off_t spare : spares) {
-      tiny.fill_leaving(spare);
+      ASSERT_TRUE(tiny.fill_leaving(spare));
       const std::string what = "spare " + std::to_string(spare) + (with_old_pes ? ", old file" : "");
       EXPECT_EQ(testing::convert_file(input).result, kResultFileError) << what;
       tiny.empty_filler();
@@ -186,28 +146,17 @@ TEST(FaultInjection, AFullFileSystemLeavesNoFileAndKeepsTheOldOne) {
   }
 }
 
-// A large design that needs the quarter turn: a stream of 12 MiB of short
-// stitches and 32 MiB of bytes behind it that the conversion carries but
-// does not read, 44 MiB in all. Under a limit on the address space the
-// program cannot have the block for the input or for the turned image (an
-// eighth more than the input) in turn. The head (two and an eighth times the
-// stream, 25.5 MiB) is never held whole: it goes to the file as it is made,
-// so that room for the input and the turned image, less than the three
-// would take, is enough.
+// A large design that needs the quarter turn (memory_hungry_design): under
+// a limit on the address space the program cannot have the block for the
+// input or for the turned image in turn. The head is never held whole: it
+// goes to the file as it is made, so that room for the input and the turned
+// image, less than the three would take, is enough.
 TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
 #ifdef NALDRIX_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
   constexpr long kMiB = 1024 * 1024;
-  constexpr long kStream = 12 * kMiB;
-  constexpr long kTail = 32 * kMiB;
-  Bytes stream(kStream);
-  for (long i = 0; i < kStream; i += 4) {
-    stream[i] = 0x01;  // (1, 0), then (-1, 0)
-    stream[i + 2] = 0x7F;
-  }
-  Bytes design = testing::PecBuilder().size(1800, 1300).raw(stream).thumbnail_count(0).build();
-  design.resize(design.size() + kTail, 0xA5);
+  const Bytes design = testing::memory_hungry_design();
   TempDir dir;
   const fs::path input = dir / "large.pec";
   testing::write_dated_file(input, design);

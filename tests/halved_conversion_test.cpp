@@ -247,7 +247,8 @@ TEST(HalvedConversionIntoASink, PutsEachByteOfTheFileThatItWouldHoldWholeOnce) {
 
 // A design that does not convert is refused as in memory, also where the
 // sink refuses too; a sink that refuses any piece of one that converts
-// gives output_unwritable.
+// gives output_unwritable, also where it refuses that piece alone and takes
+// the next: the embedded image put early and refused is not put again.
 TEST(HalvedConversionIntoASink, RefusesAsInMemoryAndWhereTheSinkRefusesAPiece) {
   Bytes cut = testing::large_design({PesVersion::v4, false, 300'000, 16, 25});
   cut.resize(cut.size() / 2);
@@ -261,14 +262,20 @@ TEST(HalvedConversionIntoASink, RefusesAsInMemoryAndWhereTheSinkRefusesAPiece) {
     }
   }
 
-  const Bytes design = testing::large_design({PesVersion::v55, true, 300'000, 64, 26});
-  testing::FileImageSink counting;
-  ASSERT_EQ(convert_into(design, counting).refusal, Refusal::none);
-  for (std::size_t refused_put = 1; refused_put <= counting.puts(); ++refused_put) {
-    testing::FileImageSink sink(refused_put);
-    const Conversion conversion = convert_into(design, sink);
-    EXPECT_EQ(conversion.refusal, Refusal::output_unwritable) << "put " << refused_put;
-    EXPECT_TRUE(holds_no_file(conversion.file));
+  using Refusing = testing::FileImageSink::Refusing;
+  for (const Bytes& design : {testing::large_design({PesVersion::v55, true, 300'000, 64, 26}), turned_design()}) {
+    testing::FileImageSink counting;
+    ASSERT_EQ(convert_into(design, counting).refusal, Refusal::none);
+    for (std::size_t refused_put = 1; refused_put <= counting.puts(); ++refused_put) {
+      for (const Refusing refusing : {Refusing::from_then_on, Refusing::that_one_only}) {
+        testing::FileImageSink sink(refused_put, refusing);
+        const Conversion conversion = convert_into(design, sink);
+        const bool alone = refusing == Refusing::that_one_only;
+        EXPECT_EQ(conversion.refusal, Refusal::output_unwritable)
+            << design.size() << ", put " << refused_put << (alone ? " alone" : " and after");
+        EXPECT_TRUE(holds_no_file(conversion.file));
+      }
+    }
   }
 }
 

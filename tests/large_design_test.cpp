@@ -105,33 +105,6 @@ RecordedOutput generated(const LargeDesignShape& shape, std::size_t size, std::u
 
 // Sizes and digests of the PES files, recorded from the converter as it was
 // before its loops over the stitches were made faster.
-// A visitor is handed the stitches that list_design_stitches lists, in the
-// same order, for designs with jumps, trims and many color blocks, upright
-// and turned.
-TEST(LargeDesignStitches, AVisitorMeetsTheStitchesThatTheListHolds) {
-  struct Kept final : DesignStitchVisitor {
-    std::vector<DesignStitch> stitches;
-    void stitch(const DesignStitch& stitch) override { stitches.push_back(stitch); }
-  };
-  const auto fields = [](const DesignStitch& s) { return std::tuple(s.x, s.y, s.color_block, s.flags); };
-  for (const LargeDesignShape& shape : {LargeDesignShape{PesVersion::v1, false, 200'000, 16, 7},
-                                        LargeDesignShape{PesVersion::v55, true, 50'000, 256, 8}}) {
-    const Bytes pes = testing::convert_in_memory(testing::large_design(shape), "design.pec");
-    ASSERT_GT(pes.size(), 12u);
-    const std::size_t image_at = pes[8] | pes[9] << 8 | pes[10] << 16 | static_cast<std::size_t>(pes[11]) << 24;
-    const ByteSpan image = ByteSpan(pes).subspan(image_at);
-    std::vector<DesignStitch> listed(list_design_stitches(image, {}));
-    list_design_stitches(image, listed);
-    Kept kept;
-    EXPECT_EQ(visit_design_stitches(image, kept), listed.size());
-    ASSERT_EQ(kept.stitches.size(), listed.size());
-    ASSERT_GT(listed.size(), shape.stitches / 2);
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-      ASSERT_EQ(fields(kept.stitches[i]), fields(listed[i])) << i;
-    }
-  }
-}
-
 TEST(LargeDesignConversion, WritesTheRecordedBytes) {
   const RecordedOutput recorded[] = {
       generated({PesVersion::v1, false, 30'000, 1, 11}, 185457, 0xBD620437CF21F92Du),

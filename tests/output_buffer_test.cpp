@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "tests/support/file_image_sink.h"
@@ -57,6 +58,19 @@ TEST(OutputBuffer, RemembersThatMemoryRanOutAndGivesNoBytes) {
   for (unsigned i = 0; i < 10000; ++i) append_u8(buffer, 1);
   EXPECT_FALSE(buffer.ok());
   EXPECT_TRUE(buffer.take_bytes().empty());
+}
+
+// Room for more bytes than a size counts, with those already written, is
+// never given: the buffer fails as where memory ran out.
+TEST(OutputBuffer, GivesNoRoomBeyondWhatASizeCounts) {
+  for (const std::size_t count : {SIZE_MAX, SIZE_MAX - 2, SIZE_MAX / 2 + 1}) {
+    testing::LimitedMemory memory(1 << 20);
+    OutputBuffer buffer(memory, 16);
+    append_text(buffer, "abc");
+    EXPECT_EQ(buffer.claim(count), nullptr) << count;
+    EXPECT_FALSE(buffer.ok()) << count;
+    EXPECT_FALSE(buffer.refused_by_sink()) << count;
+  }
 }
 
 // A head as the conversion writes one: a field patched last at its start,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pec/quarter_turn.h"
 #include "naldrix.h"
@@ -197,6 +198,32 @@ TEST(PesFile, IsWholeOnlyAsWrittenOrCutBetweenTwoThumbnails) {
     other_magic[7] = 'x';
     EXPECT_FALSE(is_whole_pes_file(ByteSpan(other_magic)));
   }
+}
+
+// The most thumbnails a file holds: the whole design's and one for each of
+// 256 color blocks. Such a file is whole with the trailer and without it,
+// as another program writes it; with one thumbnail more it is not.
+TEST(PesFile, IsWholeWithTheThumbnailsOfTheMostColorBlocks) {
+  std::vector<std::uint8_t> colors;
+  PecBuilder builder;
+  for (std::size_t block = 0; block < 256; ++block) {
+    colors.push_back(static_cast<std::uint8_t>(1 + block % 64));
+    if (block > 0) builder.color_change();
+    builder.stitch(1, 1);
+  }
+  const Bytes pes = convert(builder.size(300, 200).colors(colors).build()).pes;
+  ASSERT_FALSE(pes.empty());
+  ASSERT_EQ(testing::read_pes(pes).thumbnails.size(), 257u);
+  const Bytes trailer(pes.end() - PesFile::kTrailerLength, pes.end());
+  const Bytes without_trailer(pes.begin(), pes.end() - PesFile::kTrailerLength);
+  Bytes one_more = without_trailer;
+  one_more.insert(one_more.end(), kThumbnailBytes, 0x00);
+  Bytes one_more_and_trailer = one_more;
+  one_more_and_trailer.insert(one_more_and_trailer.end(), trailer.begin(), trailer.end());
+  EXPECT_TRUE(is_whole_pes_file(ByteSpan(pes)));
+  EXPECT_TRUE(is_whole_pes_file(ByteSpan(without_trailer)));
+  EXPECT_FALSE(is_whole_pes_file(ByteSpan(one_more)));
+  EXPECT_FALSE(is_whole_pes_file(ByteSpan(one_more_and_trailer)));
 }
 
 }  // namespace

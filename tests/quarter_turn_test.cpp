@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <random>
 
+#include "pec/turned_image_writer.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/pes_reader.h"
 #include "tests/support/test_memory.h"
@@ -123,6 +126,45 @@ TEST(QuarterTurn, LeavesTheInputAsItWas) {
   const Bytes copy = pec;
   turn(pec);
   EXPECT_EQ(pec, copy);
+}
+
+// The offset field is 24 bits wide; a stream end that leaves a size
+// (as a long turned stream's may, summed in a width of 32 bits) fits none.
+TEST(QuarterTurn, PointsTheThumbnailsBehindTheEndMarkWhereTheOffsetFitsItsField) {
+  struct Case {
+    CheckedSize stream_end;
+    std::size_t end_mark_length;
+    std::optional<std::uint32_t> offset;
+  };
+  constexpr std::size_t kLast = 520 + 0xFFFFFF;  // the last thumbnail start the field gives
+  const Case cases[] = {
+      {536, 1, 16 + 1},
+      {536, 2, 16 + 2},
+      {kLast - 1, 1, 0xFFFFFF},
+      {kLast - 2, 2, 0xFFFFFF},
+      {kLast - 1, 2, std::nullopt},
+      {kLast, 1, std::nullopt},
+      {SIZE_MAX, 1, std::nullopt},
+      {CheckedSize(SIZE_MAX) + 1, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(thumbnail_offset_after(c.stream_end, c.end_mark_length), c.offset)
+        << c.stream_end.value().value_or(0) << " + " << c.end_mark_length;
+  }
+}
+
+// Room that no size counts is never claimed for the turned image: the turn
+// then fails as where memory ran out.
+TEST(QuarterTurn, ClaimsNoRoomBeyondWhatASizeCounts) {
+  const Bytes pec = PecBuilder().size(300, 200).stitch(1, 1).build();
+  const auto image = PecView::of(ByteSpan(pec));
+  for (const std::size_t count : {SIZE_MAX, SIZE_MAX - 535, SIZE_MAX / 2 + 1}) {
+    testing::LimitedMemory memory(1 << 20);
+    TurnedImageWriter writer(*image, 1, memory);
+    EXPECT_EQ(writer.claim(count), nullptr) << count;
+    OwnedBytes turned;
+    EXPECT_EQ(writer.finish(*image, PecStreamEnd{538, 1}, turned), Refusal::out_of_memory) << count;
+  }
 }
 
 TEST(QuarterTurn, RefusesAStreamThatRunsOffTheImage) {

@@ -27,7 +27,8 @@ using testing::Bytes;
 using testing::TempDir;
 using testing::names_in;
 
-using WriteWay = NewFileResult (*)(const system::NativePath&, std::span<const ByteSpan>, Existing, system::Inputs);
+using WriteWay = NewFileResult (*)(const system::NativePath&, std::span<const ByteSpan>, Existing, system::Inputs,
+                                   const system::WriteRules&);
 
 struct Way {
   const char* name;
@@ -47,7 +48,7 @@ Bytes whole_file() {
 
 NewFileResult write_with(const Way& way, const fs::path& target, Existing existing, system::Inputs inputs = {}) {
   const ByteSpan parts[] = {ByteSpan(kHead), ByteSpan(kBody)};
-  return way.write(target.string(), std::span<const ByteSpan>(parts), existing, inputs);
+  return way.write(target.string(), std::span<const ByteSpan>(parts), existing, inputs, {});
 }
 
 system::FileIdentity identity_of(const fs::path& path) {
@@ -93,11 +94,11 @@ TEST(ReplaceFile, BothWaysPutPiecesAtTheirOffsets) {
            write(ByteSpan(kBody));
   };
   using ContentWay = NewFileResult (*)(const system::NativePath&, const system::FileContent&, Existing,
-                                       system::Inputs);
+                                       system::Inputs, const system::WriteRules&);
   const ContentWay ways[] = {system::posix::write_unnamed_file, system::posix::write_named_file};
   for (const ContentWay way : ways) {
     TempDir dir;
-    if (!way((dir / "d.pes").string(), content, Existing::replace, {}).attempted) continue;
+    if (!way((dir / "d.pes").string(), content, Existing::replace, {}, {}).attempted) continue;
     Bytes expected = whole_file();
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(testing::read_file(dir / "d.pes"), expected);
@@ -126,10 +127,10 @@ TEST(ReplaceFile, AFailedWriteLeavesNothingInEitherWay) {
     if (missing.attempted) {
       EXPECT_EQ(missing.refusal, Refusal::output_unwritable) << way.name;
     }
-    // A folder in the target's place cannot be replaced by a file.
+    // A folder in the target's place is not replaced by a file.
     const NewFileResult folder = write_with(way, dir / "folder", Existing::replace);
     if (folder.attempted) {
-      EXPECT_EQ(folder.refusal, Refusal::output_unwritable) << way.name;
+      EXPECT_EQ(folder.refusal, Refusal::output_not_a_file) << way.name;
     }
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"folder"}) << way.name;
     EXPECT_TRUE(names_in(dir / "folder").empty()) << way.name;
@@ -176,7 +177,7 @@ TEST(ReplaceFile, KeepingLeavesAnyFileAloneAndRefusesAFolder) {
   EXPECT_EQ(system::write_file_keeping((dir / "old.pes").string(), parts, kept), Refusal::none);
   EXPECT_TRUE(kept);
   EXPECT_EQ(testing::read_file(dir / "old.pes"), kOld);
-  EXPECT_EQ(system::write_file_keeping((dir / "folder.pes").string(), parts, kept), Refusal::output_unwritable);
+  EXPECT_EQ(system::write_file_keeping((dir / "folder.pes").string(), parts, kept), Refusal::output_not_a_file);
   EXPECT_FALSE(kept);
   EXPECT_EQ(system::write_file_keeping((dir / "new.pes").string(), parts, kept), Refusal::none);
   EXPECT_FALSE(kept);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"

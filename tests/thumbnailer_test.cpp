@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/png_pixels.h"
+#include "tests/support/batch_output.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/traced_run.h"
+#include "linux_thumbnailer/banded_picture.h"
 #include "linux_thumbnailer/command_line.h"
 
 namespace naldrix {
@@ -125,6 +127,23 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
   EXPECT_TRUE(testing::read_file(dir / "mijn ontwerp.PEC.png") == testing::read_file(dir / "turned.pes.png"));
 }
 
+// A picture takes more threads only for idle processors and only where its
+// work is large enough to share; never more than eight.
+TEST(Thumbnailer, TakesThreadsForIdleProcessorsAndLargeWork) {
+  const struct {
+    std::uint64_t reach_pixels;
+    unsigned idle, threads;
+  } cases[] = {
+      {0, 14, 1},          {74'999, 14, 1},  // a small picture: one thread, however idle the machine
+      {75'000, 14, 2},     {300'000, 14, 5},
+      {300'000, 2, 3},     {100'000'000, 0, 1},  // every processor busy: one thread
+      {100'000'000, 3, 4}, {100'000'000, 14, 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(thumbnailer::picture_threads(c.reach_pixels, c.idle), c.threads) << c.reach_pixels << " " << c.idle;
+  }
+}
+
 // Where no thread can be had (the system's processes at their limit), a
 // large design, which is drawn in bands on several threads, is drawn on the
 // program's own thread: the same picture.
@@ -184,6 +203,57 @@ TEST(Thumbnailer, WritesNoPngFileForWhatIsNoDesign) {
     EXPECT_FALSE(std::filesystem::exists(c.output));
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 6);
+}
+
+// What the thumbnailer says, in the language of its environment.
+TEST(Thumbnailer, SaysWhatIsWrongInTheLanguageOfItsEnvironment) {
+  testing::TempDir dir;
+  testing::write_file(dir / "text.pec", Bytes(1000, 'x'));
+  const std::string input = (dir / "text.pec").string();
+  const std::string nbsp = "\xc2\xa0";
+  const struct {
+    std::string lang;
+    std::vector<std::string> arguments;
+    std::string expected;
+  } cases[] = {
+      {"", {"-s", "128", input, (dir / "1.png").string()},
+       "naldrix-thumbnailer: " + input + ": is geen leesbaar borduurpatroon\n"},
+      {"de_DE.UTF-8", {"-s", "128", input, (dir / "1.png").string()},
+       "naldrix-thumbnailer: " + input + ": ist kein lesbares Stickmuster\n"},
+      {"fr_FR.UTF-8", {"-s", "0", input, (dir / "1.png").string()},
+       "naldrix-thumbnailer" + nbsp + ": la taille doit \xc3\xaatre un nombre entier de 1 \xc3\xa0 " +
+           std::to_string(kMaxPictureSide) + "\n"},
+      {"en_US.UTF-8", {"-s", "128", "sftp://host/a.pec", (dir / "1.png").string()},
+       "naldrix-thumbnailer: the input and the output must be local files\n"},
+  };
+  for (const auto& c : cases) {
+    testing::ProcessOptions options;
+    options.with_error_output = true;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    options.environment.push_back("LANG=" + c.lang);
+    const testing::ProcessResult run = testing::run_process(NALDRIX_THUMBNAILER_EXE, c.arguments, options);
+    EXPECT_EQ(run.output, c.expected) << c.lang;
+  }
+}
+
+// A design whose lines would take far longer to draw than any real
+// design's is refused with the reason that the man page names, not as no
+// design; a design it can draw is drawn.
+TEST(Thumbnailer, NamesItsOwnReasonForADesignTooHeavyToDraw) {
+  testing::TempDir dir;
+  testing::PecBuilder builder;
+  builder.size(2000, 2000);
+  for (int i = 0; i < 450'000; ++i) builder.stitch(i % 2 == 0 ? 2000 : -2000, i % 4 < 2 ? 2000 : -2000);
+  testing::write_file(dir / "heavy.pec", builder.build());
+  testing::ProcessOptions options;
+  options.with_error_output = true;
+  options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+  const testing::ProcessResult run = testing::run_process(
+      NALDRIX_THUMBNAILER_EXE, {"-s", "512", (dir / "heavy.pec").string(), (dir / "heavy.png").string()}, options);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "naldrix-thumbnailer: " + (dir / "heavy.pec").string() +
+                            ": zou veel te lang duren om te tekenen (lange steken over het hele plaatje, vele malen)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "heavy.png"));
 }
 
 }  // namespace

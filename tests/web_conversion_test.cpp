@@ -60,12 +60,15 @@ TEST(WebConversion, ReadsTheSewnDesignAndItsThumbnailsFromThePesFile) {
     std::uint16_t width;
     std::uint16_t height;
     Positions sewn;
+    std::vector<std::uint8_t> sews;
   };
   // First a jump by (10, 20), then (5, 0) and (0, 5); turned, (x, y) becomes
-  // (-y, x) and the first move (H - y, x).
+  // (-y, x) and the first move (H - y, x). Upright, the second block's first
+  // stitch sews on from where the first ended; the turned stream moves to
+  // it.
   const Case cases[] = {
-      {"upright", 1000, 900, {{10, 20}, {15, 20}, {15, 25}}},
-      {"turned once", 1800, 1300, {{1280, 10}, {1280, 15}, {1275, 15}}},
+      {"upright", 1000, 900, {{10, 20}, {15, 20}, {15, 25}}, {0, 1, 1}},
+      {"turned once", 1800, 1300, {{1280, 10}, {1280, 15}, {1275, 15}}, {0, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -84,6 +87,7 @@ TEST(WebConversion, ReadsTheSewnDesignAndItsThumbnailsFromThePesFile) {
     ASSERT_EQ(conversion.sewn_stitches.size(), 3u);
     EXPECT_EQ(conversion.sewn_stitches[2].color_block, 1);
     EXPECT_EQ(conversion.sewn_color_indices, (std::vector<int>{5, 7}));
+    EXPECT_EQ(conversion.sews, c.sews);
 
     // Three thumbnails, then the trailer; each begins with the frame.
     const ByteSpan pes(conversion.pes);
@@ -94,6 +98,36 @@ TEST(WebConversion, ReadsTheSewnDesignAndItsThumbnailsFromThePesFile) {
                              kThumbnailFrameTemplate.begin() + 2 * kThumbnailRowBytes, pes.begin() + start));
     }
   }
+}
+
+// The page draws the lines that every picture draws and centres them by
+// their bounds, as the module's walk gives them: a move reaching beyond the
+// lines moves nothing (the page once took the bounds of every stitch, jumps
+// and trims among them), and a block's first stitch sews from where the
+// needle was (the page once drew no line to it).
+TEST(WebConversion, GivesTheSewnLinesAndTheirBounds) {
+  const Bytes pec = PecBuilder()
+                        .size(1000, 1000)
+                        .colors({5, 7})
+                        .stitch(10, 0)
+                        .stitch(0, 10)
+                        .jump(1000, 0)
+                        .trim(-1000, -30)
+                        .color_change()
+                        .stitch(0, 20)
+                        .build();
+  WebConversion conversion;
+  convert_for_web(pec, "rose.pec", conversion);
+  ASSERT_EQ(conversion.result, kResultOk);
+  EXPECT_EQ(conversion.sews, (std::vector<std::uint8_t>{1, 1, 0, 0, 1}));
+  const SewnLineBounds& bounds = conversion.sewn_bounds;
+  EXPECT_EQ(std::vector<std::int64_t>({bounds.min_x, bounds.min_y, bounds.max_x, bounds.max_y}),
+            std::vector<std::int64_t>({0, -20, 10, 10}));
+  WebConversion no_lines;
+  convert_for_web(PecBuilder().jump(30, 40).build(), "rose.pec", no_lines);
+  ASSERT_EQ(no_lines.result, kResultOk);
+  EXPECT_EQ(no_lines.sews, (std::vector<std::uint8_t>{0}));
+  EXPECT_TRUE(no_lines.sewn_bounds.empty);
 }
 
 TEST(WebConversion, LooksUpThreadsByPecColorIndex) {

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf dpkg-dev man-db lintian desktop-file-utils \
+scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf python3 gettext dpkg-dev man-db lintian desktop-file-utils \
   shared-mime-info libglib2.0-bin file
 [ -f build/default/build.ninja ] || cmake --preset default >/dev/null
 cmake --build --preset default --target naldrix naldrix-batch naldrix-thumbnailer thumbnail_matches make_large_designs \
@@ -47,6 +47,13 @@ mime_type() { XDG_DATA_DIRS="$work/usr/share" XDG_DATA_HOME="$work/none" gio inf
 check "gio finds application/x-pes by name there" test "$(mime_type "$work/Named.PES")" = application/x-pes
 check "gio finds application/x-pec by content there" test "$(mime_type "$work/no-extension")" = application/x-pec
 check "desktop-file-validate reports nothing" test -z "$(desktop-file-validate "$work/usr/share/applications/naldrix-convert.desktop" 2>&1)"
+# Its names in every language of the catalogs, the Dutch one as the default.
+entry=$work/usr/share/applications/naldrix-convert.desktop
+for language in $(grep -v '^#' po/LINGUAS); do
+  check "the desktop entry names itself in $language" grep -q "^Name\[$language\]=." "$entry"
+done
+check "the desktop entry's default name is the Dutch one" grep -qx "Name=Converteren naar PES" "$entry"
+check "the desktop entry names itself in German" grep -qx "Name\[de\]=In PES umwandeln" "$entry"
 for page in naldrix naldrix-batch naldrix-thumbnailer; do
   MANPATH="$work/usr/share/man" MANPAGER=cat MANWIDTH=80 man "$page" >"$work/$page.txt" 2>&1 || true
   check "man $page shows the page" grep -q "^NAME" "$work/$page.txt"
@@ -69,7 +76,7 @@ check "cpack writes $deb" test -f "$deb"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 expected="./usr/bin/naldrix ./usr/bin/naldrix-batch ./usr/bin/naldrix-thumbnailer \
 ./usr/share/applications/naldrix-convert.desktop ./usr/share/doc/naldrix/README.md ./usr/share/doc/naldrix/changelog.gz \
-./usr/share/doc/naldrix/copyright ./usr/share/man/man1/naldrix-batch.1.gz ./usr/share/man/man1/naldrix-thumbnailer.1.gz \
+./usr/share/doc/naldrix/copyright ./usr/share/lintian/overrides/naldrix ./usr/share/man/man1/naldrix-batch.1.gz ./usr/share/man/man1/naldrix-thumbnailer.1.gz \
 ./usr/share/man/man1/naldrix.1.gz ./usr/share/mime/packages/naldrix.xml ./usr/share/thumbnailers/naldrix.thumbnailer "
 check "the package holds the programs, the man pages, the documents and the desktop's files" \
   test "$contents" = "$expected"
@@ -84,6 +91,11 @@ check "every description line fits 80 columns" bash -c '! dpkg-deb -f "$1" Descr
 lintian "$deb" >"$work/lintian.log" 2>"$work/lintian.err" || true
 check "lintian reports no error and no warning" test ! -s "$work/lintian.log"
 [ -s "$work/lintian.log" ] && cat "$work/lintian.log"
+# The programs are built with Debian's hardening flags (fortified calls,
+# relro, -z now): lintian's pedantic look finds no hardening tag.
+lintian --pedantic --display-info "$deb" >"$work/lintian-pedantic.log" 2>&1 || true
+check "lintian --pedantic reports no hardening tag" bash -c '! grep -q "hardening-" "$1"' _ "$work/lintian-pedantic.log"
+grep "hardening-" "$work/lintian-pedantic.log" || true
 check "the programs in the package are stripped" bash -c \
   'dpkg-deb -x "$1" "$2/unpacked" && ! file "$2"/unpacked/usr/bin/* | grep -qv ", stripped"' _ "$deb" "$work"
 check "Maintainer and Description are set" test -n "$(field Maintainer)" -a -n "$(field Description)"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf strace
+scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf python3 gettext strace
 cmake --preset plain
 cmake --build --preset plain
 ctest --preset plain -j "$(nproc)"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf valgrind
+scripts/setup.sh g++ cmake ninja-build libgtest-dev libspng-dev pkgconf python3 gettext valgrind
 cmake --preset default
 cmake --build --preset default --target naldrix fuzz_replay_tests make_large_designs
 

@@ -17,8 +17,9 @@ artifacts=${NALDRIX_ARTIFACTS:-build/artifacts}
 # Besides wine64: its fonts and the X libraries its display driver loads when
 # they are there (libwine only recommends them, and setup.sh installs no
 # recommends); inotifywait sees whether a device's file is ever opened;
-# makensis builds the installer.
-scripts/setup.sh cmake ninja-build g++-mingw-w64-x86-64-posix nsis \
+# makensis builds the installer; localedef (locales) makes the locales in
+# which Wine gives the programs their UI languages.
+scripts/setup.sh cmake ninja-build python3 locales g++-mingw-w64-x86-64-posix nsis \
   wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1 \
   libxinerama1 xvfb xdotool imagemagick fonts-wqy-microhei inotify-tools
 cmake --preset windows -B "$windows_build"
@@ -67,6 +68,19 @@ for dll in naldrix-thumbnails:"gdi32.dll kernel32.dll msvcrt.dll " \
     exit 1
   fi
 done
+# Every program and DLL asks for ASLR (DYNAMIC_BASE, 0x40) with 64-bit
+# entropy (HIGH_ENTROPY_VA, 0x20) and DEP (NX_COMPAT, 0x100) in its PE
+# header, as the build asks the linker whatever its defaults.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_build/CMakeCache.txt")
+for file in "$windows_build/naldrix.exe" "$windows_build/naldrix-batch.exe" "$windows_build/naldrix-setup.exe" \
+  "$windows_build/explorer/naldrix-thumbnails-$version.dll" "$windows_build/explorer/naldrix-menu-$version.dll"; do
+  flags=$(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^DllCharacteristics[[:space:]]*//p')
+  if [ -z "$flags" ] || [ $(( 0x$flags & 0x160 )) -ne $(( 0x160 )) ]; then
+    echo "$file lacks ASLR, high-entropy ASLR or DEP in its PE header: DllCharacteristics ${flags:-missing}" >&2
+    exit 1
+  fi
+done
+echo "ok   the programs, the installer and the DLLs ask for ASLR, high-entropy ASLR and DEP"
 # No object waits through the C++ library's atomic waits (std::latch,
 # std::barrier, std::counting_semaphore, atomic<T>::wait): its MinGW build
 # can miss the wake-up there and wait for ever.
@@ -79,36 +93,40 @@ if [ -n "$waiting" ]; then
 fi
 [ -f "$windows_build/naldrix-setup.exe" ] || { echo "no installer naldrix-setup.exe" >&2; exit 1; }
 
-# The zip holds the exes, the user's page and the licence in one folder; the
-# page is UTF-8 with a byte order mark, which Notepad needs to show "één"
-# as it is, and has Windows line ends only.
+# The zip holds the exes, the user's page in each language and the licence
+# in one folder; each page is UTF-8 with a byte order mark, which Notepad
+# needs to show "één" as it is, and has Windows line ends only.
+readmes="LEESMIJ.txt LIESMICH.txt LISEZMOI.txt README.txt"
 package=$(realpath "$(ls "$windows_build"/naldrix-*-windows-x64.zip)")
 folder=$(basename "$package" .zip)
 contents=$(cmake -E tar tf "$package" | LC_ALL=C sort | tr '\n' ' ')
-if [ "$contents" != "$folder/LEESMIJ.txt $folder/LICENSE $folder/naldrix-batch.exe $folder/naldrix.exe " ]; then
+expected=$(for file in $readmes LICENSE naldrix-batch.exe naldrix.exe; do echo "$folder/$file"; done | LC_ALL=C sort | tr '\n' ' ')
+if [ "$contents" != "$expected" ]; then
   echo "$package holds: $contents" >&2
   exit 1
 fi
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$package")
-leesmij=$unpacked/$folder/LEESMIJ.txt
-if [ "$(head -c 3 "$leesmij" | od -A n -t x1 | tr -d ' ')" != efbbbf ] ||
-  ! iconv -f UTF-8 -t UTF-8 -o /dev/null "$leesmij"; then
-  echo "LEESMIJ.txt in the zip is not UTF-8 beginning with a byte order mark" >&2
-  exit 1
-fi
-lines=$(wc -l <"$leesmij")
-if [ "$lines" -lt 20 ] || [ "$(grep -c $'\r$' "$leesmij")" -ne "$lines" ] ||
-  [ "$(tr -cd '\r' <"$leesmij" | wc -c)" -ne "$lines" ] || [ -n "$(tail -c 1 "$leesmij" | tr -d '\n')" ]; then
-  echo "LEESMIJ.txt in the zip does not end every line in CR LF, with no other CR" >&2
-  exit 1
-fi
+for readme in $readmes; do
+  page=$unpacked/$folder/$readme
+  if [ "$(head -c 3 "$page" | od -A n -t x1 | tr -d ' ')" != efbbbf ] ||
+    ! iconv -f UTF-8 -t UTF-8 -o /dev/null "$page"; then
+    echo "$readme in the zip is not UTF-8 beginning with a byte order mark" >&2
+    exit 1
+  fi
+  lines=$(wc -l <"$page")
+  if [ "$lines" -lt 20 ] || [ "$(grep -c $'\r$' "$page")" -ne "$lines" ] ||
+    [ "$(tr -cd '\r' <"$page" | wc -c)" -ne "$lines" ] || [ -n "$(tail -c 1 "$page" | tr -d '\n')" ]; then
+    echo "$readme in the zip does not end every line in CR LF, with no other CR" >&2
+    exit 1
+  fi
+done
 
 # The native program the Windows one is compared with, its thumbnailer, whose
 # pictures the Windows thumbnails are compared with, and the generator of
 # the large designs both convert (the native stage has usually built them).
-scripts/setup.sh g++ libgtest-dev libspng-dev pkgconf
+scripts/setup.sh g++ libgtest-dev libspng-dev pkgconf python3 gettext
 [ -f "$native_build/build.ninja" ] || cmake --preset default -B "$native_build"
 cmake --build "$native_build" --target naldrix naldrix-thumbnailer make_large_designs
 

@@ -20,9 +20,14 @@ namespace naldrix::system {
 // then reopened for reading, so that nothing can be swapped in between; on
 // Windows a path into the device namespace, such as \\.\COM1 or COM1.pec,
 // is refused by its name). Refuses with input_unreadable for a device, a
-// FIFO, a socket, a folder or what cannot be opened, with file_too_large
-// when it holds more than `max_size` bytes, with read_incomplete when it
-// cannot be read whole, and with out_of_memory.
+// FIFO, a socket, a folder or what is not there, with the system's reason
+// where it says why the file cannot be opened or read
+// (input_permission_denied, input_name_too_long; input_io_error for an error
+// of the disk while it is read), with
+// file_too_large when it holds more than `max_size` bytes, with
+// input_changed when its size or time of writing changes while it is read,
+// with read_incomplete when it ends before its size without changing, and
+// with out_of_memory.
 Refusal read_whole_file(const NativePath& path, std::size_t max_size, Memory& memory, OwnedBytes& bytes,
                         FileIdentity& identity);
 
@@ -32,28 +37,43 @@ using Inputs = std::span<const FileIdentity>;
 
 // When the folder of a new file is flushed, so that its name, too, survives
 // a power cut: at once, or by the caller (flush_folder), for instance once
-// for many files. The file's data is flushed before it takes the name
-// either way.
-enum class FolderFlush { now, by_caller };
+// for many files; the file's data is flushed before it takes the name
+// either way. Or never, nor the file's data: for a file that a reader takes
+// at once and that is made again where a power cut loses it (a thumbnail).
+enum class FolderFlush { now, by_caller, never };
+
+// How a new file takes its target's place.
+struct WriteRules {
+  FolderFlush flush = FolderFlush::now;
+  // A symbolic link at the target is replaced as a name, the file it leads
+  // to untouched; false: it is refused as output_not_a_file.
+  bool replaces_link = true;
+};
 
 // Writes the bytes of `parts`, one after the other, as the file at `path`.
 // They go to a new file in the same folder, which is flushed to the disk
 // and takes the name, replacing a file of that name, only once it has been
-// written whole; it gets the permissions of a plainly created file. An
+// written whole; it gets the permissions of a plainly created file. Only a
+// regular file, or a link as `rules` allow, is replaced: a folder, a FIFO,
+// a device or a socket at `path` is refused (output_not_a_file), checked
+// before writing and again just before the new file takes its place. An
 // existing file at `path` that is read-only (on POSIX systems: without
 // write permission, immutable, or one the user may not write) is kept:
 // output_protected. Where the file at `path` is one of `inputs`, checked
-// before writing and again just before the new file replaces it:
-// output_replaces_input. Any other failure gives output_unwritable. After a
-// failure no new file remains and an existing file at `path` keeps its
-// bytes.
+// like the kind: output_replaces_input. A name in a sticky folder that
+// belongs to another user's file, which the user may not take (POSIX):
+// output_permission_denied. Any other failure gives the system's reason
+// (system/files/failure_reasons.h): the disk full, no permission, a
+// read-only file system, a file too large, a name too long, an I/O error,
+// else output_unwritable. After a failure no new file remains and what is
+// at `path` is left as it was.
 //
 // On Linux the new file has no name until it is whole (O_TMPFILE), so that
 // a process killed while writing leaves nothing behind; where the file
 // system lacks such files, and on Windows, it is written under a temporary
 // name in the target's folder (see system/files/temporary_name.h).
 Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts, Inputs inputs,
-                             FolderFlush flush = FolderFlush::now);
+                             const WriteRules& rules = {});
 
 // The bytes of a new file too large to be held at once, given piece by
 // piece: a FileContent hands each piece in turn to the PieceWriter, and is
@@ -80,20 +100,20 @@ FileContent content_of(std::span<const ByteSpan> parts);
 // safety: the pieces go to the new file, which takes the name only once it
 // is whole and flushed.
 Refusal write_file_replacing(const NativePath& path, const FileContent& content, Inputs inputs,
-                             FolderFlush flush = FolderFlush::now);
+                             const WriteRules& rules = {});
 
 // Like write_file_replacing, but whatever is at `path` already, also what
 // appears there while the new file is written, is left as it is: `kept` is
-// then true, and no new file remains. The new file takes the name only
+// then true, and no new file remains; a folder, FIFO, device or socket
+// there is refused (output_not_a_file). The new file takes the name only
 // where the name is free, in one step.
 Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept,
-                           FolderFlush flush = FolderFlush::now);
+                           const WriteRules& rules = {});
 
 // What write_file_replacing would refuse at `path` before it writes, found
-// without writing anything: a folder at `path` or one in which no file can
-// be made (output_unwritable), a file it may not replace
-// (output_protected), one of `inputs` (output_replaces_input).
-Refusal check_replacing(const NativePath& path, Inputs inputs);
+// without writing anything and with the user's rights: what it refuses at
+// `path` itself, and the reason why no file can be made in its folder.
+Refusal check_replacing(const NativePath& path, Inputs inputs, const WriteRules& rules = {});
 
 // Flushes `folder`, so that the names that new files took in it survive a
 // power cut. False where that fails.

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "system/files/failure_reasons.h"
 #include "system/files/file_descriptor_posix.h"
 #include "system/files/folder_of_posix.h"
 #include "system/files/folders.h"
@@ -35,39 +36,80 @@ bool is_one_of(const NativePath& path, Inputs inputs) {
   return identity && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end();
 }
 
+// The reason for the failed call just made, by its errno.
+Refusal last_failure() { return output_refusal_of(static_cast<SystemError>(errno)); }
+
+// What may stand at a target that is replaced: a regular file, or a
+// symbolic link where links are replaced as names.
+bool may_be_replaced(const struct stat& info, const WriteRules& rules) {
+  return S_ISREG(info.st_mode) || (S_ISLNK(info.st_mode) && rules.replaces_link);
+}
+
+// Why the target cannot be replaced just before the new file takes its
+// name: it has become one of the inputs, or something that is not
+// replaced. none where it can (or nothing is there).
+Refusal refusal_at_target(const NativePath& target, Inputs inputs, const WriteRules& rules) {
+  struct stat info {};
+  if (lstat(target.c_str(), &info) != 0) return Refusal::none;
+  if (!may_be_replaced(info, rules)) return Refusal::output_not_a_file;
+  return is_one_of(target, inputs) ? Refusal::output_replaces_input : Refusal::none;
+}
+
+// Writes all of `bytes`; false with errno set where the system refuses.
 bool write_all(int fd, ByteSpan bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t result = write(fd, bytes.data() + written, bytes.size() - written);
     if (result < 0 && errno == EINTR) continue;
-    if (result <= 0) return false;
+    if (result < 0) return false;
+    if (result == 0) {
+      errno = EIO;  // a regular file that takes nothing and says nothing
+      return false;
+    }
     written += static_cast<std::size_t>(result);
   }
   return true;
 }
 
+// Writes the pieces into `fd` and keeps the system's error of the first
+// that fails.
 class DescriptorWriter final : public PieceWriter {
  public:
   explicit DescriptorWriter(int fd) : fd_(fd) {}
-  bool operator()(ByteSpan piece) const override { return write_all(fd_, piece); }
+  bool operator()(ByteSpan piece) const override { return kept(write_all(fd_, piece)); }
   bool at(std::uint64_t offset, ByteSpan piece) const override {
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
-    return lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0 && write_all(fd_, piece);
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+      errno = EFBIG;
+      return kept(false);
+    }
+    return kept(lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0 && write_all(fd_, piece));
   }
+  // The reason of the first failed write; output_unwritable where none
+  // failed (the content refused itself).
+  Refusal refusal() const { return refusal_; }
 
  private:
+  bool kept(bool written) const {
+    if (!written && refusal_ == Refusal::none) refusal_ = last_failure();
+    return written;
+  }
+
   int fd_;
+  mutable Refusal refusal_ = Refusal::none;
 };
 
-// The content written and on the disk: a name given after this holds it
-// whole also after a power cut.
-bool write_and_flush(int fd, const FileContent& content) {
-  if (!content(DescriptorWriter(fd))) return false;
+// The content written and, unless the rules leave it, on the disk: a name
+// given after this holds it whole also after a power cut. The reason where
+// it fails.
+Refusal write_and_flush(int fd, const FileContent& content, const WriteRules& rules) {
+  const DescriptorWriter writer(fd);
+  if (!content(writer)) return writer.refusal() != Refusal::none ? writer.refusal() : Refusal::output_unwritable;
+  if (rules.flush == FolderFlush::never) return Refusal::none;
   int result = 0;
   do {
     result = fdatasync(fd);
   } while (result != 0 && errno == EINTR);
-  return result == 0;
+  return result == 0 ? Refusal::none : last_failure();
 }
 
 }  // namespace
@@ -90,17 +132,16 @@ bool link_unnamed(int fd, const NativePath& name) {
 
 // The whole unnamed file replaces the target: it takes a temporary name
 // beside it, which it then trades for the target's.
-Refusal replace_with_unnamed(int fd, const NativePath& target, Inputs inputs) {
+Refusal replace_with_unnamed(int fd, const NativePath& target, Inputs inputs, const WriteRules& rules) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     const NativePath name = new_temporary_name(target);
     if (link_unnamed(fd, name)) {
-      const Refusal refusal = is_one_of(target, inputs)                     ? Refusal::output_replaces_input
-                              : std::rename(name.c_str(), target.c_str()) == 0 ? Refusal::none
-                                                                             : Refusal::output_unwritable;
+      Refusal refusal = refusal_at_target(target, inputs, rules);
+      if (refusal == Refusal::none && std::rename(name.c_str(), target.c_str()) != 0) refusal = last_failure();
       if (refusal != Refusal::none) unlink(name.c_str());
       return refusal;
     }
-    if (errno != EEXIST) return Refusal::output_unwritable;
+    if (errno != EEXIST) return last_failure();
   }
   return Refusal::output_unwritable;
 }
@@ -128,6 +169,7 @@ class TemporaryFile {
     if (!name_.empty()) unlink(name_.c_str());
   }
 
+  // False, with errno set, where no file can be made beside the target.
   bool create(const NativePath& target) {
     fd_ = posix::create_temporary_file(target, O_WRONLY, kCreateMode, name_);
     return fd_ >= 0;
@@ -135,10 +177,12 @@ class TemporaryFile {
 
   int fd() const { return fd_; }
 
+  // False, with errno set, where the system reports a failure to write
+  // that it put off.
   bool close_file() {
     const int fd = fd_;
     fd_ = -1;
-    return close(fd) == 0;
+    return close(fd) == 0 || errno == EINTR;
   }
 
   // Gives the closed file the target's name: false with errno EEXIST when
@@ -158,21 +202,19 @@ class TemporaryFile {
 }  // namespace
 
 NewFileResult write_unnamed_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing,
-                                 Inputs inputs) {
-  return write_unnamed_file(target, content_of(parts), existing, inputs);
+                                 Inputs inputs, const WriteRules& rules) {
+  return write_unnamed_file(target, content_of(parts), existing, inputs, rules);
 }
 
 NewFileResult write_unnamed_file(const NativePath& target, const FileContent& content, Existing existing,
-                                 Inputs inputs) {
+                                 Inputs inputs, const WriteRules& rules) {
   NewFileResult result;
 #if defined(O_TMPFILE)
   const FileDescriptor file(open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kCreateMode));
   if (file.get() < 0) return result;
   result.attempted = true;
-  if (!write_and_flush(file.get(), content)) {
-    result.refusal = Refusal::output_unwritable;
-    return result;
-  }
+  result.refusal = write_and_flush(file.get(), content, rules);
+  if (result.refusal != Refusal::none) return result;
   if (link_unnamed(file.get(), target)) return result;
   if (errno != EEXIST) {
     // The file cannot be named here: the named way does it all anew.
@@ -183,35 +225,44 @@ NewFileResult write_unnamed_file(const NativePath& target, const FileContent& co
     result.kept = true;
     return result;
   }
-  result.refusal = replace_with_unnamed(file.get(), target, inputs);
+  result.refusal = replace_with_unnamed(file.get(), target, inputs, rules);
 #else
   (void)target;
   (void)content;
   (void)existing;
   (void)inputs;
+  (void)rules;
 #endif
   return result;
 }
 
 NewFileResult write_named_file(const NativePath& target, std::span<const ByteSpan> parts, Existing existing,
-                               Inputs inputs) {
-  return write_named_file(target, content_of(parts), existing, inputs);
+                               Inputs inputs, const WriteRules& rules) {
+  return write_named_file(target, content_of(parts), existing, inputs, rules);
 }
 
 NewFileResult write_named_file(const NativePath& target, const FileContent& content, Existing existing,
-                               Inputs inputs) {
+                               Inputs inputs, const WriteRules& rules) {
   NewFileResult result;
   result.attempted = true;
-  result.refusal = Refusal::output_unwritable;
   TemporaryFile file;
-  if (!file.create(target) || !write_and_flush(file.fd(), content) || !file.close_file()) return result;
-  if (existing == Existing::replace && is_one_of(target, inputs)) {
-    result.refusal = Refusal::output_replaces_input;
-  } else if (file.rename_to(target, existing)) {
-    result.refusal = Refusal::none;
-  } else if (existing == Existing::keep && errno == EEXIST) {
-    result.refusal = Refusal::none;
+  if (!file.create(target)) {
+    result.refusal = last_failure();
+    return result;
+  }
+  result.refusal = write_and_flush(file.fd(), content, rules);
+  if (result.refusal != Refusal::none) return result;
+  if (!file.close_file()) {
+    result.refusal = last_failure();
+    return result;
+  }
+  if (existing == Existing::replace) result.refusal = refusal_at_target(target, inputs, rules);
+  if (result.refusal != Refusal::none) return result;
+  if (file.rename_to(target, existing)) return result;
+  if (existing == Existing::keep && errno == EEXIST) {
     result.kept = true;
+  } else {
+    result.refusal = last_failure();
   }
   return result;
 }
@@ -220,12 +271,13 @@ NewFileResult write_named_file(const NativePath& target, const FileContent& cont
 
 namespace {
 
-// What is at the target: nothing, a folder, or another file.
-enum class TargetKind { none, folder, file };
-
-TargetKind target_kind(const NativePath& path, struct stat& info) {
-  if (stat(path.c_str(), &info) != 0) return TargetKind::none;
-  return S_ISDIR(info.st_mode) ? TargetKind::folder : TargetKind::file;
+// True where the process may take a name in a sticky folder (mode 1777,
+// as /tmp) from a file of another user: the folder's owner, the file's,
+// and root (who holds CAP_FOWNER) may.
+bool may_take_name_in(const struct stat& folder, const struct stat& file) {
+  if ((folder.st_mode & S_ISVTX) == 0) return true;
+  const uid_t user = geteuid();
+  return user == 0 || user == folder.st_uid || user == file.st_uid;
 }
 
 // True for a file that not even its owner may change or replace until the
@@ -242,39 +294,49 @@ bool is_immutable(const NativePath& path) {
 #endif
 }
 
-// What a replacing write refuses before it writes: a folder at the target;
-// one of the inputs; a file that may not be written, which is kept (one
-// without any write permission is taken as read-only even where the user
-// could write it, as root can).
-Refusal check_target(const NativePath& path, Inputs inputs) {
+// What a replacing write refuses before it writes: what is neither a
+// regular file nor a link that may be replaced (a folder, a FIFO, a device,
+// a socket); one of the inputs; a file that may not be written, which is
+// kept (one without any write permission is taken as read-only even where
+// the user could write it, as root can; a link is judged by the file it
+// leads to); a name in a sticky folder that the user may not take from the
+// file's owner.
+Refusal check_target(const NativePath& path, Inputs inputs, const WriteRules& rules) {
+  struct stat named {};
+  if (lstat(path.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR ? Refusal::none : last_failure();
+  if (!may_be_replaced(named, rules)) return Refusal::output_not_a_file;
   struct stat info {};
-  const TargetKind kind = target_kind(path, info);
-  if (kind == TargetKind::none) return Refusal::none;
-  if (kind == TargetKind::folder) return Refusal::output_unwritable;
-  const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-  if (std::find(inputs.begin(), inputs.end(), identity) != inputs.end()) return Refusal::output_replaces_input;
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refusal::output_protected;
-  if (access(path.c_str(), W_OK) != 0 && errno == EACCES) return Refusal::output_protected;
-  if (is_immutable(path)) return Refusal::output_protected;
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (std::find(inputs.begin(), inputs.end(), identity) != inputs.end()) return Refusal::output_replaces_input;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refusal::output_protected;
+    if (access(path.c_str(), W_OK) != 0 && errno == EACCES) return Refusal::output_protected;
+    if (is_immutable(path)) return Refusal::output_protected;
+  }
+  struct stat folder {};
+  if (stat(folder_of(path).c_str(), &folder) == 0 && !may_take_name_in(folder, named)) {
+    return Refusal::output_permission_denied;
+  }
   return Refusal::none;
 }
 
-// True when a new file can be made in `folder`: an unnamed one is made and
-// let go, which leaves nothing; without those, the folder's permissions.
-bool folder_takes_new_files(const NativePath& folder) {
+// Why no new file can be made in `folder`, none where one can: an unnamed
+// one is made and let go, which leaves nothing; without those, the
+// folder's permissions.
+Refusal new_file_refusal_in(const NativePath& folder) {
 #if defined(O_TMPFILE)
   const FileDescriptor probe(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kCreateMode));
-  if (probe.get() >= 0) return true;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  if (probe.get() >= 0) return Refusal::none;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return last_failure();
 #endif
-  return access(folder.c_str(), W_OK | X_OK) == 0;
+  return access(folder.c_str(), W_OK | X_OK) == 0 ? Refusal::none : last_failure();
 }
 
 posix::NewFileResult write_new_file(const NativePath& path, const FileContent& content, posix::Existing existing,
-                                    Inputs inputs, FolderFlush flush) {
-  posix::NewFileResult result = posix::write_unnamed_file(path, content, existing, inputs);
-  if (!result.attempted) result = posix::write_named_file(path, content, existing, inputs);
-  if (result.refusal == Refusal::none && !result.kept && flush == FolderFlush::now) {
+                                    Inputs inputs, const WriteRules& rules) {
+  posix::NewFileResult result = posix::write_unnamed_file(path, content, existing, inputs, rules);
+  if (!result.attempted) result = posix::write_named_file(path, content, existing, inputs, rules);
+  if (result.refusal == Refusal::none && !result.kept && rules.flush == FolderFlush::now) {
     // The file is whole under its name already; a folder that cannot be
     // flushed changes nothing of that.
     flush_folder(folder_of(path));
@@ -285,35 +347,33 @@ posix::NewFileResult write_new_file(const NativePath& path, const FileContent& c
 }  // namespace
 
 Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts, Inputs inputs,
-                             FolderFlush flush) {
-  return write_file_replacing(path, content_of(parts), inputs, flush);
+                             const WriteRules& rules) {
+  return write_file_replacing(path, content_of(parts), inputs, rules);
 }
 
-Refusal write_file_replacing(const NativePath& path, const FileContent& content, Inputs inputs, FolderFlush flush) {
-  if (const Refusal refusal = check_target(path, inputs); refusal != Refusal::none) return refusal;
-  return write_new_file(path, content, posix::Existing::replace, inputs, flush).refusal;
+Refusal write_file_replacing(const NativePath& path, const FileContent& content, Inputs inputs,
+                             const WriteRules& rules) {
+  if (const Refusal refusal = check_target(path, inputs, rules); refusal != Refusal::none) return refusal;
+  return write_new_file(path, content, posix::Existing::replace, inputs, rules).refusal;
 }
 
-Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept, FolderFlush flush) {
-  struct stat info {};
+Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept,
+                           const WriteRules& rules) {
   kept = false;
-  switch (target_kind(path, info)) {
-    case TargetKind::folder:
-      return Refusal::output_unwritable;
-    case TargetKind::file:
-      kept = true;
-      return Refusal::none;
-    case TargetKind::none:
-      break;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0) {
+    if (!may_be_replaced(info, rules)) return Refusal::output_not_a_file;
+    kept = true;
+    return Refusal::none;
   }
-  const posix::NewFileResult result = write_new_file(path, content_of(parts), posix::Existing::keep, {}, flush);
+  const posix::NewFileResult result = write_new_file(path, content_of(parts), posix::Existing::keep, {}, rules);
   kept = result.kept;
   return result.refusal;
 }
 
-Refusal check_replacing(const NativePath& path, Inputs inputs) {
-  if (const Refusal refusal = check_target(path, inputs); refusal != Refusal::none) return refusal;
-  return folder_takes_new_files(folder_of(path)) ? Refusal::none : Refusal::output_unwritable;
+Refusal check_replacing(const NativePath& path, Inputs inputs, const WriteRules& rules) {
+  if (const Refusal refusal = check_target(path, inputs, rules); refusal != Refusal::none) return refusal;
+  return new_file_refusal_in(folder_of(path));
 }
 
 bool flush_folder(const NativePath& folder) {

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <thread>
 
@@ -20,6 +23,8 @@ bool process_is_running(std::uint64_t process) {
   return kill(pid, 0) == 0 || errno == EPERM;
 }
 
+void fail_writes_past_size_limit() { signal(SIGXFSZ, SIG_IGN); }
+
 unsigned processor_count() {
 #if defined(__linux__)
   cpu_set_t set;
@@ -28,6 +33,43 @@ unsigned processor_count() {
 #endif
   const unsigned count = std::thread::hardware_concurrency();
   return count > 0 ? count : 1;
+}
+
+namespace {
+
+// The threads ready to run, this one among them, as /proc/loadavg's fourth
+// field tells them ("2/345": two of 345); 0 when it cannot be read.
+unsigned runnable_threads() {
+  const int file = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  if (file < 0) return 0;
+  char text[128];
+  const ssize_t length = read(file, text, sizeof text - 1);
+  close(file);
+  if (length <= 0) return 0;
+  const char* at = text;
+  const char* const end = text + length;
+  for (int field = 0; field < 3; ++field) {
+    while (at < end && *at != ' ') ++at;
+    while (at < end && *at == ' ') ++at;
+  }
+  unsigned count = 0;
+  const auto [after, error] = std::from_chars(at, end, count);
+  if (error != std::errc() || after == end || *after != '/') return 0;
+  return count;
+}
+
+}  // namespace
+
+unsigned idle_processor_count() {
+  const unsigned processors = processor_count();
+  const unsigned runnable = runnable_threads();
+  if (runnable == 0) return processors - 1;
+  const auto online = static_cast<unsigned>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+  // The others' threads are spread over all the machine's processors; this
+  // process may run on some of them.
+  const unsigned others = runnable - 1;
+  const unsigned free_anywhere = online > others + 1 ? online - others - 1 : 0;
+  return std::min(processors - 1, free_anywhere);
 }
 
 std::uint64_t random_number() {

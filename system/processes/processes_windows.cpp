@@ -9,6 +9,8 @@ namespace naldrix::system {
 
 std::uint64_t own_process_id() { return GetCurrentProcessId(); }
 
+void fail_writes_past_size_limit() {}
+
 bool process_is_running(std::uint64_t process) {
   if (process > 0xFFFFFFFFu) return false;
   const HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
@@ -25,6 +27,8 @@ unsigned processor_count() {
   const unsigned threads = std::thread::hardware_concurrency();
   return threads > 0 ? threads : 1;
 }
+
+unsigned idle_processor_count() { return processor_count() - 1; }
 
 // The system's random source lives in advapi32 or bcrypt, which
 // naldrix.exe does not load: the high-resolution counter, the time since

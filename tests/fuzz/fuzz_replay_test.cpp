@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/convert_fuzzer.h"
 #include "tests/fuzz/picture_fuzzer.h"
 #include "tests/fuzz/seed_designs.h"
+#include "tests/fuzz/steps_fuzzer.h"
 #include "tests/support/memory_conversion.h"
+#include "tests/support/pec_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/refusal_name.h"
 
@@ -41,10 +44,12 @@ TEST_P(SeedDesignReplay, IsWrittenAndHoldsTogether) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SeedDesignReplay, ::testing::ValuesIn(seed_designs()),
                          [](const ::testing::TestParamInfo<SeedDesign>& info) { return info.param.name; });
 
-std::vector<fs::path> past_crashers() {
+// The past faults' files of one kind: `.pec` for the converter, `.picture`
+// for the renderer.
+std::vector<fs::path> past_crashers(const std::string& extension = ".pec") {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(NALDRIX_FUZZ_REGRESSIONS_DIR)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".pec") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -110,6 +115,18 @@ void expect_pictures_without_fault(const Bytes& pec, const std::string& what) {
 
 TEST_P(SeedDesignReplay, IsDrawnWithoutFault) { expect_pictures_without_fault(GetParam().bytes, GetParam().name); }
 
+// The picture fuzzer's past faults, each as it found it: the design and the
+// two bytes of the picture's size.
+TEST(PastPictureFaults, AreDrawnWithoutFault) {
+  const std::vector<fs::path> files = past_crashers(".picture");
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    const Bytes input = testing::read_file(file);
+    const CheckedPicture checked = check_picture(input.data(), input.size());
+    EXPECT_EQ(checked.fault, nullptr) << file.filename() << ": " << checked.fault;
+  }
+}
+
 TEST(RealDesignReplay, AreDrawnWithoutFault) {
   const std::vector<fs::path> designs = testing::sample_designs();
   if (designs.empty()) GTEST_SKIP() << "no real designs beside the project";
@@ -128,6 +145,59 @@ TEST(RealDesignReplay, AreDrawnWithoutFault) {
         }
       }
     }
+  }
+}
+
+// The second target's property over every order of up to five steps, for
+// a design that converts turned and one that its header refuses: the rule
+// of the halves holds in each.
+TEST(StepsReplay, EveryOrderOfTheStepsConvertsOrIsRefusedAsTheRuleSays) {
+  const Bytes designs[] = {
+      testing::PecBuilder().size(1800, 1300).colors({5, 9}).jump(100, 100).stitch(30, 0).color_change(1).stitch(5, 5)
+          .build(),
+      testing::PecBuilder().size(4000, 4000).stitch(3, 3).build(),
+  };
+  std::size_t orders = 0;
+  for (const Bytes& design : designs) {
+    std::vector<Step> steps;
+    // Every sequence of the seven steps, of length 0 to kStepSlots.
+    const std::function<void()> each = [&] {
+      const std::vector<std::uint8_t> input = steps_input("rose.pec", steps, ByteSpan(design));
+      const char* fault = check_steps(input.data(), input.size());
+      ++orders;
+      if (fault != nullptr) {
+        std::string order;
+        for (const Step step : steps) order += std::to_string(static_cast<int>(step));
+        ADD_FAILURE() << "steps " << order << ": " << fault;
+      }
+      if (steps.size() == kStepSlots) return;
+      for (int step = 0; step < static_cast<int>(Step::stop); ++step) {
+        steps.push_back(static_cast<Step>(step));
+        each();
+        steps.pop_back();
+      }
+    };
+    each();
+  }
+  EXPECT_EQ(orders, 2u * 19608u);
+}
+
+// The names of paths of any bytes, any length, any extension and letter
+// case hold together, with a seed design converted in the order the
+// programs use.
+TEST(StepsReplay, TheNamesOfAnyPathHoldTogether) {
+  const std::vector<Step> in_order = {Step::embedded_image, Step::head_into_sink, Step::put_embedded_image,
+                                      Step::thumbnails};
+  const std::string paths[] = {
+      "", "a", "rose.pec", "Rose.PEC", "dir/x.PES", "x.pEs", "x.pes.pec", "a.b/c", "a.b\\c", "C:\\Borduren\\y.pec",
+      ".pes", "..pes", "d.", "/", "map.d/", std::string(300, 'x') + ".pec", std::string(200, '\xc3') + ".pec",
+      "caf\xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\xb9.pec", "bad\xff\xfe.pec", std::string("nul\0.pes", 8),
+  };
+  const Bytes design = seed_designs().front().bytes;
+  for (const std::string& path : paths) {
+    const std::vector<std::uint8_t> input = steps_input(path, in_order, ByteSpan(design));
+    const char* fault = check_steps(input.data(), input.size());
+    EXPECT_EQ(fault, nullptr) << path << ": " << (fault ? fault : "");
   }
 }
 

@@ -12,7 +12,7 @@
 
 #include "naldrix_drawing.h"
 #include "pec/pes_embedded_image.h"
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "system/memory/heap_memory.h"
 #include "tests/reference/plain_design_picture.h"
 
@@ -23,6 +23,8 @@ namespace {
 // Pictures of at most this many pixels are compared with the plain twin,
 // which lays every line over every pixel.
 constexpr std::size_t kMaxPixelsRedrawn = 256;
+// The renderer's tolerance: a channel within 8/255.
+constexpr double kMostDifference = 8.0;
 
 unsigned side_of(std::uint8_t byte) { return byte < 0x80 ? byte : (byte & 0x7Fu) * 21; }
 
@@ -73,9 +75,11 @@ CheckedPicture check_picture(const std::uint8_t* data, std::size_t size) {
     if (read_sewn_design(design, system::heap_memory(), sewn) != Refusal::none) {
       return {refusal, "the design drawn cannot be read again"};
     }
-    const std::vector<std::uint8_t> plain = plain_design_picture(sewn.pec_image, width, height);
-    if (!std::equal(plain.begin(), plain.end(), rgba.data(), rgba.data() + rgba.size())) {
-      return {refusal, "the pixels differ from the plain twin's"};
+    // Held to the exact picture, from which the plain twin's own rounding
+    // may stray on such bytes as these (exact_design_picture).
+    const std::vector<double> exact = exact_design_picture(sewn.pec_image, width, height);
+    if (largest_difference(rgba.data(), rgba.size(), exact) > kMostDifference) {
+      return {refusal, "a channel lies more than 8/255 from the exact picture's"};
     }
   }
   return {refusal, nullptr};

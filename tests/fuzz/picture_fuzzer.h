@@ -22,8 +22,9 @@ struct CheckedPicture {
 // the answer: refused for a size outside 1 to kMaxPictureSide and for
 // nothing else of the size, a known reason, no pixels on a refusal, width x
 // height x 4 bytes on success, every clear pixel black, and for a small
-// picture the plain twin's pixels; and that a PES file's embedded image
-// lies inside the file.
+// picture pixels within 8/255 of the exact picture's (exact_design_picture,
+// the plain twin without its rounding); and that a PES file's embedded
+// image lies inside the file.
 CheckedPicture check_picture(const std::uint8_t* data, std::size_t size);
 
 // The two bytes that ask for `pixels` (0 to 127, or a multiple of 21 up to

@@ -27,10 +27,13 @@ std::size_t summary_count(const std::string& output, const std::string& label) {
   const std::string start = "\n  " + label + " ";
   for (std::size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
     std::size_t digits = output.find_first_not_of(' ', at + start.size());
-    const std::size_t end = output.find_first_not_of("0123456789", digits);
+    // Dutch groups the digits of 1.000 and more with a full stop.
+    const std::size_t end = output.find_first_not_of("0123456789.", digits);
     if (digits == std::string::npos || end == digits) continue;
     if (output.compare(end, 1, "\n") != 0 && output.compare(end, 2, "  ") != 0) continue;
-    return std::stoul(output.substr(digits, end - digits));
+    std::string number = output.substr(digits, end - digits);
+    std::erase(number, '.');
+    return std::stoul(number);
   }
   return SIZE_MAX;
 }

@@ -19,7 +19,7 @@ std::map<std::string, std::size_t> line_counts(const std::string& output);
 // when the summary has no such line. A reason's line is "    reason".
 std::size_t summary_count(const std::string& output, const std::string& label);
 
-// The Dutch texts whatever the machine's locale: LC_ALL, LC_MESSAGES and LANG unset.
-inline const char* const kDefaultLocale[] = {"LC_ALL=", "LC_MESSAGES=", "LANG="};
+// The Dutch texts whatever the machine's locale: LANGUAGE, LC_ALL, LC_MESSAGES and LANG unset.
+inline const char* const kDefaultLocale[] = {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
 
 }  // namespace naldrix::testing

@@ -6,7 +6,9 @@ namespace naldrix::testing {
 
 bool FileImageSink::put(std::uint64_t offset, ByteSpan piece) {
   ++puts_;
-  if (refused_put_ != 0 && puts_ >= refused_put_) return false;
+  if (refused_put_ != 0 && (refusing_ == Refusing::that_one_only ? puts_ == refused_put_ : puts_ >= refused_put_)) {
+    return false;
+  }
   const std::size_t end = static_cast<std::size_t>(offset) + piece.size();
   if (image_.size() < end) {
     image_.resize(end, 0);

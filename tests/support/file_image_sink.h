@@ -13,9 +13,13 @@ namespace naldrix::testing {
 
 class FileImageSink final : public FileSink {
  public:
+  // Which pieces a sink refuses from its `refused_put`th on.
+  enum class Refusing { from_then_on, that_one_only };
+
   // A sink that refuses its `refused_put`th piece (counted from 1) and every
-  // one after it; 0: none.
-  explicit FileImageSink(std::size_t refused_put = 0) : refused_put_(refused_put) {}
+  // one after it, or that piece alone; 0: none.
+  explicit FileImageSink(std::size_t refused_put = 0, Refusing refusing = Refusing::from_then_on)
+      : refused_put_(refused_put), refusing_(refusing) {}
 
   bool put(std::uint64_t offset, ByteSpan piece) override;
 
@@ -27,6 +31,7 @@ class FileImageSink final : public FileSink {
 
  private:
   std::size_t refused_put_;
+  Refusing refusing_;
   std::size_t puts_ = 0;
   Bytes image_;
   std::vector<std::uint8_t> times_put_;

@@ -257,4 +257,18 @@ std::vector<LargeDesignShape> real_sized_design_matrix() {
   return shapes;
 }
 
+Bytes memory_hungry_design() {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  constexpr std::size_t kStream = 12 * kMiB;
+  constexpr std::size_t kTail = 32 * kMiB;
+  Bytes stream(kStream);
+  for (std::size_t i = 0; i < kStream; i += 4) {
+    stream[i] = 0x01;  // (1, 0), then (-1, 0)
+    stream[i + 2] = 0x7F;
+  }
+  Bytes design = PecBuilder().size(1800, 1300).raw(stream).thumbnail_count(0).build();
+  design.resize(design.size() + kTail, 0xA5);
+  return design;
+}
+
 }  // namespace naldrix::testing

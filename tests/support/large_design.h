@@ -47,6 +47,13 @@ std::string large_design_name(const LargeDesignShape& shape);
 // changes in a row and a run longer than a stitch block. Five color blocks.
 Bytes rare_records_design(std::uint16_t width_01mm, std::uint16_t height_01mm, const Bytes& end_mark);
 
+// A design that needs the quarter turn and more memory than a process
+// limited in its address space may have: a stream of 12 MiB of short
+// stitches and 32 MiB of bytes behind it that the conversion carries but
+// does not read, 44 MiB in all. Its turned image is an eighth more than the
+// input; its head, two and an eighth times the stream, 25.5 MiB.
+Bytes memory_hungry_design();
+
 // Every combination of 200,000 and 1,000,000 stitches, 1, 16, 64 and 256
 // color blocks, upright and turned, for each version.
 std::vector<LargeDesignShape> large_design_matrix();

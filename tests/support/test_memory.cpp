@@ -24,7 +24,8 @@ void* LimitedMemory::resize(void* block, std::size_t size) {
     held_ -= old_size;
     return nullptr;
   }
-  if (held_ - old_size + size > limit_) return nullptr;
+  // What the other blocks hold is within the limit: the rest is room.
+  if (size > limit_ - (held_ - old_size)) return nullptr;
   auto* moved = static_cast<unsigned char*>(std::realloc(base, kHeader + size));
   if (moved == nullptr) return nullptr;
   std::memcpy(moved, &size, sizeof size);

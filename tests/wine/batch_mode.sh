@@ -4,7 +4,6 @@
 #
 # Needs: NALDRIX_BATCH_EXE, and the fixtures.
 
-readonly BATCH_PRESS_ENTER="Druk op Enter om af te sluiten."
 # Outside the ANSI code page (1252): only the wide command line carries it.
 readonly WIDE_NAME_UTF8="Ωμέγα ŝ"
 
@@ -132,7 +131,7 @@ batch_own_console_case() {
   fi
   screen=$(probe_screen "$run")
   check "batch, own console: the summary, then the line that asks for Enter" \
-    test "$(printf '%s\n' "$screen" | grep -E '^  geschreven +1$' | wc -l) $(printf '%s\n' "$screen" | tail -n 1)" = "1 $BATCH_PRESS_ENTER"
+    test "$(printf '%s\n' "$screen" | grep -E '^  geschreven +1$' | wc -l) $(printf '%s\n' "$screen" | tail -n 1)" = "1 $PRESS_ENTER_LINE"
   if wait_for_window 'naldrix-batch\.exe' "$run" >/dev/null; then
     screenshot windows-batch-console-waiting.png "$(windows_path "$NALDRIX_BATCH_EXE")"
   else
@@ -195,6 +194,34 @@ batch_console_names_case() {
     "\\$BATCH_REVERSING_SHOWN.pec" "$run.file" "$BATCH_REVERSING_NAME"
 }
 
+# The batch program speaks the user's UI language where it has it: German
+# and French as Wine gives them; Swedish, none of its languages, as Dutch.
+#   batch_language_case LOCALE USAGE_LINE REFUSED_LINE
+batch_language_case() {
+  local out=$WORK/batch-language status=0
+  WINE_LOCALE=$1 run_windows_program "$out.raw" "$NALDRIX_BATCH_EXE" --help || status=$?
+  check "batch in $1: --help in its language (exit code $status)" \
+    test "$status-$(tr -d '\r' <"$out.raw" | head -n 1)" = "0-$2"
+  status=0
+  WINE_LOCALE=$1 run_windows_program "$out.raw" "$NALDRIX_BATCH_EXE" "$(windows_path "$WORK/batch/broken.pec")" ||
+    status=$?
+  check "batch in $1: a refused file's line in its language (exit code $status)" \
+    has_line <(tr -d '\r' <"$out.raw") "$3"
+}
+
+batch_languages_cases() {
+  local nbsp=$'\xc2\xa0' broken
+  broken=$(windows_path "$WORK/batch/broken.pec")
+  cp "$FIXTURES/bad_magic.pec" "$WORK/batch/broken.pec"
+  batch_language_case de_DE.UTF-8 "Aufruf: naldrix-batch [Optionen] PEC-DATEI|ORDNER..." \
+    "abgelehnt: $broken: dies ist keine PEC-Datei: sie beginnt nicht mit „#PEC0001“"
+  batch_language_case fr_FR.UTF-8 "Usage${nbsp}: naldrix-batch [options] FICHIER-PEC|DOSSIER..." \
+    "refusé${nbsp}: $broken${nbsp}: ce n’est pas un fichier PEC${nbsp}: il ne commence pas par «${nbsp}#PEC0001${nbsp}»"
+  batch_language_case sv_SE.UTF-8 "Gebruik: naldrix-batch [opties] PEC-BESTAND|MAP..." \
+    "geweigerd: $broken: dit is geen PEC-bestand: het begint niet met “#PEC0001”"
+  rm -f "$WORK/batch/broken.pec"
+}
+
 run_batch_mode_tests() {
   local folder=$WORK/batch
   mkdir -p "$folder/collection/sub" "$folder/console" "$WORK/batch-native"
@@ -223,4 +250,5 @@ run_batch_mode_tests() {
   batch_shared_target_cases
   batch_own_console_case
   batch_console_names_case
+  batch_languages_cases
 }

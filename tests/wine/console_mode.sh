@@ -100,6 +100,25 @@ own_console_failure_case() {
     test "$(tr -d '\r' <"$run.out" | tail -n 1)" = "ended 0"
 }
 
+# In another language of the user's, the line that asks for Enter is in
+# that language (the first of the UI languages that the programs have);
+# the program's own lines stay as they stand.
+#   own_console_language_case LOCALE LINE
+own_console_language_case() {
+  local run=$WORK/console-language said
+  WINE_LOCALE=$1 console_run "$run" "\"$(windows_path "$NALDRIX_EXE")\" \"$(windows_path "$WORK/console/missing.pec")\""
+  said=$(probe_says "$run")
+  check "own console in $1, a failure: the program waits for a key (said: $said)" test "$said" = waiting
+  if [ "$said" != waiting ]; then
+    reset_wine
+    return
+  fi
+  check "own console in $1, a failure: the error line as it stands, then \"$2\"" \
+    test "$(probe_screen "$run" | tail -n 2)" = "$ERROR_LINE_PREFIX-3"$'\n'"$2"
+  console_go "$run"
+  wait_for_exit "$run" || reset_wine
+}
+
 # ending_case DESCRIPTION COMMAND_LINE: the command ends by itself.
 ending_case() {
   local run=$WORK/console-ending said
@@ -165,6 +184,8 @@ run_console_tests() {
 
   console_write_cases
   own_console_failure_case
+  own_console_language_case de_DE.UTF-8 "Drücken Sie die Eingabetaste, um dieses Fenster zu schließen."
+  own_console_language_case fr_FR.UTF-8 "Appuyez sur Entrée pour fermer cette fenêtre."
   ending_case "own console, a success" "\"$exe\" \"$(windows_path "$WORK/console/flower.pec")\""
   check "own console, a success: the PES file is written" cmp -s "$EXPECTED_FLOWER_PES" "$WORK/console/flower.pes"
   ending_case "from cmd /c, a failure" "cmd /c \"\"$exe\" \"$(windows_path "$WORK/console/missing.pec")\"\""

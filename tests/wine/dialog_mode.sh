@@ -23,7 +23,8 @@ check_dialog_as_opened() {
   check "dialog: the file name field holds *.PEC" has_line "$probe" "child Edit 1 *.PEC"
   check "dialog: the PEC filter is chosen" \
     has_line "$probe" "child ComboBox 1 Brother, Babylock, Bernina (*.PEC)"
-  check "dialog: the read-only box is hidden" has_match "$probe" '^child Button 0 .*read-only'
+  # Wine labels the box in its UI language: Dutch here, English elsewhere.
+  check "dialog: the read-only box is hidden" has_match "$probe" '^child Button 0 .*\(read-only\|Alleen-lezen\)'
 }
 
 # field_holds TEXT: the dialog's file name field holds TEXT within a few

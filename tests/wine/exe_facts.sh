@@ -1,5 +1,7 @@
 # Sourced by run_tests.sh: what the exe tells the system about itself (its
-# version and icon as Explorer reads them, the manifest the loader reads),
+# version and icon as Explorer reads them, the manifest the loader reads;
+# the description in the user's UI language, that of the programs and of
+# the installer),
 # its command line split as the system's CommandLineToArgvW splits it, and
 # the forms in which it hands long paths to the file functions.
 
@@ -14,6 +16,39 @@ file_version() {
   major=$(sed -n 's/^CMAKE_PROJECT_VERSION_MAJOR:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
   minor=$(sed -n 's/^CMAKE_PROJECT_VERSION_MINOR:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
   printf '%s.%s.0.0\n' "$major" "$minor"
+}
+
+# description_in LOCALE EXE: the description, and its language, that the
+# system reads from EXE for a user of LOCALE's UI language.
+description_in() {
+  WINE_LOCALE=$1 timeout "$WINE_RUN_TIMEOUT" "$WINE" "$RESOURCE_PROBE" "$(windows_path "$2")" 2>/dev/null |
+    tr -d '\r' | sed -n 's/^language \([0-9A-F]*\) .*/\1/p; s/^string FileDescription //p' | tr '\n' ' '
+}
+
+# The programs' and the installer's descriptions, as Explorer's Properties
+# and Task Manager read them, in the user's UI language: one version
+# resource of each language, the system taking the user's (where it is none
+# of them, its loader takes English).
+version_languages_cases() {
+  local nbsp=$'\u00a0' setup=$WINDOWS_BUILD/naldrix-setup.exe version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
+  local cases=(
+    "nl_NL.UTF-8|$NALDRIX_EXE|0413 Naldrix: zet een PEC-borduurpatroon om in een PES-bestand "
+    "de_DE.UTF-8|$NALDRIX_EXE|0407 Naldrix: wandelt ein PEC-Stickmuster in eine PES-Datei um "
+    "fr_FR.UTF-8|$NALDRIX_EXE|040C Naldrix${nbsp}: convertit un motif de broderie PEC en fichier PES "
+    "sv_SE.UTF-8|$NALDRIX_EXE|0409 Naldrix: converts a PEC embroidery design into a PES file "
+    "de_DE.UTF-8|$NALDRIX_BATCH_EXE|0407 Naldrix: wandelt ganze Ordner mit PEC-Stickmustern in PES-Dateien um "
+    "fr_FR.UTF-8|$NALDRIX_BATCH_EXE|040C Naldrix${nbsp}: convertit des dossiers entiers de motifs de broderie PEC en fichiers PES "
+    "nl_NL.UTF-8|$setup|0413 Installatie van Naldrix $version "
+    "de_DE.UTF-8|$setup|0407 Installationsprogramm für Naldrix $version "
+    "fr_FR.UTF-8|$setup|040C Programme d’installation de Naldrix $version "
+  )
+  local entry locale exe expected said
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r locale exe expected <<<"$entry"
+    said=$(description_in "$locale" "$exe")
+    check "$(basename "$exe") in $locale: the description \"${expected#* }\" (said: $said)" test "$said" = "$expected"
+  done
 }
 
 run_exe_facts_tests() {
@@ -44,6 +79,8 @@ run_exe_facts_tests() {
     check "batch exe: $line" has_line "$batch_facts" "$line"
   done
   check "batch exe: the manifest is long-path aware" has_match "$batch_facts" '^manifest .*<longPathAware [^>]*>true<'
+
+  version_languages_cases
 
   local split=$WORK/command_line.txt
   timeout "$WINE_RUN_TIMEOUT" "$WINE" "$COMMAND_LINE_PROBE" 2>/dev/null | tr -d '\r' >"$split"

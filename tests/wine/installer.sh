@@ -1,6 +1,8 @@
 # Sourced by run_tests.sh: naldrix-setup.exe under Wine, as one user without
 # administrator rights. It installs silently; its files are the build's and
-# its keys are under the user's hive; "Converteren naar PES", dropped on as
+# its keys are under the user's hive, its texts in the user's UI language
+# (Dutch, and English, German and French; its pages in German and French as
+# a user goes through them); "Converteren naar PES", dropped on as
 # Explorer drops the chosen files, converts 20 of them in one naldrix-batch
 # run with one summary; the thumbnail provider gives the design's picture
 # for designs (the Linux thumbnailer's, premultiplied) and an error, without crashing, for what is none; a second
@@ -31,12 +33,27 @@ installed_folder() { printf '%s/AppData/Local/Programs/Naldrix' "$(user_folder)"
 start_menu_entry() { printf '%s/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Naldrix.lnk' "$(user_folder)"; }
 
 # registry_value KEY NAME: the data of a value ("" for the default), empty
-# when there is none.
+# when there is none; letters outside ASCII as the console's code page has
+# them (registry_text has them as they are).
 registry_value() {
   local option=(/v "$2")
   [ -z "$2" ] && option=(/ve)
   timeout "$WINE_RUN_TIMEOUT" "$WINE" reg query "$1" "${option[@]}" 2>/dev/null | tr -d '\r' |
     sed -n 's/^    .*    REG_[A-Z_]*    //p' | head -n 1
+}
+# registry_text KEY NAME: the text of a value ("" for the default) as it is,
+# from the key exported (UTF-16); empty when there is none.
+registry_text() {
+  local name='@'
+  [ -n "$2" ] && name="\"$2\""
+  rm -f "$WORK/key.reg"
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" reg export "$1" "$WORK/key.reg" /y >/dev/null 2>&1 || return 0
+  iconv -f UTF-16 -t UTF-8 "$WORK/key.reg" | tr -d '\r' | awk -v name="$name" '
+    /^\[/ { top = (top == "") ? $0 : top; inside = ($0 == top) }
+    inside && index($0, name "=\"") == 1 {
+      value = substr($0, length(name) + 3); sub(/"$/, "", value)
+      gsub(/\\"/, "\"", value); gsub(/\\\\/, "\\", value); print value; exit
+    }'
 }
 registry_key_absent() { ! timeout "$WINE_RUN_TIMEOUT" "$WINE" reg query "$1" >/dev/null 2>&1; }
 
@@ -44,6 +61,11 @@ registry_key_absent() { ! timeout "$WINE_RUN_TIMEOUT" "$WINE" reg query "$1" >/d
 user_hive() {
   timeout "$WINE_RUN_TIMEOUT" "$WINE" reg export HKCU "$WORK/hive.reg" /y >/dev/null 2>&1
   iconv -f UTF-16 -t UTF-8 "$WORK/hive.reg" | tr -d '\r'
+}
+# The user's hive without Notepad's settings, which Notepad writes as it
+# closes, whenever that is.
+user_hive_but_notepad() {
+  user_hive | awk '/^\[/ { skip = index($0, "[HKEY_CURRENT_USER\\Software\\Microsoft\\Notepad") == 1 } !skip'
 }
 # Without the copy of itself that an uninstaller runs from the temporary
 # folder (~nsu*.tmp), which the system deletes at the next start.
@@ -61,7 +83,9 @@ installer_installs_case() {
   for file in naldrix.exe naldrix-batch.exe; do
     check "installer: $file is the build's" cmp -s "$folder/$file" "$WINDOWS_BUILD/$file"
   done
-  check "installer: LEESMIJ.txt is the zip's" cmp -s "$folder/LEESMIJ.txt" "$WINDOWS_BUILD/LEESMIJ.txt"
+  for file in LEESMIJ.txt README.txt LIESMICH.txt LISEZMOI.txt; do
+    check "installer: $file is the zip's" cmp -s "$folder/$file" "$WINDOWS_BUILD/readme/$file"
+  done
   check "installer: the licence" cmp -s "$folder/LICENSE" "$ROOT/LICENSE"
   for file in "$MENU_DLL" "$THUMBNAIL_DLL"; do
     check "installer: $(basename "$file") is the build's" cmp -s "$folder/$(basename "$file")" "$file"
@@ -302,6 +326,153 @@ installer_own_thumbnails_case() {
   timeout "$WINE_RUN_TIMEOUT" "$WINE" reg delete "$CLASSES_KEY\\SystemFileAssociations" /f >/dev/null 2>&1
 }
 
+# A folder of the user's choice, as NSIS takes it: /D= last, its path
+# unquoted even where it holds a space, as typed in a console; and the same
+# option quoted whole, as a program that quotes each argument with a space
+# passes it. Either way the files go there and nowhere else, and the
+# uninstaller there removes them.
+installer_chosen_folder_case() {
+  local chosen="$WINEPREFIX/drive_c/Mijn Programmas/Naldrix" form status
+  for form in typed quoted; do
+    status=0
+    if [ "$form" = typed ]; then
+      # Two arguments, which Wine joins with a space and no quotes.
+      run_windows_program "$WORK/setup-chosen-$form.out" "$SETUP_EXE" /S '/D=C:\Mijn' 'Programmas\Naldrix' || status=$?
+    else
+      run_windows_program "$WORK/setup-chosen-$form.out" "$SETUP_EXE" /S '/D=C:\Mijn Programmas\Naldrix' || status=$?
+    fi
+    check "installer, /D= $form: exit code 0 (was $status)" test "$status" = 0
+    check "installer, /D= $form: installs into the folder chosen" test -f "$chosen/naldrix.exe" -a -f "$chosen/uninstall.exe"
+    check "installer, /D= $form: nothing in the default folder" test ! -e "$(installed_folder)/naldrix.exe"
+    check "installer, /D= $form: the uninstall entry names the folder chosen" \
+      test "$(registry_value "$UNINSTALL_KEY" InstallLocation)" = 'C:\Mijn Programmas\Naldrix'
+    status=0
+    run_windows_program "$WORK/uninstall-chosen-$form.out" "$chosen/uninstall.exe" /S || status=$?
+    check "uninstaller of the folder chosen ($form): exit code 0 (was $status)" test "$status" = 0
+    check "uninstaller of the folder chosen ($form): ends" wait_for_uninstaller
+    check "uninstaller of the folder chosen ($form): the files are gone" test ! -e "$chosen/naldrix.exe"
+  done
+}
+
+# The texts that the installer writes for the user, in its language:
+#   installed_texts_case WHAT VERB MENU_CLASS THUMBNAIL_CLASS SHORTCUT_TIP
+installed_texts_case() {
+  local what=$1
+  check "$what: the verb on PEC files is \"$2\"" test "$(registry_text "$VERB_KEY" "")" = "$2"
+  local menu_class thumbnail_class
+  menu_class=$(registry_value "$VERB_KEY\\DropTarget" Clsid)
+  thumbnail_class=$(registry_value "$CLASSES_KEY\\SystemFileAssociations\\.pec\\$THUMBNAIL_HANDLER" "")
+  check "$what: the menu's class is named \"$3\"" test "$(registry_text "$CLASSES_KEY\\CLSID\\$menu_class" "")" = "$3"
+  check "$what: the thumbnail provider's class is named \"$4\"" \
+    test "$(registry_text "$CLASSES_KEY\\CLSID\\$thumbnail_class" "")" = "$4"
+  # The link holds its tip as UTF-16 (little-endian), after its length.
+  check "$what: the Start menu entry's tip is \"$5\"" \
+    bash -c 'strings -e l "$0" | awk -v tip="$1" "\$0 == tip || substr(\$0, 2) == tip { found = 1 } END { exit !found }"' \
+    "$(start_menu_entry)" "$5"
+}
+
+# wait_for_no_window REGEX: waits (bounded) until no window's title matches.
+wait_for_no_window() {
+  local tenth
+  for ((tenth = 0; tenth < WINDOW_TIMEOUT_TENTHS; tenth += 2)); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# A user goes through the installer's pages in a language of theirs
+# (LOCALE): the first page, captioned and buttoned in that language, then
+# the last, which offers the readme of that language (README) and opens it
+# on Finish; the texts it wrote are in that language; the silent
+# uninstaller leaves the hive as it was (but for Notepad's settings).
+#   installer_language_case LOCALE CAPTION INSTALL_BUTTON README SHOW_README VERB MENU_CLASS THUMBNAIL_CLASS TIP
+installer_language_case() {
+  local locale=$1 caption=$2 button=$3 readme=$4 show=$5 language=${1%%_*}
+  local run=$WORK/setup-$language probe=$WORK/setup-$language.probe window tenth status=0
+  user_hive_but_notepad >"$WORK/hive-$language-before.txt"
+  WINE_LOCALE=$locale start_windows_program "$run" "$WORK" "$SETUP_EXE"
+  if ! window=$(wait_for_window "Naldrix" "$run"); then
+    fail "installer in $locale: no window appeared"
+    reset_wine
+    return
+  fi
+  # NSIS ends its caption with a space.
+  local title
+  title=$(window_title "$window")
+  check "installer in $locale: captioned \"$caption\" (was \"$title\")" test "${title% }" = "$caption"
+  caption=$title
+  probe_window "$caption" "$probe"
+  check "installer in $locale: the first page's button is \"$button\"" has_line "$probe" "child Button 1 $button"
+  # The window alone: with no window manager, the screen keeps what an
+  # earlier window (a Notepad closed) showed.
+  screenshot "windows-installer-$language.png" "$caption" "$window"
+  focus_window "$window" && xdotool key Return
+  # The files are installed, and the last page shows.
+  for ((tenth = 0; tenth < WINDOW_TIMEOUT_TENTHS; tenth += 2)); do
+    probe_window "$caption" "$probe"
+    has_line "$probe" "child Button 1 $show" && break
+    [ -s "$run.rc" ] && break
+    sleep 0.2
+  done
+  check "installer in $locale: the last page offers \"$show\"" has_line "$probe" "child Button 1 $show"
+  screenshot "windows-installer-$language-finish.png" "$caption" "$window"
+  focus_window "$window" && xdotool key Return
+  check "installer in $locale: ends on Finish" wait_for_exit "$run"
+  check "installer in $locale: exit code 0" test "$(cat "$run.rc" 2>/dev/null)" = 0
+  # Notepad, captioned with the file's name (no run of ours ends it),
+  # closed as a user closes it.
+  local notepad
+  if notepad=$(wait_for_window "^$readme" "$WORK/notepad"); then
+    pass "installer in $locale: Finish opens $readme"
+    focus_window "$notepad" && xdotool key alt+F4
+    wait_for_no_window "^$readme" || fail "installer in $locale: Notepad did not close"
+  else
+    fail "installer in $locale: Finish opens $readme"
+  fi
+  installed_texts_case "installer in $locale" "${@:6}"
+  run_windows_program "$WORK/uninstall-$language.out" "$(installed_folder)/uninstall.exe" /S || status=$?
+  check "uninstaller after the install in $locale: exit code 0 (was $status)" test "$status" = 0
+  check "uninstaller after the install in $locale: ends" wait_for_uninstaller
+  user_hive_but_notepad >"$WORK/hive-$language-after.txt"
+  check "uninstaller after the install in $locale: the user's hive is as before ($(diff "$WORK/hive-$language-before.txt" "$WORK/hive-$language-after.txt" | grep '^[<>]' | head -n 4 | tr '\n' ' '))" \
+    cmp -s "$WORK/hive-$language-before.txt" "$WORK/hive-$language-after.txt"
+}
+
+# A silent install in the user's UI language writes its texts in it; where
+# the installer has none of the user's languages, in Dutch.
+#   installer_silent_language_case LOCALE VERB MENU_CLASS THUMBNAIL_CLASS TIP
+installer_silent_language_case() {
+  local locale=$1 status=0
+  WINE_LOCALE=$locale run_windows_program "$WORK/setup-silent.out" "$SETUP_EXE" /S || status=$?
+  check "installer /S in $locale: exit code 0 (was $status)" test "$status" = 0
+  installed_texts_case "installer /S in $locale" "${@:2}"
+  status=0
+  run_windows_program "$WORK/uninstall-silent.out" "$(installed_folder)/uninstall.exe" /S || status=$?
+  check "uninstaller after /S in $locale: exit code 0 (was $status)" test "$status" = 0
+  check "uninstaller after /S in $locale: ends" wait_for_uninstaller
+}
+
+installer_languages_cases() {
+  local nbsp=$'\u00a0' version
+  # Text files open in Notepad, as on every Windows; a new Wine prefix has
+  # no type for .txt, and opens nothing.
+  timeout "$WINE_RUN_TIMEOUT" "$WINE" reg add 'HKLM\Software\Classes\.txt' /ve /d txtfile /f >/dev/null 2>&1
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD/CMakeCache.txt")
+  installer_language_case de_DE.UTF-8 "Installation von Naldrix $version" "&Installieren" LIESMICH.txt \
+    "LIESMICH.txt anzeigen" "In PES umwandeln" "Naldrix: In PES umwandeln" "Naldrix: Miniaturansichten von Stickmustern" \
+    "Wandelt ein PEC-Stickmuster in eine PES-Datei um"
+  installer_language_case fr_FR.UTF-8 "Installation de Naldrix $version" "&Installer" LISEZMOI.txt \
+    "Afficher LISEZMOI.txt" "Convertir en PES" "Naldrix${nbsp}: Convertir en PES" \
+    "Naldrix${nbsp}: miniatures des motifs de broderie" "Convertit un motif de broderie PEC en fichier PES"
+  # Wine's C locale is a user of English (en-US); Swedish none of the
+  # installer's languages.
+  installer_silent_language_case C.UTF-8 "Convert to PES" "Naldrix: Convert to PES" \
+    "Naldrix: thumbnails of embroidery designs" "Converts a PEC embroidery design into a PES file"
+  installer_silent_language_case sv_SE.UTF-8 "Converteren naar PES" "Naldrix: Converteren naar PES" \
+    "Naldrix: miniaturen van borduurpatronen" "Zet een PEC-borduurpatroon om in een PES-bestand"
+}
+
 run_installer_tests() {
   MENU_DLL=$(ls "$WINDOWS_BUILD"/explorer/naldrix-menu-*.dll)
   THUMBNAIL_DLL=$(ls "$WINDOWS_BUILD"/explorer/naldrix-thumbnails-*.dll)
@@ -310,9 +481,13 @@ run_installer_tests() {
   user_files >"$WORK/files-before.txt"
   installer_installs_case
   installer_keys_case
+  installed_texts_case "installer keys, in Dutch" "Converteren naar PES" "Naldrix: Converteren naar PES" \
+    "Naldrix: miniaturen van borduurpatronen" "Zet een PEC-borduurpatroon om in een PES-bestand"
   installer_menu_case
   installer_thumbnail_cases
   installer_old_copies_case
   installer_uninstalls_case
   installer_own_thumbnails_case
+  installer_chosen_folder_case
+  installer_languages_cases
 }

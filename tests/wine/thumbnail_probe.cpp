@@ -32,7 +32,7 @@
 #include "explorer/shell_interfaces.h"
 #include "naldrix.h"
 #include "registered_server.h"
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 #include "system/memory/heap_memory.h"
 
 namespace {

@@ -4,7 +4,8 @@
 # Needs: WORK (an empty temporary folder), ARTIFACTS (where screenshots go),
 # WINDOWS_PROBE (window_probe.exe).
 
-WINE=/usr/lib/wine/wine64
+WINE64=/usr/lib/wine/wine64
+WINE=$WORK/wine  # wine64 in the locale of the Windows UI language the tests ask for (start_wine)
 WINESERVER=/usr/lib/wine/wineserver
 WINE_START_TIMEOUT=120   # seconds for a new prefix (about 8 s here)
 WINE_RUN_TIMEOUT=30      # seconds for one run of a console program
@@ -66,10 +67,27 @@ start_wine() {
   # menu's shortcuts (winemenubuilder would write them into the user's home).
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   mkdir -p "$WINEPREFIX"
-  if [ ! -x "$WINE" ]; then
-    echo "Wine cannot start: $WINE is missing (Debian package wine64)." >&2
+  if [ ! -x "$WINE64" ]; then
+    echo "Wine cannot start: $WINE64 is missing (Debian package wine64)." >&2
     return 1
   fi
+  # Wine gives a program the Windows UI language of the locale it runs in,
+  # and the programs speak the first UI language they have: Dutch (nl-NL)
+  # unless a test asks for another by WINE_LOCALE (de_DE.UTF-8). The
+  # locales are made for the session, and only Wine finds them (LOCPATH):
+  # the shell and its tools keep C.UTF-8.
+  local locale
+  mkdir -p "$WORK/locales"
+  for locale in nl_NL de_DE fr_FR; do
+    if ! localedef -i "$locale" -f UTF-8 "$WORK/locales/$locale.UTF-8" >"$WORK/localedef.log" 2>&1; then
+      echo "localedef cannot make the locale $locale.UTF-8 (Debian package locales):" >&2
+      cat "$WORK/localedef.log" >&2
+      return 1
+    fi
+  done
+  printf '#!/bin/sh\nLOCPATH=%s LC_ALL="${WINE_LOCALE:-nl_NL.UTF-8}" exec %s "$@"\n' \
+    "'$WORK/locales'" "'$WINE64'" >"$WINE"
+  chmod +x "$WINE"
   "$WINESERVER" -p
   if ! timeout "$WINE_START_TIMEOUT" "$WINE" wineboot --init >"$WORK/wineboot.log" 2>&1; then
     echo "Wine cannot start: wineboot failed or took longer than ${WINE_START_TIMEOUT}s; its output:" >&2
@@ -181,11 +199,11 @@ probe_window() {
 # manager), and waits until the X server says it has it.
 focus_window() { timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null; }
 
-# screenshot NAME TITLE: the screen, once the window with that title has
-# painted what it shows.
+# screenshot NAME TITLE [WINDOW]: the screen (or the X window WINDOW alone),
+# once the window with that title has painted what it shows.
 screenshot() {
   mkdir -p "$ARTIFACTS"
   timeout "$WINE_RUN_TIMEOUT" "$WINE" "$WINDOWS_PROBE" --painted "$2" >/dev/null 2>&1 ||
     fail "screenshot $1: no window titled '$2' to paint"
-  import -window root "$ARTIFACTS/$1" 2>/dev/null || fail "screenshot $1"
+  import -window "${3:-root}" "$ARTIFACTS/$1" 2>/dev/null || fail "screenshot $1"
 }

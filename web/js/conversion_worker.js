@@ -19,8 +19,7 @@
   var REFUSAL = Naldrix.REFUSAL;
   var REFUSAL_RESULT = Naldrix.REFUSAL_RESULT;
   var RESULT = Naldrix.RESULT;
-  // A stitch record with any of the flag bits DESIGN_FLAG.MOVES moves
-  // without sewing (a jump or a trim): no thread is drawn up to it.
+  // The flag bits of a stitch record: a jump's and a trim's are counted.
   var DESIGN_FLAG = Naldrix.DESIGN_FLAG;
   var PES_MAGIC_LENGTH = 8;
 
@@ -52,23 +51,25 @@
   // The design as the machine sews it, in the form the picture worker
   // draws it: the stitch positions (x, y pairs, 0.1 mm), whether thread
   // runs up to each stitch, the first stitch of each color block and the
-  // smallest box around the positions; and the jumps and trims counted.
+  // bounds of the sewn lines, as the module's walk of them gives them (the
+  // thread runs to a block's first stitch from where the block before it
+  // ended, to the first stitch from (0, 0)); and the jumps and trims counted.
   function sewnDesignOf(module, blocks) {
     var count = module._naldrix_sewn_count() >>> 0;
     var records = new Int32Array(module.HEAPU8.buffer, module._naldrix_sewn_stitches(), count * 4);
-    var bounds = { left: 0, top: 0, right: 0, bottom: 0 };
-    if (count > 0) bounds = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
-    for (var i = 0; i < count; i++) {
-      var x = records[i * 4];
-      var y = records[i * 4 + 1];
-      if (x < bounds.left) bounds.left = x;
-      if (x > bounds.right) bounds.right = x;
-      if (y < bounds.top) bounds.top = y;
-      if (y > bounds.bottom) bounds.bottom = y;
-    }
-    var small = bounds.left >= -32768 && bounds.top >= -32768 && bounds.right <= 32767 && bounds.bottom <= 32767;
-    var points = small ? new Int16Array(count * 2) : new Int32Array(count * 2);
     var sews = new Uint8Array(count);
+    sews.set(module.HEAPU8.subarray(module._naldrix_sewn_lines(), module._naldrix_sewn_lines() + count));
+    var bounds = {
+      left: module._naldrix_sewn_left(),
+      top: module._naldrix_sewn_top(),
+      right: module._naldrix_sewn_right(),
+      bottom: module._naldrix_sewn_bottom(),
+    };
+    var small = true;
+    for (var i = 0; i < count * 4 && small; i += 4) {
+      small = records[i] >= -32768 && records[i] <= 32767 && records[i + 1] >= -32768 && records[i + 1] <= 32767;
+    }
+    var points = small ? new Int16Array(count * 2) : new Int32Array(count * 2);
     var blockStarts = new Uint32Array(blocks + 1);
     var nextBlock = 0;
     var jumps = 0;
@@ -76,11 +77,9 @@
     for (i = 0; i < count; i++) {
       var block = records[i * 4 + 2];
       var flags = records[i * 4 + 3];
-      var startsBlock = nextBlock <= block;
       while (nextBlock <= block && nextBlock <= blocks) blockStarts[nextBlock++] = i;
       points[i * 2] = records[i * 4];
       points[i * 2 + 1] = records[i * 4 + 1];
-      sews[i] = !startsBlock && (flags & DESIGN_FLAG.MOVES) === 0 ? 1 : 0;
       if (flags & DESIGN_FLAG.TRIM) trims++;
       else if (flags & DESIGN_FLAG.JUMP) jumps++;
     }
@@ -199,6 +198,18 @@
     return { result: REFUSAL_RESULT[reason], refusal: reason, outputName: "" };
   }
 
+  // Why the browser could not read a file, as far as it tells: a file
+  // changed or removed since it was chosen (NotFoundError, and the
+  // NotReadableError that Chromium gives for a file written meanwhile), one
+  // it may not read (SecurityError); else like an input the program cannot
+  // open.
+  function readingRefusal(error) {
+    var name = error && error.name;
+    if (name === "NotFoundError" || name === "NotReadableError") return REFUSAL.INPUT_CHANGED;
+    if (name === "SecurityError") return REFUSAL.INPUT_PERMISSION_DENIED;
+    return REFUSAL.INPUT_UNREADABLE;
+  }
+
   // The outcome for `file` named `name`. A file larger than any PEC file
   // is refused unread, as the program refuses it. A PES file shown again
   // also gives its thumbnails, from `thumbnailsOffset` on.
@@ -217,9 +228,8 @@
           loading = null;
           return refused(REFUSAL.OUT_OF_MEMORY);
         }
-      }, function () {
-        // Like an input the program cannot open.
-        return refused(REFUSAL.INPUT_UNREADABLE);
+      }, function (error) {
+        return refused(readingRefusal(error));
       });
     });
   }

@@ -45,7 +45,8 @@ self.Naldrix = Naldrix;
     context.restore();
   }
 
-  // The stitch positions in device pixels: x' = offsetX + factor * x.
+  // The stitch positions in device pixels: x' = offsetX + factor * x; and
+  // the needle's start, (0, 0), from which the first stitch sews.
   function placedStitches(design, factor, offsetX, offsetY) {
     var count = design.sews.length;
     var points = design.points;
@@ -55,7 +56,7 @@ self.Naldrix = Naldrix;
       xs[i] = offsetX + factor * points[2 * i];
       ys[i] = offsetY + factor * points[2 * i + 1];
     }
-    return { xs: xs, ys: ys };
+    return { xs: xs, ys: ys, startX: offsetX, startY: offsetY };
   }
 
   // Lays the shown blocks, from the last to the first, up to stitch `limit`.
@@ -66,7 +67,7 @@ self.Naldrix = Naldrix;
       var from = starts[block];
       var to = Math.min(starts[block + 1], limit);
       if (to <= from) continue;
-      raster.addStitches(placed.xs, placed.ys, design.sews, from, to, radius);
+      raster.addStitches(placed, design.sews, from, to, radius);
       var color = colorOf(block);
       raster.layBlockUnder(color.red, color.green, color.blue, color.opacity);
     }

@@ -359,12 +359,7 @@
   window.addEventListener("scroll", function () { view.schedule(); }, { passive: true });
   window.addEventListener("resize", function () { view.changed(); });
 
-  // The switch names the other language in that language.
-  languageSwitch.lang = texts.otherLanguage();
-  languageSwitch.addEventListener("click", function () {
-    texts.setLanguage(texts.otherLanguage());
-    languageSwitch.lang = texts.otherLanguage();
-  });
+  texts.bindLanguageSwitch(languageSwitch);
 
   // A folder without PEC files in it or below is said to be so.
   function noPecFiles(names) {

@@ -141,12 +141,19 @@ self.Naldrix = Naldrix;
     this.touchedCount = touchedCount;
   };
 
-  // Adds the lines of stitches `from` to `to` (exclusive) of a block, in
-  // pixels (`xs`, `ys`); `sews[i]` tells whether thread runs from stitch
-  // i - 1 to stitch i.
-  ThreadRaster.prototype.addStitches = function (xs, ys, sews, from, to, radius) {
-    for (var i = from + 1; i < to; i++) {
-      if (sews[i] !== 0) this.addLine(xs[i - 1], ys[i - 1], xs[i], ys[i], radius, sews[i - 1] !== 0 && i - 1 > from);
+  // Adds the lines to stitches `from` to `to` (exclusive) of a block, in
+  // pixels (`placed`: xs, ys, and the start, startX and startY); `sews[i]`
+  // tells whether thread runs to stitch i from stitch i - 1, or from the
+  // start for the first: a block's first stitch sews from where the block
+  // before it ended.
+  ThreadRaster.prototype.addStitches = function (placed, sews, from, to, radius) {
+    var xs = placed.xs;
+    var ys = placed.ys;
+    for (var i = from; i < to; i++) {
+      if (sews[i] === 0) continue;
+      var joined = i > from && sews[i - 1] !== 0;
+      if (i === 0) this.addLine(placed.startX, placed.startY, xs[0], ys[0], radius, false);
+      else this.addLine(xs[i - 1], ys[i - 1], xs[i], ys[i], radius, joined);
     }
   };
 

@@ -1,7 +1,8 @@
 // The page for everyone: worked by keyboard alone, with a visible focus of
 // 3:1 and more; a text for each picture; one short line announced per
-// file; long lists folded; in English when the browser prefers it, with the
-// program's own texts as they are.
+// file; long lists folded; in the browser's language where the page has it
+// (English, German, French; else Dutch), with the program's own texts as
+// they are.
 "use strict";
 
 const { test, before, after } = require("node:test");
@@ -183,7 +184,7 @@ test("the page is in English when the browser prefers it, and switches language"
   const refused = t.cardOf(page, "too-large.pec");
   const texts = async () => ({
     language: await page.evaluate(() => document.documentElement.lang),
-    switch: await page.locator("#language-switch").textContent(),
+    switch: await page.locator("#language-switch").evaluate((select) => select.selectedOptions[0].innerText),
     hoop: await flower.locator("dt").nth(1).textContent(),
     written: await flower.locator(".written .caption").textContent(),
     picture: await flower.locator("canvas.design").getAttribute("aria-label"),
@@ -195,32 +196,36 @@ test("the page is in English when the browser prefers it, and switches language"
   });
   assert.deepEqual(await texts(), {
     language: "en",
-    switch: "Nederlands",
+    switch: "English",
     hoop: "Hoop",
     written: "Naldrix schreef: ",
     picture: "Design of 75.0 × 93.4 mm in a 100 × 100 mm hoop, 3 colors, 596 stitches",
     summary: "1 converted, 1 refused",
     caption: "Naldrix schreef NIET:",
     error: "naldrix afgebroken met fout #-6",
-    why: "The design is 300.1 × 10.0 mm: larger than every hoop (the largest is 300 × 200 mm).",
+    why: "The design is 300.1 × 10.0 mm: larger than every hoop, also turned (the largest is 300 × 200 mm).",
     footer: [
       "Supports 100*100, 130*180, 180*130, 160*260, 260*160, 300*200 and 200*300. Turns designs by 90 degrees where needed.",
       `Naldrix conversion utility version ${VERSION}`,
     ],
   });
+  // The switch offers every language, each in its own words.
+  assert.deepEqual(await page.locator("#language-switch option").evaluateAll((options) =>
+    options.map((option) => `${option.value} ${option.lang} ${option.innerText}`)),
+  ["nl nl Nederlands", "en en English", "de de Deutsch", "fr fr Français"]);
   await t.screenshotOfWholePage(page, "web-page-english.png");
 
-  await page.click("#language-switch");
+  await page.selectOption("#language-switch", "nl");
   assert.deepEqual(await texts(), {
     language: "nl",
-    switch: "English",
+    switch: "Nederlands",
     hoop: "Ring",
     written: "Naldrix schreef: ",
     picture: "Ontwerp van 75,0 × 93,4 mm in een ring van 100 × 100 mm, 3 kleuren, 596 steken",
     summary: "1 omgezet, 1 geweigerd",
     caption: "Naldrix schreef NIET:",
     error: "naldrix afgebroken met fout #-6",
-    why: "Het ontwerp is 300,1 × 10,0 mm: groter dan elke ring (de grootste is 300 × 200 mm).",
+    why: "Het ontwerp is 300,1 × 10,0 mm: groter dan elke ring, ook gedraaid (de grootste is 300 × 200 mm).",
     footer: [
       "Ondersteunt 100*100, 130*180, 180*130, 160*260, 260*160, 300*200 en 200*300. Automatische rotatie over 90 graden.",
       `Naldrix conversie utility versie ${VERSION}`,
@@ -329,7 +334,7 @@ test("the live region of 1,000 designs says how far the run is and how it ended,
   assert.deepEqual(lines.slice(done + 1), Array.from({ length: 10 }, (_, k) => `kapot-${k * 100 + 7}.pec: niet omgezet (fout #-6).`));
   // The region is not written again in the other language.
   const before = await page.locator("#announcements").innerHTML();
-  await page.click("#language-switch");
+  await page.selectOption("#language-switch", "en");
   assert.equal(await page.locator("#summary").innerText(), "990 converted, 10 refused");
   assert.equal(await page.locator("#announcements").innerHTML(), before);
   await t.closePage(page);
@@ -350,5 +355,64 @@ test("axe finds nothing wrong with the page empty, with one design, and with eve
   await page.fill("#filter-name", "e");
   await page.waitForFunction(() => document.getElementById("filter-count").textContent !== "");
   assert.deepEqual(await t.axeViolations(page), [], "a warning, a larger hoop, a refusal and a filter");
+  await t.closePage(page);
+});
+
+// German and French as a person reads them: the page in the browser's
+// language, its numbers grouped and its decimals marked as each writes them,
+// a plural by each one's rule (French takes the singular for 1 and 0), and
+// the switch from one to the other.
+test("the page reads in German and in French, numbers and plurals included", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage({ locale: "de-AT" });
+  await t.dropFiles(page, [t.fileFrom(t.FLOWER), t.fileFrom(t.generatedDesign("v1-upright-200000st-16c.pec")),
+    t.resizedFlower("zu-gross.pec", 3001, 100)]);
+  await t.waitForPictures(page, 2);
+  const flower = t.cardOf(page, "flower.pec");
+  const large = t.cardOf(page, "v1-upright-200000st-16c.pec");
+  const refused = t.cardOf(page, "zu-gross.pec");
+  const seen = async () => ({
+    language: await page.evaluate(() => document.documentElement.lang),
+    switch: await page.locator("#language-switch").evaluate((select) => select.selectedOptions[0].innerText),
+    tagline: await page.locator(".tagline").innerText(),
+    summary: await page.locator("#summary").innerText(),
+    hoop: await t.textAsSeen(flower.locator("dt").nth(1)),
+    size: await t.textAsSeen(flower.locator("[data-fact=size]")),
+    stitches: await t.textAsSeen(large.locator("[data-fact=stitches]")),
+    threads: await t.textAsSeen(large.locator("details summary").first()),
+    picture: await flower.locator("canvas.design").getAttribute("aria-label"),
+    why: await t.textAsSeen(refused.locator(".explanation")),
+  });
+  assert.deepEqual(await seen(), {
+    language: "de",
+    switch: "Deutsch",
+    tagline: "Wandelt Stickmuster von PEC in PES um, direkt hier in Ihrem Browser.",
+    summary: "2 umgewandelt, 1 abgelehnt",
+    hoop: "Stickrahmen",
+    size: "75,0 × 93,4 mm",
+    stitches: "200.000",
+    threads: "16 Farben in Stickreihenfolge",
+    picture: "Stickmuster von 75,0 × 93,4 mm in einem Stickrahmen von 100 × 100 mm, 3 Farben, 596 Stiche",
+    why: "Das Stickmuster misst 300,1 × 10,0 mm: größer als jeder Stickrahmen, auch gedreht (der größte misst 300 × 200 mm).",
+  });
+  await t.screenshotOfWholePage(page, "web-page-german.png");
+
+  await page.selectOption("#language-switch", "fr");
+  const nbsp = "\u00a0";
+  assert.deepEqual(await seen(), {
+    language: "fr",
+    switch: "Français",
+    tagline: "Convertit vos motifs de broderie de PEC en PES, ici même dans votre navigateur.",
+    summary: "2 convertis, 1 refusé",
+    hoop: "Cadre",
+    size: "75,0 × 93,4 mm",
+    stitches: "200\u202f000",
+    threads: "16 couleurs dans l’ordre de broderie",
+    picture: "Motif de 75,0 × 93,4 mm dans un cadre de 100 × 100 mm, 3 couleurs, 596 points",
+    why: `Le motif mesure 300,1 × 10,0 mm${nbsp}: plus grand que tous les cadres, même pivoté (le plus grand mesure 300 × 200 mm).`,
+  });
+  await t.screenshotOfWholePage(page, "web-page-french.png");
+  assert.equal(await page.evaluate(() => document.title), `Naldrix${nbsp}: de PEC en PES dans votre navigateur`);
   await t.closePage(page);
 });

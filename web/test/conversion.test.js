@@ -239,9 +239,10 @@ test("refused files show the program's report and why, and offer no download", {
     { name: "foto.pec", bytes: pngPicture(), refusal: 2,
       why: "Dit is geen PEC-bestand: het begint niet met “#PEC0001”." },
     { name: "te-groot.pec", bytes: changed((b) => b.writeUInt16LE(3001, 528) && b.writeUInt16LE(100, 530)), refusal: 3,
-      why: "Het ontwerp is 300,1 × 10,0 mm: groter dan elke ring (de grootste is 300 × 200 mm)." },
+      why: "Het ontwerp is 300,1 × 10,0 mm: groter dan elke ring, ook gedraaid (de grootste is 300 × 200 mm)." },
     { name: "afgebroken.pec", bytes: flower.subarray(0, 700), refusal: 4,
-      why: "Het ontwerp is afgebroken: de steken lopen door tot het einde van het bestand, zonder eindmarkering." },
+      why: "Het ontwerp is afgebroken: de steken lopen door tot het einde van het bestand of tot in de " +
+        "voorbeeldplaatjes, zonder eindmarkering." },
     { name: "plaatjes-in-steken.pec", bytes: changed((b) => b.writeUIntLE(600 - 520, 522, 3)), refusal: 5,
       why: "Het bestand spreekt zichzelf tegen: de voorbeeldplaatjes beginnen midden in de steken." },
     { name: "plaatjes-voorbij-het-einde.pec", bytes: changed((b) => b.writeUIntLE(b.length - 520 + 100, 522, 3)),
@@ -318,7 +319,7 @@ test("a design whose stitches leave the size its header gives is written with a 
   assert.equal(await card.locator(".size-warning").textContent(),
     "Let op: de steken beslaan 222,5 × 51,4 mm, meer dan de 0,0 × 0,0 mm die het bestand opgeeft. " +
     "De machine kan buiten de ring van 100 × 100 mm naaien: controleer het ontwerp voordat u borduurt. " +
-    "De voorbeeldplaatjes op de machine zijn lege kaders: ze worden getekend in de 0 × 0 mm die het bestand opgeeft.");
+    "De voorbeeldplaatjes op de machine zijn lege kaders: ze worden getekend in de 0,0 × 0,0 mm die het bestand opgeeft.");
   assert.equal(await card.locator("[data-fact=size]").textContent(), "0,0 × 0,0 mm");
   assert.equal(await card.locator("[data-fact=measured-size]").textContent(), "222,5 × 51,4 mm");
   await t.expectNativeDownload(page, card, leaving);
@@ -326,7 +327,7 @@ test("a design whose stitches leave the size its header gives is written with a 
   assert.equal(await kept.locator(".size-warning").count(), 0);
   assert.equal(await kept.locator("[data-fact=measured-size]").count(), 0);
   await card.screenshot({ path: path.join(t.ARTIFACTS_DIR, "web-page-size-warning.png") });
-  await page.click("#language-switch");
+  await page.selectOption("#language-switch", "en");
   assert.match(await card.locator(".size-warning").textContent(),
     /^Note: the stitches span 222\.5 × 51\.4 mm, more than the 0\.0 × 0\.0 mm that the file gives\. The machine may sew outside the 100 × 100 mm hoop.* The machine's preview pictures are bare frames/);
   await t.closePage(page);
@@ -453,7 +454,7 @@ test("a file over 2 GiB is refused unread, as too large, with the program's erro
   const card = t.cardOf(page, "reus.pec");
   assert.equal(await card.locator(".error-line").textContent(), errorLine);
   assert.equal(await card.getAttribute("data-refusal"), "10");
-  assert.equal(await card.locator(".explanation").textContent(), "Het bestand is groter dan een PEC-bestand kan zijn.");
+  assert.equal(await card.locator(".explanation").textContent(), "Het bestand is groter dan een PEC-bestand kan zijn (2 GiB).");
   assert.equal(await card.locator("a.download").count(), 0);
   await t.closePage(page);
   fs.rmSync(file);

@@ -166,3 +166,55 @@ test("the overview reads well: every picture named, numbers as the language writ
     await page.context().close();
   }
 });
+
+// The overview in each language that naldrix-batch speaks, as its user
+// reads it: the page's language, its title and counts, a card's facts, the
+// numbers as the language writes them and a refused file's reason.
+test("the overview reads in the language of the batch program's environment", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const folder = t.freshFolder("overview-languages");
+  const designs = path.join(folder, "designs");
+  fs.mkdirSync(designs, { recursive: true });
+  fs.copyFileSync(t.FLOWER, path.join(designs, "bloem.pec"));
+  fs.copyFileSync(path.join(t.DESIGNS_DIR, "v1-upright-200000st-16c.pec"), path.join(designs, "groot.pec"));
+  fs.writeFileSync(path.join(designs, "kapot.pec"), "#PEC0001 kapot");
+  const nbsp = "\u00a0";
+  const expected = {
+    nl: { title: "Naldrix-overzicht", counts: "3 ontwerpen: 2 geschreven, 1 geweigerd", hoop: "Ring", stitches: "200.000",
+      size: "75,0 × 93,4 mm", reason: "geweigerd: het bestand is leeg of te kort voor een PEC-bestand" },
+    en: { title: "Naldrix overview", counts: "3 designs: 2 written, 1 refused", hoop: "Hoop", stitches: "200,000",
+      size: "75.0 × 93.4 mm", reason: "refused: the file is empty or too short for a PEC file" },
+    de: { title: "Naldrix-Übersicht", counts: "3 Stickmuster: 2 geschrieben, 1 abgelehnt", hoop: "Stickrahmen",
+      stitches: "200.000", size: "75,0 × 93,4 mm", reason: "abgelehnt: die Datei ist leer oder zu kurz für eine PEC-Datei" },
+    fr: { title: "Vue d’ensemble Naldrix", counts: `3 motifs${nbsp}: 2 écrits, 1 refusé`, hoop: "Cadre",
+      stitches: "200\u202f000", size: "75,0 × 93,4 mm",
+      reason: `refusé${nbsp}: le fichier est vide ou trop court pour un fichier PEC` },
+  };
+  const locales = { nl: "nl_NL.UTF-8", en: "en_GB.UTF-8", de: "de_AT.UTF-8", fr: "fr_CH.UTF-8" };
+  const context = await t.browser().newContext({ viewport: { width: 1100, height: 700 } });
+  context.setDefaultTimeout(t.STEP_TIMEOUT_MS);
+  const page = await context.newPage();
+  for (const [language, words] of Object.entries(expected)) {
+    const overview = path.join(folder, `overview-${language}.html`);
+    const environment = { ...process.env, LANGUAGE: "", LC_ALL: "", LC_MESSAGES: "", LANG: locales[language] };
+    try {
+      execFileSync(BATCH_PROGRAM, [designs, "--overview", overview], { stdio: "ignore", env: environment });
+    } catch (error) {
+      assert.equal(error.status, 1, "the refused file makes the run fail");
+    }
+    await page.goto(pathToFileURL(overview).href, { waitUntil: "load" });
+    const card = (name) => page.locator(".design", { has: page.locator("h3", { hasText: name }) });
+    assert.deepEqual({
+      language: await page.evaluate(() => document.documentElement.lang),
+      title: await page.locator("h1").innerText(),
+      counts: await page.locator(".counts").innerText(),
+      hoop: await card("bloem.pec").locator("dt").first().innerText(),
+      stitches: await card("groot.pec").locator("dd").last().innerText(),  // the stitches come last
+      size: await card("bloem.pec").locator("dd").nth(1).innerText(),
+      reason: await card("kapot.pec").locator(".reason").innerText(),
+    }, { language, ...words }, language);
+    await page.screenshot({ path: t.artifact(`overview-${language}.png`) });
+  }
+  await context.close();
+});

@@ -43,7 +43,12 @@ async function differenceFromStrokes(base64) {
     for (let block = 0; block + 1 < design.blockStarts.length; block++) {
       reference.strokeStyle = style(block);
       reference.beginPath();
-      for (let i = design.blockStarts[block]; i < design.blockStarts[block + 1]; i++) {
+      // A block sews on from where the one before it ended, the first from (0, 0).
+      const first = design.blockStarts[block];
+      const from = first > 0 ? first - 1 : -1;
+      reference.moveTo(shiftX + (from < 0 ? 0 : design.points[2 * from]) * scale,
+        shiftY + (from < 0 ? 0 : design.points[2 * from + 1]) * scale);
+      for (let i = first; i < design.blockStarts[block + 1]; i++) {
         const x = shiftX + design.points[2 * i] * scale;
         const y = shiftY + design.points[2 * i + 1] * scale;
         if (design.sews[i]) reference.lineTo(x, y);

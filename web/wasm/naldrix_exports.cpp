@@ -63,6 +63,16 @@ EMSCRIPTEN_KEEPALIVE std::size_t naldrix_sewn_count() { return last.sewn_stitche
 EMSCRIPTEN_KEEPALIVE const naldrix::DesignStitch* naldrix_sewn_stitches() {
   return last.sewn_stitches.data();
 }
+// For each of those stitches, 1 where thread runs to it from the stitch
+// before it (the start, (0, 0), for the first), 0 for a jump or a trim: the
+// lines that every picture of the design draws.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* naldrix_sewn_lines() { return last.sews.data(); }
+// The bounds of those lines, 0.1 mm, by which a picture centres the design;
+// all 0 when nothing sews.
+EMSCRIPTEN_KEEPALIVE int naldrix_sewn_left() { return static_cast<int>(last.sewn_bounds.min_x); }
+EMSCRIPTEN_KEEPALIVE int naldrix_sewn_top() { return static_cast<int>(last.sewn_bounds.min_y); }
+EMSCRIPTEN_KEEPALIVE int naldrix_sewn_right() { return static_cast<int>(last.sewn_bounds.max_x); }
+EMSCRIPTEN_KEEPALIVE int naldrix_sewn_bottom() { return static_cast<int>(last.sewn_bounds.max_y); }
 // The color blocks of the sewn design (at least one per thumbnail), and the
 // PEC color index of each, or -1 when its color list does not reach it.
 EMSCRIPTEN_KEEPALIVE std::size_t naldrix_sewn_color_blocks() { return last.sewn_color_indices.size(); }

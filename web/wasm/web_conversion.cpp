@@ -13,18 +13,30 @@ std::string output_name_of(std::string_view file_name) {
   return std::string(file_name.substr(0, output_path_stem(file_name))) + std::string(kOutputExtension);
 }
 
-std::vector<DesignStitch> stitches_of(ByteSpan pec) {
-  std::vector<DesignStitch> stitches(list_design_stitches(pec, {}));
-  list_design_stitches(pec, stitches);
-  return stitches;
-}
+// The stitches as the walk of the sewn lines gives them, each with whether
+// it sews.
+class SewnDesignOf final : public SewnLineVisitor {
+ public:
+  explicit SewnDesignOf(WebConversion& conversion) : conversion_(conversion) {}
+  void stitches(std::span<const SewnStitch> stitches) override {
+    for (const SewnStitch& stitch : stitches) {
+      conversion_.sewn_stitches.push_back(
+          {static_cast<std::int32_t>(stitch.x), static_cast<std::int32_t>(stitch.y), stitch.color_block, stitch.flags});
+      conversion_.sews.push_back(stitch.sews ? 1 : 0);
+    }
+  }
+
+ private:
+  WebConversion& conversion_;
+};
 
 // The facts, stitches and colors of a conversion's design as the machine
 // sews it: the stitches of the embedded PEC section, after the turn.
 void take_design(const Conversion& converted, WebConversion& conversion) {
   conversion.facts = converted.facts;
   const ByteSpan sewn = converted.file.embedded_pec_image();
-  conversion.sewn_stitches = stitches_of(sewn);
+  SewnDesignOf design(conversion);
+  conversion.sewn_bounds = walk_sewn_lines(sewn, design).value_or(SewnLineBounds{});
   std::size_t color_blocks = converted.facts.color_blocks;
   if (!conversion.sewn_stitches.empty()) {
     color_blocks = std::max(color_blocks, std::size_t(conversion.sewn_stitches.back().color_block) + 1);

@@ -26,6 +26,10 @@ struct WebConversion {
   // The design as the machine sews it: the stitches of the embedded PEC
   // section, after the turn.
   std::vector<DesignStitch> sewn_stitches;
+  // For each of them, 1 where a line runs to it (walk_sewn_lines), and the
+  // bounds of those lines, which place the design in its picture.
+  std::vector<std::uint8_t> sews;
+  SewnLineBounds sewn_bounds;
   // The PEC color index of each color block of the sewn design, -1 for a
   // block that its color list does not reach; at least one per thumbnail.
   std::vector<int> sewn_color_indices;

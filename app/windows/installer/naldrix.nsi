@@ -9,12 +9,23 @@
 ; the menu and the pictures are registered for the type
 ; (SystemFileAssociations), not for a program.
 ;
+; It speaks Dutch, English, German and French, the languages of the
+; catalogs (po/): its own texts come from them, through TEXTS (below), and
+; the pages' from NSIS's language files. It speaks the first of the user's
+; UI languages that it has, as the programs do, else Dutch (ChooseLanguage).
+; What it writes for the user to read (the menu's verb, the Start menu
+; entry's tip, the classes' names) is in that language; it installs the
+; readme of every language, and its last page offers the one of its own.
+;
 ; cmake/windows_installer.cmake builds it with makensis and defines:
-;   VERSION (1.1), FILE_VERSION (1.1.0.0), OUTFILE, NALDRIX_EXE, BATCH_EXE,
-;   LEESMIJ, LICENSE, ICON (their paths), THUMBNAIL_DLL and MENU_DLL (the
+;   VERSION (the project's), FILE_VERSION (it with .0.0 added), OUTFILE, NALDRIX_EXE, BATCH_EXE,
+;   LICENSE, ICON (their paths), THUMBNAIL_DLL and MENU_DLL (the
 ;   DLLs' paths), THUMBNAIL_DLL_NAME and MENU_DLL_NAME (their file names,
-;   which carry the version: naldrix-thumbnails-1.1.dll), THUMBNAIL_CLSID and
-;   MENU_CLSID ({...}).
+;   which carry the version: naldrix-thumbnails-VERSION.dll), THUMBNAIL_CLSID and
+;   MENU_CLSID ({...}); TEXTS, the texts of every language
+;   (make_tables.py nsis: the macros NALDRIX_EACH_LANGUAGE and
+;   NALDRIX_TEXTS_CODE); READMES, the folder of the readmes, and README_CODE
+;   for each language's code (README_nl LEESMIJ.txt, README_en README.txt).
 
 Unicode true
 Target amd64-unicode
@@ -52,31 +63,73 @@ UninstallIcon "${ICON}"
 
 VIProductVersion "${FILE_VERSION}"
 VIFileVersion "${FILE_VERSION}"
-VIAddVersionKey /LANG=1043 ProductName "${PRODUCT}"
-VIAddVersionKey /LANG=1043 CompanyName "${PUBLISHER}"
-VIAddVersionKey /LANG=1043 FileDescription "Installatie van ${PRODUCT} ${VERSION}"
-VIAddVersionKey /LANG=1043 FileVersion "${FILE_VERSION}"
-VIAddVersionKey /LANG=1043 ProductVersion "${FILE_VERSION}"
-VIAddVersionKey /LANG=1043 LegalCopyright "(c) ${PUBLISHER}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LEESMIJ.txt"
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "LEESMIJ.txt tonen"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\$(readme)"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(installer_show_readme)"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE Dutch
+
+; The languages, their texts and how one is chosen (ChooseLanguage).
+!include "${__FILEDIR__}/languages.nsh"
+
+; The folder of the user's choice from a /D= option quoted whole
+; ("/D=C:\Mijn Programmas\Naldrix"), as a program that quotes each argument
+; with a space passes it: NSIS itself takes /D= only unquoted, and would
+; install into the default folder without a word. $INSTDIR is left as it is
+; where there is none.
+Function QuotedChosenFolder
+  Push $0
+  Push $1
+  Push $2
+  StrLen $1 $CMDLINE
+  StrCpy $0 0
+  ${Do}
+    ${IfThen} $0 >= $1 ${|} ${Break} ${|}
+    StrCpy $2 $CMDLINE 4 $0
+    ${If} $2 == '"/D='
+      IntOp $0 $0 + 4
+      StrCpy $2 $CMDLINE "" $0
+      ; Up to the closing quote.
+      StrCpy $1 0
+      ${Do}
+        StrCpy $0 $2 1 $1
+        ${IfThen} $0 == '"' ${|} ${Break} ${|}
+        ${IfThen} $0 == "" ${|} ${Break} ${|}
+        IntOp $1 $1 + 1
+      ${Loop}
+      StrCpy $2 $2 $1
+      ${IfThen} $2 != "" ${|} StrCpy $INSTDIR $2 ${|}
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 + 1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
 
 Function .onInit
+  Call ChooseLanguage
   SetShellVarContext current
+  Call QuotedChosenFolder
 FunctionEnd
 
 Function un.onInit
+  Call un.ChooseLanguage
   SetShellVarContext current
 FunctionEnd
+
+!macro InstallReadme NAME CODE
+  File "${READMES}\${README_${CODE}}"
+!macroend
+!macro DeleteReadme NAME CODE
+  Delete "$INSTDIR\${README_${CODE}}"
+!macroend
 
 ; An in-process COM server of the installed folder, for Explorer.
 !macro RegisterServer CLSID DLL DESCRIPTION
@@ -134,7 +187,7 @@ Section
   SetOutPath "$INSTDIR"
   File "${NALDRIX_EXE}"
   File "${BATCH_EXE}"
-  File "${LEESMIJ}"
+  !insertmacro NALDRIX_EACH_LANGUAGE InstallReadme
   File "${LICENSE}"
   ; A DLL that Explorer holds cannot be replaced: the same version's copy
   ; stays as it is (the same file), another version has a name of its own.
@@ -154,21 +207,22 @@ Section
   !endif
 
   CreateShortcut "$SMPROGRAMS\Naldrix.lnk" "$INSTDIR\naldrix.exe" "" "$INSTDIR\naldrix.exe" 0 \
-    SW_SHOWNORMAL "" "Zet een PEC-borduurpatroon om in een PES-bestand"
+    SW_SHOWNORMAL "" "$(installer_shortcut_description)"
 
-  ; "Converteren naar PES" on PEC files: one drop on the menu's drop target
-  ; for all the chosen files, which starts one naldrix-batch.exe for them.
-  WriteRegStr HKCU "${VERB}" "" "Converteren naar PES"
+  ; "Converteren naar PES" on PEC files, in the installer's language: one
+  ; drop on the menu's drop target for all the chosen files, which starts
+  ; one naldrix-batch.exe for them.
+  WriteRegStr HKCU "${VERB}" "" "$(convert_to_pes)"
   WriteRegStr HKCU "${VERB}" MultiSelectModel Player
   WriteRegStr HKCU "${VERB}" Icon "$INSTDIR\naldrix-batch.exe,0"
   WriteRegStr HKCU "${VERB}\DropTarget" Clsid "${MENU_CLSID}"
-  !insertmacro RegisterServer "${MENU_CLSID}" "${MENU_DLL_NAME}" "Naldrix: Converteren naar PES"
+  !insertmacro RegisterServer "${MENU_CLSID}" "${MENU_DLL_NAME}" "$(installer_menu_class)"
 
   ; The pictures of PEC and PES files.
   !ifdef THUMBNAIL_DLL
   !insertmacro SetThumbnailHandler "${PEC_TYPE}" "${PREVIOUS_PEC_THUMBNAILS}"
   !insertmacro SetThumbnailHandler "${PES_TYPE}" "${PREVIOUS_PES_THUMBNAILS}"
-  !insertmacro RegisterServer "${THUMBNAIL_CLSID}" "${THUMBNAIL_DLL_NAME}" "Naldrix: miniaturen van borduurpatronen"
+  !insertmacro RegisterServer "${THUMBNAIL_CLSID}" "${THUMBNAIL_DLL_NAME}" "$(installer_thumbnail_class)"
   !endif
 
   ; The entry among the installed apps.
@@ -210,7 +264,7 @@ Section Uninstall
 
   Delete "$INSTDIR\naldrix.exe"
   Delete "$INSTDIR\naldrix-batch.exe"
-  Delete "$INSTDIR\LEESMIJ.txt"
+  !insertmacro NALDRIX_EACH_LANGUAGE DeleteReadme
   Delete "$INSTDIR\LICENSE"
   !insertmacro RemoveCopies naldrix-thumbnails ""
   !insertmacro RemoveCopies naldrix-menu ""

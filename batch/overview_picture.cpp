@@ -1,4 +1,4 @@
-#include "batch/design_picture.h"
+#include "batch/overview_picture.h"
 #include "naldrix_drawing.h"
 
 #include <algorithm>
@@ -8,27 +8,6 @@
 namespace naldrix::batch {
 
 namespace {
-
-struct Bounds {
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
-class BoundsOf final : public DesignStitchVisitor {
- public:
-  void stitch(const DesignStitch& stitch) override {
-    if (first_) bounds_ = {stitch.x, stitch.y, stitch.x, stitch.y};
-    first_ = false;
-    bounds_.left = std::min(bounds_.left, stitch.x);
-    bounds_.right = std::max(bounds_.right, stitch.x);
-    bounds_.top = std::min(bounds_.top, stitch.y);
-    bounds_.bottom = std::max(bounds_.bottom, stitch.y);
-  }
-  const Bounds& bounds() const { return bounds_; }
-
- private:
-  Bounds bounds_;
-  bool first_ = true;
-};
 
 // A cell of a grid, which is at most kPictureGridCells wide and high.
 struct GridPoint {
@@ -44,9 +23,7 @@ struct GridPoint {
 struct Placement {
   std::int64_t shift_x, shift_y;
   std::int32_t cell;
-  GridPoint at(const DesignStitch& stitch) const {
-    return {on_grid(stitch.x + shift_x), on_grid(stitch.y + shift_y), false};
-  }
+  GridPoint at(std::int64_t x, std::int64_t y) const { return {on_grid(x + shift_x), on_grid(y + shift_y), false}; }
   std::int16_t on_grid(std::int64_t value) const {
     const auto within = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, kPictureGridCells * cell));
     return static_cast<std::int16_t>(within / cell);
@@ -113,21 +90,20 @@ struct Path {
 // The paths of a design on one grid, stitch by stitch: a stitch in the cell
 // of the one before it adds nothing, nor does a line between two cells that
 // the block drew already (as the rows of a fill on a grid coarser than they
-// lie apart); the needle's moves draw nothing. A block's first stitch sews
-// from where the block before it ended. Past `limit` points it stops
-// drawing: the grid is too fine for the budget.
-class PathsOnGrid final : public DesignStitchVisitor {
+// lie apart); the sewn lines as walk_sewn_lines gives them. Past `limit`
+// points it stops drawing: the grid is too fine for the budget.
+class PathsOnGrid final : public SewnLineVisitor {
  public:
   // The needle starts at the design's origin.
-  PathsOnGrid(const Placement& place, std::size_t limit)
-      : place_(place), limit_(limit), at_(place.at(DesignStitch{0, 0, 0, 0})) {}
+  PathsOnGrid(const Placement& place, std::size_t limit) : place_(place), limit_(limit), at_(place.at(0, 0)) {}
 
-  void stitch(const DesignStitch& stitch) override {
-    if (over()) return;
-    const GridPoint to = place_.at(stitch);
-    if (!started_ || stitch.color_block != block_) begin_block(stitch.color_block);
-    const bool moves = (stitch.flags & design_flag::moves) != 0;
-    at_ = moves || to == at_ ? without_line(to, moves) : draw_line(to);
+  void stitches(std::span<const SewnStitch> stitches) override {
+    for (const SewnStitch& stitch : stitches) {
+      if (over()) return;
+      const GridPoint to = place_.at(stitch.x, stitch.y);
+      if (!started_ || stitch.color_block != block_) begin_block(stitch.color_block);
+      at_ = !stitch.sews || to == at_ ? without_line(to, !stitch.sews) : draw_line(to);
+    }
   }
 
   // The paths once every stitch was told: a block that sewed only within
@@ -260,16 +236,15 @@ std::string thread_color_text(int pec_color_index) {
   return text;
 }
 
-std::string design_picture(ByteSpan pec_image, HoopSize hoop) {
-  BoundsOf bounds_of;
-  visit_design_stitches(pec_image, bounds_of);
-  const Bounds& bounds = bounds_of.bounds();
+std::string overview_picture(ByteSpan pec_image, HoopSize hoop) {
+  // Centred by the bounds of its sewn lines, as every picture of it is.
+  const SewnLineBounds bounds = sewn_line_bounds(pec_image).value_or(SewnLineBounds{});
   const std::int32_t hoop_width = hoop.width_mm * 10;
   const std::int32_t hoop_height = hoop.height_mm * 10;
   const std::int32_t finest_cell =
       std::max<std::int32_t>(1, (std::max(hoop_width, hoop_height) + kPictureGridCells - 1) / kPictureGridCells);
-  const std::int64_t shift_x = hoop_width / 2 - (std::int64_t{bounds.left} + bounds.right) / 2;
-  const std::int64_t shift_y = hoop_height / 2 - (std::int64_t{bounds.top} + bounds.bottom) / 2;
+  const std::int64_t shift_x = hoop_width / 2 - (bounds.min_x + bounds.max_x) / 2;
+  const std::int64_t shift_y = hoop_height / 2 - (bounds.min_y + bounds.max_y) / 2;
 
   // The finest grid on which the lines fit the budget, sought from the
   // coarsest, which a large design takes: its finer grids are given up as
@@ -278,11 +253,11 @@ std::string design_picture(ByteSpan pec_image, HoopSize hoop) {
   int shift = 0;
   while ((kPictureGridCells >> (shift + 1)) >= kCoarsestPictureGridCells) ++shift;
   PathsOnGrid coarsest(Placement{shift_x, shift_y, finest_cell << shift}, ~std::size_t{0});
-  visit_design_stitches(pec_image, coarsest);
+  walk_sewn_lines(pec_image, coarsest);
   std::vector<Path> paths = coarsest.take();
   while (shift > 0 && point_count(paths) <= kPicturePoints) {
     PathsOnGrid finer(Placement{shift_x, shift_y, finest_cell << (shift - 1)}, kPicturePoints);
-    visit_design_stitches(pec_image, finer);
+    walk_sewn_lines(pec_image, finer);
     if (finer.over()) break;
     paths = finer.take();
     --shift;

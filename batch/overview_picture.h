@@ -1,8 +1,9 @@
 #pragma once
 
-// A design's picture for the overview page: its stitches as the machine
-// sews them, in their thread colors, centred in the outline of its hoop,
-// drawn no finer than the card shows it.
+// A design's picture for the overview page: its sewn lines as every picture
+// of it draws them (walk_sewn_lines, naldrix_drawing.h), in their thread
+// colors, centred by their bounds in the outline of its hoop, drawn no
+// finer than the card shows it.
 
 #include <string>
 
@@ -27,7 +28,7 @@ inline constexpr std::string_view kUnknownThreadColor = "#8a8a8a";
 // An SVG element; `pec_image` is the embedded PEC image of the PES file (the
 // design as sewn), `hoop` the hoop it was placed in. Each color block that
 // sews is one <path> whose stroke is the block's thread color.
-std::string design_picture(ByteSpan pec_image, HoopSize hoop);
+std::string overview_picture(ByteSpan pec_image, HoopSize hoop);
 
 // "#rrggbb" of a PEC color index.
 std::string thread_color_text(int pec_color_index);

@@ -1,4 +1,4 @@
-#include "render/design_picture.h"
+#include "render/rgba_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "naldrix_drawing.h"
 #include "pec/pes_embedded_image.h"
 #include "tests/reference/plain_design_picture.h"
+#include "tests/support/large_design.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/temp_dir.h"
@@ -37,6 +38,17 @@ Bytes render_image(ByteSpan pec_image, std::uint32_t width, std::uint32_t height
   OwnedBytes rgba;
   EXPECT_EQ(render_pec_image_rgba(pec_image, width, height, testing::heap(), rgba), Refusal::none);
   return Bytes(rgba.bytes().begin(), rgba.bytes().end());
+}
+
+// The picture within the renderer's tolerance of the plain twin's.
+::testing::AssertionResult near_the_plain_twin(const Bytes& rgba, ByteSpan pec_image, std::uint32_t width,
+                                             std::uint32_t height) {
+  const PictureDifference difference =
+      picture_difference(rgba.data(), rgba.size(), plain_design_picture(pec_image, width, height));
+  if (difference.tolerated()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "largest difference " << difference.largest << "/255, "
+                                     << difference.beyond_two << " of " << difference.pixels
+                                     << " pixels more than 2/255 off";
 }
 
 struct Rgba {
@@ -76,7 +88,7 @@ Bytes mixed_design(bool unannounced = false) {
 
 // The fast renderer against its plain twin: small designs of every kind of
 // record, pictures square, wide, tall and of one pixel.
-TEST(DesignPicture, EqualsThePlainTwin) {
+TEST(DesignPicture, LiesNearThePlainTwin) {
   const std::vector<std::pair<std::string, Bytes>> designs = {
       {"mixed", mixed_design()},
       {"unannounced block", mixed_design(true)},
@@ -93,7 +105,7 @@ TEST(DesignPicture, EqualsThePlainTwin) {
       const Picture picture = render(design, width, height);
       ASSERT_EQ(picture.refusal, Refusal::none);
       ASSERT_EQ(picture.rgba.size(), std::size_t{width} * height * 4);
-      EXPECT_TRUE(picture.rgba == plain_design_picture(ByteSpan(design), width, height));
+      EXPECT_TRUE(near_the_plain_twin(picture.rgba, ByteSpan(design), width, height));
     }
   }
 }
@@ -102,41 +114,50 @@ TEST(DesignPicture, EqualsThePlainTwin) {
 TEST(DesignPicture, BandsOfRowsMakeTheWholePicture) {
   const Bytes design = mixed_design(true);
   PicturePlan plan;
-  ASSERT_EQ(plan_picture(ByteSpan(design), 90, 70, plan), Refusal::none);
+  ASSERT_EQ(plan_picture(ByteSpan(design), 90, 70, testing::heap(), plan), Refusal::none);
   const Bytes whole = render_image(ByteSpan(design), 90, 70);
+  LineRasterScratch scratch;
+  ASSERT_EQ(make_band_scratch(plan, testing::heap(), scratch), Refusal::none);
   for (const std::uint32_t rows : {1u, 7u, 35u, 69u, 70u}) {
     Bytes banded(whole.size(), 0xAB);
     std::vector<std::uint32_t> starts;
     for (std::uint32_t row = 0; row < 70; row += rows) starts.push_back(row);
     std::reverse(starts.begin(), starts.end());
-    for (const std::uint32_t start : starts) EXPECT_TRUE(draw_picture_rows(plan, start, start + rows, banded.data()));
+    for (const std::uint32_t start : starts) draw_picture_rows(plan, scratch, start, start + rows, banded.data());
     EXPECT_TRUE(banded == whole) << rows;
   }
   Bytes untouched(whole.size(), 0xAB);
-  EXPECT_TRUE(draw_picture_rows(plan, 10, 20, untouched.data()));
+  draw_picture_rows(plan, scratch, 10, 20, untouched.data());
   EXPECT_TRUE(std::all_of(untouched.begin(), untouched.begin() + 10 * 90 * 4, [](std::uint8_t b) { return b == 0xAB; }));
   EXPECT_TRUE(std::all_of(untouched.begin() + 20 * 90 * 4, untouched.end(), [](std::uint8_t b) { return b == 0xAB; }));
 }
 
 // Long stitches across the whole picture take the work that their pixels
-// take: a picture that would take more than its limit is refused, its rows
-// left clear, and the real-sized and large designs stay far below it.
+// take: a picture whose lines reach more pixels than its limit is refused
+// before it is drawn, and the large designs stay far below it.
 TEST(DesignPicture, BoundsTheWork) {
-  PecBuilder builder;
-  builder.size(2000, 2000);
-  for (int i = 0; i < 2000; ++i) builder.stitch(i % 2 == 0 ? 2000 : -2000, i % 4 < 2 ? 2000 : -2000);
-  const Bytes hostile = builder.build();
+  const auto zigzag = [](int lines) {
+    PecBuilder builder;
+    builder.size(2000, 2000);
+    for (int i = 0; i < lines; ++i) builder.stitch(i % 2 == 0 ? 2000 : -2000, i % 4 < 2 ? 2000 : -2000);
+    return builder.build();
+  };
+  // At 2560 pixels a side a line across the diamond they make is some 1,800
+  // pixels long and 3.6 wide with its reach: 300,000 of them reach 1.9
+  // billion pixels.
+  const Bytes hostile = zigzag(300'000);
   PicturePlan plan;
-  ASSERT_EQ(plan_picture(ByteSpan(hostile), 64, 64, plan), Refusal::none);
-  EXPECT_EQ(plan.work_limit, kPictureWorkBase + kPictureWorkPerPixel * 64 * 64);
-  Bytes rgba(64 * 64 * 4, 0xAB);
-  EXPECT_TRUE(draw_picture_rows(plan, 0, 64, rgba.data()));
-  plan.work_limit = 2000 * 64;  // fewer pixels than 2,000 lines across weigh
-  std::fill(rgba.begin(), rgba.end(), 0xAB);
-  EXPECT_FALSE(draw_picture_rows(plan, 0, 64, rgba.data()));
-  EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](std::uint8_t b) { return b == 0; }));
-  plan.work_limit = 2000 * 64 * 20;
-  EXPECT_TRUE(draw_picture_rows(plan, 0, 64, rgba.data()));
+  EXPECT_EQ(plan_picture(ByteSpan(hostile), 2560, 2560, testing::heap(), plan), Refusal::count_too_large);
+  EXPECT_GT(plan.lines.reach_pixels(), kPictureWorkBase + kPictureWorkPerPixel * 2560 * 2560);
+  PicturePlan small;
+  ASSERT_EQ(plan_picture(ByteSpan(hostile), 64, 64, testing::heap(), small), Refusal::none);
+  EXPECT_LT(small.lines.reach_pixels(), kPictureWorkBase);
+  PicturePlan fewer;
+  EXPECT_EQ(plan_picture(ByteSpan(zigzag(100'000)), 2560, 2560, testing::heap(), fewer), Refusal::none);
+  const Bytes large = testing::large_design({PesVersion::v1, false, 1'000'000, 1, 1});
+  PicturePlan real;
+  ASSERT_EQ(plan_picture(ByteSpan(large), 2560, 2560, testing::heap(), real), Refusal::none);
+  EXPECT_LT(real.lines.reach_pixels() * 3, kPictureWorkBase + kPictureWorkPerPixel * 2560 * 2560);
 }
 
 // A wide design in a square picture: the rows above and below it clear, the
@@ -202,7 +223,7 @@ TEST(DesignPicture, TurnsAsTheConversionTurns) {
     EXPECT_FALSE(from_pec.rgba == render_image(ByteSpan(pec), 80, 60));
     const auto embedded = pes_embedded_pec_image(PecBytes(ByteSpan(conversion.pes)));
     ASSERT_TRUE(embedded.has_value());
-    EXPECT_TRUE(from_pes.rgba == plain_design_picture(*embedded, 80, 60));
+    EXPECT_TRUE(near_the_plain_twin(from_pes.rgba, *embedded, 80, 60));
   }
 }
 
@@ -263,7 +284,8 @@ TEST(DesignPicture, RefusesWhatIsNoDesign) {
   EXPECT_EQ(little.held(), 0u);
 }
 
-// Real designs, as PEC and as the PES files they convert into.
+// Real designs, as PEC and as the PES files they convert into, within the
+// tolerance of the plain twin.
 TEST(DesignPicture, SampleDesigns) {
   const auto designs = testing::sample_designs();
   if (designs.empty()) GTEST_SKIP() << "no sample designs in " NALDRIX_SAMPLES_DIR;
@@ -274,7 +296,10 @@ TEST(DesignPicture, SampleDesigns) {
     ASSERT_EQ(picture.refusal, Refusal::none);
     SewnDesign sewn;
     ASSERT_EQ(read_sewn_design(ByteSpan(pec), testing::heap(), sewn), Refusal::none);
-    EXPECT_TRUE(picture.rgba == plain_design_picture(sewn.pec_image, 48, 40));
+    EXPECT_TRUE(near_the_plain_twin(picture.rgba, sewn.pec_image, 48, 40));
+    // At a thumbnail's size, against the pictures as they were drawn before
+    // (the plain twin lays each line as the renderer once did).
+    EXPECT_TRUE(near_the_plain_twin(render(pec, 256, 256).rgba, sewn.pec_image, 256, 256));
     const testing::MemoryConversion conversion = testing::convert_pec_in_memory(pec);
     EXPECT_EQ(sewn.turned, conversion.facts.turned);
     EXPECT_TRUE(render(conversion.pes, 48, 40).rgba == picture.rgba);

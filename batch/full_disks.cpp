@@ -1,0 +1,38 @@
+#include "batch/full_disks.h"
+
+#include "system/files/folders.h"
+
+namespace naldrix::batch {
+
+std::optional<std::uint64_t> FullDisks::device_of(const Design& design) {
+  const auto identity = system::identity_of(design.folder.empty() ? system::NativePath(1, '.') : design.folder);
+  if (!identity) return std::nullopt;
+  return identity->device;
+}
+
+void FullDisks::note(const Design& design, Refusal refusal) {
+  if (refusal != Refusal::output_disk_full) return;
+  const auto device = device_of(design);
+  const std::lock_guard lock(mutex_);
+  // A folder that cannot be told stands for a file system of its own.
+  if (device && !devices_.insert(*device).second) return;
+  found_at_.push_back(design.folder);
+  any_ = true;
+}
+
+bool FullDisks::holds(const Design& design) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!any_) return false;
+  }
+  const auto device = device_of(design);
+  const std::lock_guard lock(mutex_);
+  return device && devices_.count(*device) > 0;
+}
+
+std::vector<system::NativePath> FullDisks::found_at() const {
+  const std::lock_guard lock(mutex_);
+  return found_at_;
+}
+
+}  // namespace naldrix::batch

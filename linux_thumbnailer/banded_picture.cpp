@@ -1,0 +1,86 @@
+#include "linux_thumbnailer/banded_picture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+#include "naldrix_drawing.h"
+#include "render/rgba_picture.h"
+#include "system/processes/processes.h"
+#include "system/processes/thread_placement.h"
+
+namespace naldrix::thumbnailer {
+
+namespace {
+
+// A band is this many rows (a multiple of the raster's tiles), taken in
+// turn by whichever thread is free, so that the threads finish together
+// however the design's lines lie.
+constexpr std::uint32_t kRowsPerBand = 32;
+// One thread more for every this many pixels that the lines reach (some
+// 0.5 ms of drawing at 256 pixels, ten times what starting a thread
+// takes), up to kMostThreads: a real-sized design of 30,000 stitches took
+// 7.2 ms as a whole process with a thread for every 300,000, 5.7 ms with
+// one for every 75,000.
+constexpr std::uint64_t kReachPixelsPerThread = 75'000;
+constexpr unsigned kMostThreads = 8;
+
+}  // namespace
+
+// A file manager that asks for many thumbnails at once runs a thumbnailer
+// for each, and each of them keeps a processor busy: more threads of one
+// would then only take turns on the processors with the others and lose
+// the time of starting them. So a thread is added only for a processor that
+// no thread waits for now, and only where the picture's work is large
+// enough to share.
+unsigned picture_threads(std::uint64_t reach_pixels, unsigned idle_processors) {
+  if (reach_pixels < kReachPixelsPerThread) return 1;
+  const std::uint64_t helpers = std::min<std::uint64_t>(reach_pixels / kReachPixelsPerThread, idle_processors);
+  return static_cast<unsigned>(std::min<std::uint64_t>(1 + helpers, kMostThreads));
+}
+
+Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, std::vector<std::uint8_t>& rgba) {
+  SewnDesign design;
+  if (const Refusal refusal = read_sewn_design(design_file, memory, design); refusal != Refusal::none) {
+    return refusal;
+  }
+  PicturePlan plan;
+  if (const Refusal refusal = plan_picture(design.pec_image, size, size, memory, plan); refusal != Refusal::none) {
+    return refusal;
+  }
+  rgba.resize(std::size_t{size} * size * 4);
+  // The system is asked about its processors only where more could help.
+  const std::uint64_t reach = plan.lines.reach_pixels();
+  const unsigned threads = picture_threads(reach, reach < kReachPixelsPerThread ? 0 : system::idle_processor_count());
+  // On one thread, one band: the scratch takes as many rows as its memory
+  // holds.
+  const std::uint32_t rows = threads == 1 ? size : kRowsPerBand;
+  const std::uint32_t bands = (size + rows - 1) / rows;
+  std::atomic<std::uint32_t> next{0};
+  std::atomic<bool> drawing{false};
+  // Each thread with its own scratch: one that cannot have it draws nothing,
+  // and those that have it draw bands until none is left.
+  const auto draw_bands = [&plan, &rgba, &next, &drawing, &memory, bands, rows] {
+    LineRasterScratch scratch;
+    if (make_band_scratch(plan, memory, scratch, rows == kRowsPerBand ? rows : 0) != Refusal::none) return;
+    drawing = true;
+    for (std::uint32_t band = next++; band < bands; band = next++) {
+      draw_picture_rows(plan, scratch, band * rows, (band + 1) * rows, rgba.data());
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(draw_bands);
+    } catch (const std::system_error&) {
+      break;  // no more threads can be had: those there draw the bands
+    }
+    system::place_beside_caller(helpers.back());
+  }
+  draw_bands();
+  for (std::thread& helper : helpers) helper.join();
+  return drawing ? Refusal::none : Refusal::out_of_memory;
+}
+
+}  // namespace naldrix::thumbnailer

@@ -1,0 +1,86 @@
+// The picture of a design: its lines decoded and placed once, then drawn
+// band by band (render/line_raster.h).
+
+#include "render/rgba_picture.h"
+
+#include <algorithm>
+
+#include "naldrix_drawing.h"
+#include "pec/pec_image.h"
+
+namespace naldrix {
+
+namespace {
+
+// 1 to kMaxPictureSide pixels each way.
+bool is_picture_size(std::uint32_t width, std::uint32_t height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
+}  // namespace
+
+Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
+                     PicturePlan& plan) {
+  if (!is_picture_size(width, height)) return Refusal::count_too_large;
+  const auto image = PecView::of(pec_image);
+  if (!image) return Refusal::too_short;
+  const auto bounds = sewn_line_bounds(pec_image);
+  if (!bounds) return Refusal::no_end_mark;
+  plan.width = width;
+  plan.height = height;
+  plan.placement = place_picture(*bounds, width, height);
+  plan.colors = BlockColors(image->color_list());
+  if (const Refusal refusal = plan.lines.read(pec_image, plan.placement, memory); refusal != Refusal::none) {
+    return refusal;
+  }
+  if (plan.lines.reach_pixels() > kPictureWorkBase + kPictureWorkPerPixel * width * height) {
+    return Refusal::count_too_large;
+  }
+  return Refusal::none;
+}
+
+Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch, std::uint32_t rows) {
+  if (rows == 0) {
+    // A quarter of the picture at a time, as far as kBandScratchBytes
+    // holds: a small picture's bands touch a few pages of memory again and
+    // again, a large one's need not take the lines again many times.
+    const auto fitting =
+        static_cast<std::uint32_t>(kBandScratchBytes / (std::size_t{plan.width} * LineRasterScratch::kBytesPerPixel));
+    rows = std::min(fitting, (plan.height / 4 + 7) / 8 * 8);
+  }
+  return scratch.allocate(plan.width, std::min(rows, plan.height), memory);
+}
+
+void draw_picture_rows(const PicturePlan& plan, LineRasterScratch& scratch, std::uint32_t first_row,
+                       std::uint32_t end_row, std::uint8_t* rgba) {
+  draw_line_rows({&plan.lines, &plan.colors, plan.placement, plan.height}, scratch, first_row, end_row, rgba);
+}
+
+Refusal render_pec_image_rgba(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
+                              OwnedBytes& rgba) {
+  rgba = OwnedBytes();
+  PicturePlan plan;
+  if (const Refusal refusal = plan_picture(pec_image, width, height, memory, plan); refusal != Refusal::none) {
+    return refusal;
+  }
+  LineRasterScratch scratch;
+  if (const Refusal refusal = make_band_scratch(plan, memory, scratch); refusal != Refusal::none) return refusal;
+  OwnedBytes pixels = OwnedBytes::allocate(memory, std::size_t{width} * height * 4);
+  if (pixels.empty()) return Refusal::out_of_memory;
+  draw_picture_rows(plan, scratch, 0, height, pixels.data());
+  rgba = std::move(pixels);
+  return Refusal::none;
+}
+
+Refusal render_design_rgba(ByteSpan design_file, std::uint32_t width, std::uint32_t height, Memory& memory,
+                           OwnedBytes& rgba) {
+  rgba = OwnedBytes();
+  if (!is_picture_size(width, height)) return Refusal::count_too_large;
+  SewnDesign design;
+  if (const Refusal refusal = read_sewn_design(design_file, memory, design); refusal != Refusal::none) {
+    return refusal;
+  }
+  return render_pec_image_rgba(design.pec_image, width, height, memory, rgba);
+}
+
+}  // namespace naldrix
