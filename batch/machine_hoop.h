@@ -1,11 +1,9 @@
 #pragma once
 
-// The largest hoop of the user's machine (--hoop): a design that the
-// conversion places in a larger one needs a machine that takes it. The
-// four hoops hold one another, each turned where needed (100 x 100 in
-// 130 x 180 in 160 x 260 in 300 x 200, the last turned as 200 x 300), so
-// that a design placed in a larger hoop than the machine's fits none of
-// the machine's.
+// The largest hoop of the user's machine (--hoop): one of the library's
+// hoops (kHoops, include/naldrix_hoops.def). They hold one another, each
+// turned where needed, so that a design that the conversion places in a
+// larger hoop than the machine's fits none of the machine's.
 
 #include <optional>
 #include <string>
@@ -16,8 +14,6 @@
 #include "naldrix.h"
 
 namespace naldrix::batch {
-
-inline constexpr HoopSize kMachineHoops[] = {{100, 100}, {130, 180}, {160, 260}, {300, 200}};
 
 // "130x180" (also "180x130") as one of the hoops; nothing for any other
 // text.

@@ -1,25 +1,20 @@
-// The largest hoop of the person's machine, one of the four the program
-// chooses among, kept between visits: a design whose hoop is larger needs
-// a machine that takes it. The hoops hold one another, each turned where
-// needed (100 × 100 in 130 × 180 in 160 × 260 in 300 × 200, the last turned
-// as 200 × 300), so that a design placed in a larger one than the machine's
-// does not fit the machine's.
+// The largest hoop of the person's machine, one of the hoops the
+// conversion places designs in (Naldrix.HOOPS, made by the build from
+// include/naldrix_hoops.def), kept between visits: a design whose hoop is
+// larger needs a machine that takes it. The hoops hold one another, each
+// turned where needed, so that a design placed in a larger one than the
+// machine's does not fit the machine's.
 "use strict";
 
 var Naldrix = window.Naldrix || {};
 window.Naldrix = Naldrix;
 
 (function () {
-  var HOOPS = [
-    { hoopWidthMm: 100, hoopHeightMm: 100 },
-    { hoopWidthMm: 130, hoopHeightMm: 180 },
-    { hoopWidthMm: 160, hoopHeightMm: 260 },
-    { hoopWidthMm: 300, hoopHeightMm: 200 },
-  ];
+  var HOOPS = Naldrix.HOOPS;
   var LARGEST = HOOPS.length - 1;
   var STORED_CHOICE = "naldrix-machine-hoop";
 
-  // The place of a hoop among the four, upright or turned; the largest for
+  // The place of a hoop among them, upright or turned; the largest for
   // one that is none of them.
   function rankOf(widthMm, heightMm) {
     for (var i = 0; i < HOOPS.length; i++) {

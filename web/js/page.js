@@ -275,8 +275,13 @@
     showFiltered();
   });
 
-  // The machine's largest hoop: the designs that need a larger one are
-  // counted and marked anew.
+  // The machine's largest hoop, one option for each hoop: the designs that
+  // need a larger one are counted and marked anew.
+  Naldrix.machineHoop.HOOPS.forEach(function (hoop, index) {
+    var option = machineHoopChoice.appendChild(document.createElement("option"));
+    option.value = String(index);
+    texts.bind(option, "hoop", hoop);
+  });
   machineHoopChoice.value = String(Naldrix.machineHoop.chosen());
   machineHoopChoice.addEventListener("change", function () {
     Naldrix.machineHoop.choose(Number(machineHoopChoice.value));
