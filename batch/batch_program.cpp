@@ -6,6 +6,7 @@
 
 #include "batch/file_report.h"
 #include "batch/find_designs.h"
+#include "batch/machine_hoop.h"
 #include "batch/options.h"
 #include "batch/overview.h"
 #include "batch/overview_cards.h"
@@ -33,11 +34,15 @@ int finish(const Texts& texts, const Options& options, int status) {
   return status;
 }
 
+// The usage, the hoops that --hoop takes in it.
+std::string usage(const Texts& texts) { return texts(Message::batch_usage, {{"hoops", machine_hoops_text(texts)}}); }
+
 int command_line_error(const Texts& texts, const ParsedCommandLine& parsed) {
-  const std::string error = texts(*parsed.error, {{"option", parsed.subject}, {"value", parsed.subject}});
+  const std::string error = texts(
+      *parsed.error, {{"option", parsed.subject}, {"value", parsed.subject}, {"hoops", machine_hoops_text(texts)}});
   std::string message = texts(Message::batch_error, {{"error", error}});
   message += "\n\n";
-  message += texts(Message::batch_usage);
+  message += usage(texts);
   system::write_error_output(message);
   return kExitCommandLine;
 }
@@ -120,7 +125,7 @@ int run(const Texts& texts, const Options& options) {
   std::optional<OverviewCards> cards;
   std::optional<BothObservers> progress_and_cards;
   if (options.overview) {
-    cards.emplace(texts, collection.designs, options.dry_run, page);
+    cards.emplace(texts, collection.designs, options.dry_run, page, options.machine_hoop);
     cards->open();
     progress_and_cards.emplace(progress, *cards);
   }
@@ -132,7 +137,7 @@ int run(const Texts& texts, const Options& options) {
   if (!options.dry_run) flush_written_folders(collection, results);
 
   RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,
-                   full_disks.found_at()};
+                   full_disks.found_at(), options.machine_hoop};
   const std::size_t width = system::terminal_width();
   system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);
@@ -150,7 +155,7 @@ int run_batch(int argc, char** argv) {
   const Texts& texts = users_texts();
   const ParsedCommandLine parsed = parse_command_line(system::command_line_arguments(argc, argv));
   if (parsed.options.help && !parsed.error) {
-    system::write_output(texts(Message::batch_usage));
+    system::write_output(usage(texts));
     return finish(texts, parsed.options, kExitAllDone);
   }
   if (parsed.error) return finish(texts, parsed.options, command_line_error(texts, parsed));

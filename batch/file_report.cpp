@@ -29,6 +29,10 @@ std::string outcome_label(const Texts& texts, Outcome outcome, bool dry_run, boo
   return warned ? texts(Message::batch_with_warning, {{"outcome", words}}) : words;
 }
 
+std::string larger_hoop_label(const Texts& texts, bool dry_run, std::uint64_t count) {
+  return texts(Message::batch_for_larger_hoop, {{"outcome", outcome_label(texts, Outcome::written, dry_run, false, count)}});
+}
+
 std::string file_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
                       std::string_view indent, std::size_t width) {
   const bool shows_output = result.outcome != Outcome::not_started && result.outcome != Outcome::skipped &&
@@ -49,6 +53,15 @@ std::string file_line(const Texts& texts, const Design& design, const DesignResu
   if (warned) return laid_out(lead, size_warning_text(texts, result.facts), indent.size() + kContinuationIndent, width);
   if (result.refusal == Refusal::none) return lead + '\n';
   return laid_out(lead, reason_text(texts, result.refusal, result.facts), indent.size() + kContinuationIndent, width);
+}
+
+std::string larger_hoop_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
+                             std::string_view indent, std::size_t width) {
+  std::string lead(indent);
+  lead += texts(Message::batch_file_line_why,
+                {{"outcome", larger_hoop_label(texts, dry_run)}, {"file", system::display_text(design.output)}});
+  return laid_out(lead, texts(Message::batch_needs_hoop, {{"hoop", hoop_text(texts, result.facts.hoop)}}),
+                  indent.size() + kContinuationIndent, width);
 }
 
 }  // namespace naldrix::batch

@@ -18,6 +18,9 @@ Message outcome_message(Outcome outcome, bool dry_run);
 // were `warned`; the form for one stands before a file's name.
 std::string outcome_label(const Texts& texts, Outcome outcome, bool dry_run, bool warned = false,
                           std::uint64_t count = 1);
+// "geschreven, voor een grotere ring": the same for `count` written files
+// that need a larger hoop than the machine's.
+std::string larger_hoop_label(const Texts& texts, bool dry_run, std::uint64_t count = 1);
 
 // "geweigerd: map/roos.pec: het ontwerp is afgebroken: ...": the output
 // path for a written or kept file and for a refusal that concerns the
@@ -27,5 +30,11 @@ std::string outcome_label(const Texts& texts, Outcome outcome, bool dry_run, boo
 // whole on its line); ends with '\n'.
 std::string file_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
                       std::string_view indent = {}, std::size_t width = 0);
+
+// "geschreven, voor een grotere ring: map/roos.pes: vraagt de ring van
+// 160 × 260 mm": a written design that needs a larger hoop than the
+// machine's, laid out as file_line lays out its line.
+std::string larger_hoop_line(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
+                             std::string_view indent = {}, std::size_t width = 0);
 
 }  // namespace naldrix::batch

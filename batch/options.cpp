@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "batch/machine_hoop.h"
 #include "system/console/console.h"
 
 namespace naldrix::batch {
@@ -65,6 +66,9 @@ class Parser {
       if (!parse_jobs(ascii_of(*jobs), options.jobs)) fail(texts::Message::batch_bad_job_count, system::display_text(*jobs));
     } else if (const auto overview = value_of(text, "-o", "--overview")) {
       options.overview = *overview;
+    } else if (const auto hoop = value_of(text, {}, "--hoop")) {
+      options.machine_hoop = machine_hoop_of(ascii_of(*hoop));
+      if (!options.machine_hoop) fail(texts::Message::batch_bad_hoop, system::display_text(*hoop));
     } else if (!result_.error) {
       fail(texts::Message::batch_unknown_option, system::display_text(arguments_[next_ - 1]));
     }
@@ -81,7 +85,8 @@ class Parser {
       fail(texts::Message::batch_missing_value, system::display_text(arguments_[next_ - 1]));
       return std::nullopt;
     }
-    const std::size_t glued = text.starts_with(short_form) && !text.starts_with("--") ? short_form.size()
+    const std::size_t glued = !short_form.empty() && text.starts_with(short_form) && !text.starts_with("--")
+                                  ? short_form.size()
                               : text.starts_with(std::string(long_form) + "=")          ? long_form.size() + 1
                                                                                         : 0;
     if (glued == 0) return std::nullopt;

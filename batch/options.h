@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "naldrix.h"
 #include "system/paths/native_path.h"
 #include "texts/messages.h"
 
@@ -17,6 +18,9 @@ struct Options {
   bool keep_existing = false;
   bool dry_run = false;
   std::optional<system::NativePath> overview;  // the overview page to write
+  // The machine's largest hoop (batch/machine_hoop.h): the designs placed
+  // in a larger one are counted and listed apart.
+  std::optional<HoopSize> machine_hoop;
   // Wait for Enter at the end, so that a terminal opened for the run (by
   // a file manager's "Open with") stays open until the user has read it.
   bool wait_for_enter = false;
@@ -35,7 +39,7 @@ struct ParsedCommandLine {
 // Options come before, among or after the inputs; "--" ends them, so that
 // an input may begin with '-'. Options: -j N, -jN, --jobs N, --jobs=N;
 // -k, --keep-existing; -n, --dry-run; -o FILE, --overview FILE,
-// --overview=FILE; -w, --wait-for-enter; -h, --help.
+// --overview=FILE; --hoop WxH, --hoop=WxH; -w, --wait-for-enter; -h, --help.
 ParsedCommandLine parse_command_line(const std::vector<system::NativePath>& arguments);
 
 }  // namespace naldrix::batch

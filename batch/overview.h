@@ -8,6 +8,7 @@
 // card whole on a page. Here are its pieces; batch/overview_cards.h puts
 // them together.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,10 @@ inline constexpr std::string_view kOverviewSectionEnd = "</div></section>\n";
 inline constexpr std::string_view kOverviewEnd = "</main>\n</body>\n</html>\n";
 
 // A design's card; `page` is where the page will be written (absolute),
-// from which the link leads to the PES file.
+// from which the link leads to the PES file; a written design that needs a
+// larger hoop than `machine_hoop` (where given) says so.
 std::string overview_card(const Texts& texts, const Design& design, const DesignResult& result, bool dry_run,
-                          const system::NativePath& page);
+                          const system::NativePath& page, std::optional<HoopSize> machine_hoop);
 
 // True for a page name that ends in ".html" or ".htm", in any letter case:
 // the only names the overview is written under, so that it never takes the

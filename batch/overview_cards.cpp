@@ -39,9 +39,9 @@ class PieceBuffer {
 }  // namespace
 
 OverviewCards::OverviewCards(const Texts& texts, const std::vector<Design>& designs, bool dry_run,
-                             const system::NativePath& page)
-    : texts_(texts), designs_(designs), dry_run_(dry_run), page_(page), absolute_page_(system::absolute_path(page)),
-      kept_(designs.size()) {}
+                             const system::NativePath& page, std::optional<HoopSize> machine_hoop)
+    : texts_(texts), designs_(designs), dry_run_(dry_run), machine_hoop_(machine_hoop), page_(page),
+      absolute_page_(system::absolute_path(page)), kept_(designs.size()) {}
 
 bool OverviewCards::open() {
   open_ = scratch_.open(absolute_page_);
@@ -49,7 +49,7 @@ bool OverviewCards::open() {
 }
 
 void OverviewCards::finished(const Design& design, const DesignResult& result) {
-  const std::string card = overview_card(texts_, design, result, dry_run_, absolute_page_);
+  const std::string card = overview_card(texts_, design, result, dry_run_, absolute_page_, machine_hoop_);
   const std::size_t index = static_cast<std::size_t>(&design - designs_.data());
   const std::lock_guard lock(mutex_);
   Kept& kept = kept_[index];
@@ -79,7 +79,7 @@ Refusal OverviewCards::write(const RunReport& report) {
         card.resize(kept.size);
         if (!scratch_.read(kept.offset, {reinterpret_cast<std::uint8_t*>(card.data()), card.size()})) return false;
       } else {
-        card = overview_card(texts_, designs_[i], report.results[i], dry_run_, absolute_page_);
+        card = overview_card(texts_, designs_[i], report.results[i], dry_run_, absolute_page_, machine_hoop_);
       }
       if (!out.add(card)) return false;
     }

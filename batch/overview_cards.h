@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "batch/summary.h"
@@ -20,8 +21,10 @@ namespace naldrix::batch {
 
 class OverviewCards final : public WorkObserver {
  public:
-  // `page` is where the page will be written, as given.
-  OverviewCards(const Texts& texts, const std::vector<Design>& designs, bool dry_run, const system::NativePath& page);
+  // `page` is where the page will be written, as given; `machine_hoop` the
+  // machine's largest hoop, where given.
+  OverviewCards(const Texts& texts, const std::vector<Design>& designs, bool dry_run, const system::NativePath& page,
+                std::optional<HoopSize> machine_hoop);
 
   // Makes the scratch file beside the page: false where it cannot be had.
   bool open();
@@ -44,6 +47,7 @@ class OverviewCards final : public WorkObserver {
   const Texts& texts_;
   const std::vector<Design>& designs_;
   const bool dry_run_;
+  const std::optional<HoopSize> machine_hoop_;
   const system::NativePath page_;
   const system::NativePath absolute_page_;
   system::ScratchFile scratch_;

@@ -1,6 +1,7 @@
 #include "batch/summary.h"
 
 #include "batch/file_report.h"
+#include "batch/machine_hoop.h"
 #include "batch/prose.h"
 #include "system/console/console.h"
 
@@ -64,29 +65,36 @@ void add_file_list(std::string& text, const Texts& texts, const RunReport& repor
 
 }  // namespace
 
-Tally tally_of(const std::vector<DesignResult>& results) {
+Tally tally_of(const std::vector<DesignResult>& results, std::optional<HoopSize> machine_hoop) {
   Tally tally;
   for (const DesignResult& result : results) {
     ++tally.by_outcome[static_cast<std::size_t>(result.outcome)];
     if (result.outcome == Outcome::refused) ++tally.by_refusal[static_cast<std::size_t>(result.refusal)];
-    if (written_with_warning(result)) ++tally.written_with_warning;
+    if (written_for_larger_hoop(result, machine_hoop)) {
+      ++tally.written_for_larger_hoop;
+    } else if (written_with_warning(result)) {
+      ++tally.written_with_warning;
+    }
   }
   return tally;
 }
 
 std::string summary_text(const Texts& texts, const RunReport& report, std::size_t width) {
-  const Tally tally = tally_of(report.results);
+  const Tally tally = tally_of(report.results, report.machine_hoop);
   const bool dry = report.dry_run;
   std::string text = texts(Message::batch_summary_title,
                            {{"designs", texts.plural(Message::batch_designs, report.results.size())}});
   text += '\n';
-  // The written designs with a warning are counted apart, so that the
-  // counts add up to the designs.
+  // The written designs with a warning and those for a larger hoop are
+  // counted apart, so that the counts add up to the designs.
   add_count(text, texts, outcome_message(Outcome::written, dry),
-            tally.count(Outcome::written) - tally.written_with_warning);
+            tally.count(Outcome::written) - tally.written_with_warning - tally.written_for_larger_hoop);
   if (tally.written_with_warning > 0) {
     add_count(text, texts, outcome_label(texts, Outcome::written, dry, true, tally.written_with_warning),
               tally.written_with_warning);
+  }
+  if (tally.written_for_larger_hoop > 0) {
+    add_count(text, texts, larger_hoop_label(texts, dry, tally.written_for_larger_hoop), tally.written_for_larger_hoop);
   }
   add_count(text, texts, outcome_message(Outcome::kept, dry), tally.count(Outcome::kept));
   add_count(text, texts, Message::batch_refused, tally.count(Outcome::refused));
@@ -112,6 +120,16 @@ std::string summary_text(const Texts& texts, const RunReport& report, std::size_
   for (const system::NativePath& folder : report.full_disks) {
     text += laid_out("  " + texts(Message::batch_disk_full, {{"folder", system::display_text(folder)}}),
                      texts(Message::batch_disk_full_why), 4, width);
+  }
+  if (report.machine_hoop) {
+    std::string lines;
+    for (std::size_t i = 0; i < report.results.size(); ++i) {
+      if (!written_for_larger_hoop(report.results[i], report.machine_hoop)) continue;
+      lines += larger_hoop_line(texts, report.collection.designs[i], report.results[i], dry, "  ", width);
+    }
+    add_list(text, texts(dry ? Message::batch_larger_hoop_files_dry : Message::batch_larger_hoop_files,
+                         {{"hoop", hoop_text(texts, *report.machine_hoop)}}),
+             lines, width);
   }
   add_list(text, texts(dry ? Message::batch_warned_files_dry : Message::batch_warned_files),
            file_lines(texts, report, written_with_warning, width), width);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,15 @@ inline constexpr int kExitCommandLine = 2;  // the command line is wrong
 struct Tally {
   std::array<std::size_t, kOutcomeCount> by_outcome{};  // by Outcome
   std::array<std::size_t, kRefusalCount> by_refusal{};  // refused designs by reason
-  std::size_t written_with_warning = 0;                  // of the written designs
+  // Of the written designs: those for a larger hoop than the machine's
+  // (where it was given), and those with a warning that are not.
+  std::size_t written_for_larger_hoop = 0;
+  std::size_t written_with_warning = 0;
 
   std::size_t count(Outcome outcome) const { return by_outcome[static_cast<std::size_t>(outcome)]; }
 };
 
-Tally tally_of(const std::vector<DesignResult>& results);
+Tally tally_of(const std::vector<DesignResult>& results, std::optional<HoopSize> machine_hoop = std::nullopt);
 
 struct RunReport {
   const Collection& collection;
@@ -37,6 +41,8 @@ struct RunReport {
   std::size_t stale_files_removed = 0;  // in a dry run: those that would be
   // Where the run found a file system full (FullDisks::found_at).
   std::vector<system::NativePath> full_disks = {};
+  // The machine's largest hoop, where given (--hoop).
+  std::optional<HoopSize> machine_hoop = std::nullopt;
 };
 
 // The summary, its prose laid out for a terminal `width` columns wide (0:

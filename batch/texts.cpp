@@ -61,9 +61,17 @@ std::string size_warning_text(const Texts& texts, const ConversionFacts& facts) 
       texts(Message::size_warning_stitches,
             {{"measured", size_text(texts, facts.sewn_measured_width_01mm(), facts.sewn_measured_height_01mm())},
              {"declared", size_text(texts, facts.sewn_width_01mm(), facts.sewn_height_01mm())}});
-  if (!facts.leaves_hoop()) return stitches;
-  return texts(Message::batch_size_warning_hoop,
-               {{"stitches", stitches}, {"hoop", texts(Message::size_warning_hoop, {{"hoop", hoop_text(texts, facts.hoop)}})}});
+  std::string warning =
+      facts.leaves_hoop()
+          ? texts(Message::batch_size_warning_hoop,
+                  {{"stitches", stitches}, {"hoop", texts(Message::size_warning_hoop, {{"hoop", hoop_text(texts, facts.hoop)}})}})
+          : stitches;
+  // The machine's previews are drawn in the size the header names: of none,
+  // nothing.
+  const bool bare = facts.width_01mm == 0 && facts.height_01mm == 0;
+  return texts(Message::batch_size_warning_previews,
+               {{"warning", warning},
+                {"previews", texts(bare ? Message::size_warning_previews_bare : Message::size_warning_previews_squeezed)}});
 }
 
 }  // namespace naldrix::batch

@@ -30,8 +30,9 @@ std::string reason_text(const Texts& texts, Refusal refusal, const ConversionFac
 std::string_view overview_reason_text(const Texts& texts, Refusal refusal);
 
 // Why a written design has a warning: its stitches span more than its
-// header names, and where they leave the hoop, that the machine may sew
-// outside it.
+// header names, where they leave the hoop that the machine may sew outside
+// it, and what the machine's previews, drawn in the size the header names,
+// show: bare frames (0 x 0) or the stitches squeezed to their edges.
 std::string size_warning_text(const Texts& texts, const ConversionFacts& facts);
 
 // "222,5 × 51,4 mm": a size in 0.1 mm; "130 × 180 mm": a hoop.

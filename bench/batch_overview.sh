@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The batch program's overview page for whole collections: its size, the
 # program's peak memory and time with --overview against without, and the
-# time to Chromium's load event for the page opened from disk
-# (bench/batch_overview.js), for the batch tests' collection of 10,000
+# time to Chromium's load event for the page opened from disk, its DOM
+# nodes and the A4 pages it prints on (bench/batch_overview.js), for the
+# batch tests' collection of 10,000
 # designs (bench/make_collection_tree) and for COUNT real-sized ones
 # (bench/make_design_tree, 10,000 by default):
 #

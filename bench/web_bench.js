@@ -15,10 +15,28 @@ function launchChromium() {
   return chromium.launch({ executablePath: chromiumOnPath(), args: [...CHROMIUM_ARGS, "--disable-gpu"] });
 }
 
+// The same with a profile of its own in the folder `profile`, as a
+// person's browser has: beyond about 2 GB, Chromium keeps a page's Blobs
+// on its disk. Resolves to the browser's one context.
+function launchChromiumWithProfile(profile) {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: chromiumOnPath(),
+    args: [...CHROMIUM_ARGS, "--disable-gpu"],
+    viewport: { width: 1100, height: 900 },
+    locale: "nl-NL",
+  });
+}
+
 // A page of its own in `browser`, every wait bounded by `timeout` ms when
 // given, opened with the converter ready.
 async function openPage(browser, timeout) {
   const page = await browser.newPage({ viewport: { width: 1100, height: 900 }, locale: "nl-NL" });
+  return openPageIn(page, timeout);
+}
+
+// The page opened in `holder`, a page or a context (a new page of it).
+async function openPageIn(holder, timeout) {
+  const page = holder.newPage ? await holder.newPage() : holder;
   if (timeout) page.setDefaultTimeout(timeout);
   await page.goto("file://" + path.join(PAGE_DIR, "index.html"));
   await page.waitForSelector("body[data-converter=ready]");
@@ -74,4 +92,4 @@ function runBench(main) {
   });
 }
 
-module.exports = { launchChromium, openPage, runBench, watchLongTasks };
+module.exports = { launchChromium, launchChromiumWithProfile, openPage, openPageIn, runBench, watchLongTasks };

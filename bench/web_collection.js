@@ -1,36 +1,48 @@
-// The web page with a long list: a folder of COUNT designs of real size
-// (1,000 by default) is picked at once in headless Chromium with software
-// rendering. It prints the time from the input's change event to the frame
-// in which the last card is on the page and to the frame in which the last
-// picture is shown, the longest main-thread task meanwhile (a
-// PerformanceObserver for long tasks), and the longest task from the press
-// of "Lijst wissen" until the last card has left the page; then all of it
-// again with the main thread slowed down four times (the DevTools CPU
-// throttling), as on a slow computer.
+// The web page with a long list: a folder of COUNT designs of real size is
+// picked at once in headless Chromium with software rendering, with a
+// profile on disk as a person's browser has (beyond about 2 GB Chromium
+// keeps the page's Blobs, its PES files, there). It prints, for each
+// slowing of the CPU (the DevTools throttling):
 //
-//   node bench/web_collection.js DESIGNS_FOLDER [COUNT [SLOWINGS]]
+// - the time from the input's change event to the last design converted
+//   (the summary counts them all and the progress is gone);
+// - the longest main-thread task meanwhile (a PerformanceObserver for long
+//   tasks), and the longest task of the page's thread in the browser's
+//   trace, which also holds the tasks that run none of the page's script;
+// - the wheel's latency while the list fills: the page is scrolled by the
+//   wheel every 100 ms, and each wheel event's time to the next frame is
+//   taken (p50 and p99);
+// - the memory of the browser process (which holds the Blobs) and the
+//   renderers, of their own, with 100 designs converted and with all of
+//   them, beside the PES files' bytes;
+// - the DOM nodes and event listeners with all of them (after a garbage
+//   collection);
+// - the time and longest task from the press of "Lijst wissen" until the
+//   last card has left the document.
 //
-// SLOWINGS, "1,4" by default, names the slowings to run.
+//   node bench/web_collection.js DESIGNS_FOLDER COUNT PES_BYTES [SLOWINGS]
 //
-// The observer of long tasks sees only the tasks that run the page's
-// script or lay out its document: not those of the browser that the page
-// has it do otherwise, such as saving the state of its form controls (up to
-// 166 ms each with the CPU slowed four times, before the cards' controls
-// were left out of it), nor the garbage collector's. The longest task of
-// the page's thread in the browser's trace (its "toplevel" tasks) is
-// printed beside it, from the change event on and while clearing.
-//
-// bench/web_collection.sh sets up and builds what this needs, writes the
-// designs and runs it. It exits 1 when a target is missed.
+// SLOWINGS, "1,4" by default, names the slowings to run. The change event
+// comes at the end of the browser's own task that makes the files: of it
+// only the part from the change event on counts (the whole task is printed
+// apart, "the pick's own task"). bench/web_collection.sh sets up and
+// builds what this needs, writes the designs and runs it. It exits 1 when
+// a target is missed.
 "use strict";
 
 const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
 
-const { launchChromium, openPage, runBench, watchLongTasks } = require("./web_bench.js");
+const { launchChromiumWithProfile, openPageIn, runBench, watchLongTasks } = require("./web_bench.js");
 
-// The longest main-thread task allowed, by the slowing of the CPU.
+// The longest main-thread task and the wheel's p99 allowed, by the slowing
+// of the CPU.
 const LONG_TASK_TARGET_MS = { 1: 50, 4: 100 };
-const WAIT_MS = 1800000;
+const WHEEL_P99_TARGET_MS = { 1: 50, 4: 100 };
+const WAIT_MS = 3600000;
+const WHEEL_EVERY_MS = 100;
+const MEMORY_AT = 100;
 
 // The page's thread in the browser's trace: traceOf(session, run)
 // records the tasks of every thread while `run` runs; longestTraced
@@ -65,48 +77,89 @@ function longestTraced(events, from, to) {
   return longest / 1000;
 }
 
-// Picks the folder and resolves, once every card's picture is shown, to
-// the times from the input's change event to the frame with the last card
-// and to the frame with the last picture, and the longest task meanwhile.
-// The change event comes at the end of the browser's task that makes the
-// files: the part of it before the event is the browser's (about 0.1 ms a
-// file), not the page's, and is given apart (pickTask, the whole task).
-async function timePick(page, folder, count) {
+// The private memory of the browser process and the renderers of the
+// Chromium whose profile is `profile`: its processes name it on their
+// command lines.
+async function memoryOfBrowser(profile, pageSession) {
+  await pageSession.send("HeapProfiler.collectGarbage");
+  let bytes = 0;
+  for (const id of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      const command = fs.readFileSync(`/proc/${id}/cmdline`, "utf8").split("\0");
+      if (!command.some((argument) => argument.includes(profile))) continue;
+      const type = command.find((argument) => argument.startsWith("--type="));
+      if (type && type !== "--type=renderer") continue;
+      const rollup = fs.readFileSync(`/proc/${id}/smaps_rollup`, "utf8");
+      for (const field of ["Private_Clean", "Private_Dirty"]) {
+        bytes += Number(rollup.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"))[1]) * 1024;
+      }
+    } catch {
+      // the process has ended meanwhile
+    }
+  }
+  return bytes;
+}
+
+function percentile(values, share) {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
+}
+
+// Runs in the page: how many designs the summary counts, and whether the
+// run is over.
+function converted() {
+  const text = document.getElementById("summary").textContent;
+  const counts = (text.match(/[\d.]+/g) || []).map((number) => Number(number.replace(/\./g, "")));
+  return { designs: counts.slice(0, 2).reduce((a, b) => a + b, 0), done: document.getElementById("progress").hidden };
+}
+
+// Picks the folder, scrolls by the wheel while the list fills, and
+// resolves once every design is converted to the time from the change
+// event, the longest task meanwhile and the wheel's latencies; `atHundred`
+// is called once 100 designs are converted.
+async function timePick(page, folder, count, atHundred) {
   await watchLongTasks(page);
   await page.evaluate(() => {
-    window.benchRun = {};
+    window.benchRun = { wheel: [] };
     document.getElementById("folder-input").addEventListener("change", (event) => {
       window.benchRun.start = event.timeStamp;
       performance.mark("bench-pick");
     }, { once: true, capture: true });
+    window.addEventListener("wheel", (event) => {
+      const at = event.timeStamp;
+      requestAnimationFrame((frame) => window.benchRun.wheel.push(frame - at));
+    }, { passive: true });
   });
   await page.setInputFiles("#folder-input", folder);
-  return page.evaluate((count) => new Promise((resolve) => {
+  let memoryTaken = false;
+  let down = true;
+  await page.mouse.move(550, 600);
+  for (;;) {
+    const state = await page.evaluate(converted);
+    if (!memoryTaken && state.designs >= MEMORY_AT) {
+      memoryTaken = true;
+      await atHundred();
+    }
+    if (state.designs >= count && state.done) break;
+    await page.mouse.wheel(0, down ? 300 : -300);
+    down = !down || Math.random() < 0.7;
+    await new Promise((resolve) => setTimeout(resolve, WHEEL_EVERY_MS));
+  }
+  return page.evaluate(() => new Promise((resolve) => {
     const run = window.benchRun;
-    (function frame(now) {
-      if (run.lastCard === undefined && document.querySelectorAll("#results .result").length >= count) {
-        run.lastCard = now - run.start;
-      }
-      if (run.lastCard !== undefined && Number(document.body.dataset.painted || 0) >= count) {
-        const lastPicture = now - run.start;
-        window.benchSettle().then(() => {
-          performance.mark("bench-pick-end");
-          const longestTask = window.benchLongest(run.start);
-          resolve({ lastCard: run.lastCard, lastPicture, longestTask, pickTask: window.benchBefore() });
-        });
-        return;
-      }
-      requestAnimationFrame(frame);
-    })(performance.now());
-  }), count);
+    const lastDesign = performance.now() - run.start;
+    window.benchSettle().then(() => {
+      performance.mark("bench-pick-end");
+      resolve({ lastDesign, longestTask: window.benchLongest(run.start), pickTask: window.benchBefore(), wheel: run.wheel });
+    });
+  }));
 }
 
 // Presses "Lijst wissen" and resolves, once no card is left in the
 // document, to the time that took and the longest task meanwhile.
 async function timeClear(page) {
   await watchLongTasks(page);
-  // The press in a task of its own, as a click is, which the observer of
-  // long tasks sees.
   return page.evaluate(() => new Promise((resolve) => setTimeout(() => {
     const start = performance.now();
     performance.mark("bench-clear");
@@ -126,40 +179,59 @@ async function timeClear(page) {
 }
 
 async function main() {
-  const folder = process.argv[2];
-  const count = Number(process.argv[3] || 1000);
-  if (!folder) {
-    console.error("usage: node bench/web_collection.js DESIGNS_FOLDER [COUNT]");
+  const [folder, countText, pesBytesText, slowingsText] = process.argv.slice(2);
+  const count = Number(countText);
+  const pesBytes = Number(pesBytesText);
+  if (!folder || !count) {
+    console.error("usage: node bench/web_collection.js DESIGNS_FOLDER COUNT PES_BYTES [SLOWINGS]");
     process.exit(2);
   }
   const picked = fs.readdirSync(folder).filter((name) => /\.pec$/i.test(name)).length;
   if (picked !== count) throw new Error(`${folder} holds ${picked} designs, not ${count}`);
-  const browser = await launchChromium();
   let missed = false;
-  console.log(`${count} designs picked at once       last card   last picture   longest task   clearing   longest task` +
-    "   the pick's own task   in the trace: longest task, clearing");
-  const slowings = (process.argv[4] || "1,4").split(",").map(Number);
-  for (const slowing of slowings) {
-    const page = await openPage(browser, WAIT_MS);
-    const session = await page.context().newCDPSession(page);
-    await session.send("Emulation.setCPUThrottlingRate", { rate: slowing });
-    const traced = await traceOf(session, async () => ({ pick: await timePick(page, folder, count), clear: await timeClear(page) }));
-    const { pick, clear } = traced.result;
-    const tracedPick = longestTraced(traced.events, "bench-pick", "bench-pick-end");
-    const tracedClear = longestTraced(traced.events, "bench-clear", "bench-clear-end");
-    const target = LONG_TASK_TARGET_MS[slowing];
-    const s = (ms) => `${(ms / 1000).toFixed(1).padStart(7)} s`;
-    const ms = (value) => `${value.toFixed(0).padStart(6)} ms`;
-    console.log(`CPU slowed ${slowing}× (target ${String(target).padStart(3)} ms)    ${s(pick.lastCard)}      ${s(pick.lastPicture)}` +
-      `      ${ms(pick.longestTask)}  ${ms(clear.ms)}      ${ms(clear.longestTask)}      ${ms(pick.pickTask)}` +
-      `                 ${ms(tracedPick)}  ${ms(tracedClear)}`);
-    if (pick.longestTask > target || clear.longestTask > target) missed = true;
-    await session.detach();
-    await page.close();
+  const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
+  const s = (ms) => `${(ms / 1000).toFixed(1)} s`;
+  const ms = (value) => `${value.toFixed(0)} ms`;
+  console.log(`${count} designs of real size picked at once, their PES files ${mib(pesBytes)}`);
+  for (const slowing of (slowingsText || "1,4").split(",").map(Number)) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "naldrix-bench-profile-"));
+    const context = await launchChromiumWithProfile(profile);
+    try {
+      const page = await openPageIn(context, WAIT_MS);
+      const session = await page.context().newCDPSession(page);
+      await session.send("Emulation.setCPUThrottlingRate", { rate: slowing });
+      const memory = {};
+      const traced = await traceOf(session, async () => {
+        const pick = await timePick(page, folder, count, async () => { memory.hundred = await memoryOfBrowser(profile, session); });
+        memory.all = await memoryOfBrowser(profile, session);
+        memory.counters = await session.send("Memory.getDOMCounters");
+        return { pick, clear: await timeClear(page) };
+      });
+      const { pick, clear } = traced.result;
+      const tracedPick = longestTraced(traced.events, "bench-pick", "bench-pick-end");
+      const tracedClear = longestTraced(traced.events, "bench-clear", "bench-clear-end");
+      const p50 = percentile(pick.wheel, 0.5);
+      const p99 = percentile(pick.wheel, 0.99);
+      console.log(`CPU slowed ${slowing}×:`);
+      console.log(`  last design converted            ${s(pick.lastDesign)}`);
+      console.log(`  longest main-thread task         ${ms(pick.longestTask)} (target ${LONG_TASK_TARGET_MS[slowing]} ms); in the trace ${ms(tracedPick)}; the pick's own task ${ms(pick.pickTask)}`);
+      console.log(`  wheel to next frame, filling     p50 ${ms(p50)}, p99 ${ms(p99)} (target ${WHEEL_P99_TARGET_MS[slowing]} ms), ${pick.wheel.length} wheel events`);
+      console.log(`  memory, browser and renderers    ${mib(memory.hundred)} with ${MEMORY_AT} designs, ${mib(memory.all)} with ${count}: ` +
+        `${(memory.all / memory.hundred).toFixed(2)} ×, ${((memory.all - pesBytes) / memory.hundred).toFixed(2)} × without the PES files' bytes`);
+      console.log(`  DOM nodes, event listeners       ${memory.counters.nodes}, ${memory.counters.jsEventListeners}`);
+      console.log(`  clearing                         ${ms(clear.ms)}, longest task ${ms(clear.longestTask)}; in the trace ${ms(tracedClear)}`);
+      if (pick.longestTask > LONG_TASK_TARGET_MS[slowing] || clear.longestTask > LONG_TASK_TARGET_MS[slowing]) missed = true;
+      if (p99 > WHEEL_P99_TARGET_MS[slowing]) missed = true;
+      if (memory.all - pesBytes > 1.5 * memory.hundred) missed = true;
+      await session.detach();
+    } finally {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
   }
-  console.log(`\ntargets: no main-thread task over ${LONG_TASK_TARGET_MS[1]} ms from the change event until the last picture ` +
-    `and while clearing, ${LONG_TASK_TARGET_MS[4]} ms with the CPU slowed four times`);
-  await browser.close();
+  console.log(`\ntargets: no main-thread task over ${LONG_TASK_TARGET_MS[1]} ms from the change event until the last design ` +
+    `and while clearing (${LONG_TASK_TARGET_MS[4]} ms slowed four times); wheel to next frame p99 at most ${WHEEL_P99_TARGET_MS[1]} ms ` +
+    `(${WHEEL_P99_TARGET_MS[4]} ms slowed); memory with all designs at most 1.5 × that with ${MEMORY_AT}, besides the PES files`);
   return missed;
 }
 

@@ -146,6 +146,21 @@ struct HoopSize {
   bool operator==(const HoopSize&) const = default;
 };
 
+// A hoop that a conversion places a design in, and the PES version that
+// names it.
+struct Hoop {
+  HoopSize size;
+  PesVersion version;
+};
+
+// Every hoop, smallest first, each holding the ones before it (turned where
+// needed): the lines of naldrix_hoops.def.
+inline constexpr Hoop kHoops[] = {
+#define NALDRIX_HOOP(width_mm, height_mm, version) {{width_mm, height_mm}, PesVersion::version},
+#include "naldrix_hoops.def"
+#undef NALDRIX_HOOP
+};
+
 // What a conversion found out about the design. The size is known once the
 // header has been read, also when the conversion then refuses; the rest on
 // success only.

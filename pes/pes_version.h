@@ -3,7 +3,10 @@
 // Which PES version, and so which hoop, a design gets from its size, and
 // whether it fits that hoop only turned.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "naldrix.h"
@@ -18,16 +21,33 @@ struct HoopClass {
   std::uint16_t max_height_01mm;
 };
 
-inline constexpr HoopClass kHoopClasses[] = {
-    {PesVersion::v1, 1300, 1800},   // 100 x 100 and 130 x 180 mm
-    {PesVersion::v4, 1600, 2600},   // 160 x 260 mm
-    {PesVersion::v55, 3000, 2000},  // 300 x 200 mm
-};
+// The hoop classes, smallest first: of each version, its last hoop in
+// kHoops.
+inline constexpr bool is_last_of_its_version(std::size_t index) {
+  return index + 1 == std::size(kHoops) || kHoops[index + 1].version != kHoops[index].version;
+}
+inline constexpr std::size_t kHoopClassCount = [] {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < std::size(kHoops); ++i) count += is_last_of_its_version(i) ? 1 : 0;
+  return count;
+}();
+inline constexpr std::array<HoopClass, kHoopClassCount> kHoopClasses = [] {
+  std::array<HoopClass, kHoopClassCount> classes{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < std::size(kHoops); ++i) {
+    if (!is_last_of_its_version(i)) continue;
+    classes[next++] = {kHoops[i].version, static_cast<std::uint16_t>(10 * kHoops[i].size.width_mm),
+                       static_cast<std::uint16_t>(10 * kHoops[i].size.height_mm)};
+  }
+  return classes;
+}();
 
-// Version 1 names one of two hoops: the small one takes designs up to
-// 1000 x 1000 (0.1 mm) as they lie, the other is the version's hoop class.
-inline constexpr HoopSize kSmallHoop = {100, 100};
-inline constexpr std::uint16_t kSmallHoopLimit_01mm = 1000;
+// Version 1 names one of two hoops: the small one, the first of kHoops,
+// takes designs up to its size as they lie, the other is the version's
+// hoop class.
+inline constexpr HoopSize kSmallHoop = kHoops[0].size;
+inline constexpr std::uint16_t kSmallHoopLimit_01mm = 10 * kSmallHoop.width_mm;
+static_assert(kHoops[0].version == PesVersion::v1 && kSmallHoop.width_mm == kSmallHoop.height_mm);
 
 // The first version whose hoop the design fits, upright or turned; nothing
 // when it fits none. Sizes are unsigned: 0x8000 is a large width.

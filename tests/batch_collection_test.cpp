@@ -67,13 +67,14 @@ std::map<std::string, std::set<std::string>> overview_cards(const std::string& p
   for (std::size_t card = page.find("<article class=\"design"); card != std::string::npos;
        card = page.find("<article class=\"design", card + 1)) {
     while (next_section < card) {
-      folder = unescaped(between(page, "<h2>", "</h2>", next_section));
+      folder = unescaped(between(page, "<h2><bdi>", "</bdi></h2>", next_section));
       folder = folder == root_text ? "" : folder.substr(root_text.size() + 1) + "/";
       next_section = page.find(section, next_section + 1);
     }
     const std::size_t heading = page.find("<h3>", card);
     std::string name = between(page, "<h3>", "</h3>", heading);
     if (name.starts_with("<a ")) name = between(name, "\">", "</a>");
+    name = between(name, "<bdi>", "</bdi>");
     std::set<std::string>& colors = cards[folder + unescaped(name)];
     for (std::size_t s = page.find(stroke, card); s < heading; s = page.find(stroke, s + 1)) {
       colors.insert(page.substr(s + stroke.size(), 7));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,27 @@ TEST(BatchCommandLine, TakesOptionsBeforeAmongAndAfterTheInputs) {
   }
 }
 
+// The machine's largest hoop, by either of its spellings, upright or turned.
+TEST(BatchCommandLine, TakesTheMachinesLargestHoop) {
+  const struct {
+    std::vector<std::string> arguments;
+    HoopSize hoop;
+  } cases[] = {
+      {{"--hoop", "100x100", "a"}, {100, 100}},
+      {{"--hoop=130x180", "a"}, {130, 180}},
+      {{"a", "--hoop", "180x130"}, {130, 180}},
+      {{"--hoop", "160x260", "a"}, {160, 260}},
+      {{"--hoop", "300x200", "a"}, {300, 200}},
+      {{"--hoop=200x300", "a"}, {300, 200}},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = batch::parse_command_line(c.arguments);
+    ASSERT_FALSE(parsed.error) << ::testing::PrintToString(c.arguments) << ": " << parsed.subject;
+    EXPECT_EQ(parsed.options.machine_hoop, c.hoop) << ::testing::PrintToString(c.arguments);
+  }
+  EXPECT_EQ(batch::parse_command_line({"a"}).options.machine_hoop, std::nullopt);
+}
+
 TEST(BatchCommandLine, NamesWhatIsWrongWithAWrongOne) {
   const struct {
     std::vector<std::string> arguments;
@@ -72,6 +94,9 @@ TEST(BatchCommandLine, NamesWhatIsWrongWithAWrongOne) {
       {{"-jx", "a"}, Message::batch_bad_job_count, "x"},
       {{"--jobs=4x", "a"}, Message::batch_bad_job_count, "4x"},
       {{"-j", "99999", "a"}, Message::batch_bad_job_count, "99999"},
+      {{"--hoop", "120x120", "a"}, Message::batch_bad_hoop, "120x120"},
+      {{"--hoop=130*180", "a"}, Message::batch_bad_hoop, "130*180"},
+      {{"a", "--hoop"}, Message::batch_missing_value, "--hoop"},
   };
   for (const auto& c : cases) {
     const ParsedCommandLine parsed = batch::parse_command_line(c.arguments);
@@ -90,7 +115,44 @@ TEST(BatchCommandLine, AWrongOneExitsWithTwoAndTheUsageAndHelpWithZero) {
   EXPECT_EQ(none.exit_code, 2);
   const testing::ProcessResult help = testing::run_naldrix_batch({"--help"}, options);
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.output, dutch()(Message::batch_usage));
+  EXPECT_EQ(help.output, dutch()(Message::batch_usage, {{"hoops", "100x100, 130x180, 160x260 of 300x200"}}));
+}
+
+// The usage in each language names the hoops that --hoop takes, joined as
+// the language joins a choice, in lines of at most 80 columns; so does the
+// error for a hoop that is none of them.
+TEST(BatchCommandLine, TheUsageAndTheHoopsErrorNameTheHoopsInEachLanguage) {
+  const struct {
+    const char* lang;
+    std::string hoops;
+  } cases[] = {
+      {"LANG=nl_NL.UTF-8", "100x100, 130x180, 160x260 of 300x200"},
+      {"LANG=en_GB.UTF-8", "100x100, 130x180, 160x260 or 300x200"},
+      {"LANG=de_DE.UTF-8", "100x100, 130x180, 160x260 oder 300x200"},
+      {"LANG=fr_FR.UTF-8", "100x100, 130x180, 160x260 ou 300x200"},
+  };
+  for (const auto& c : cases) {
+    testing::ProcessOptions options;
+    options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
+    options.environment.push_back(c.lang);
+    const testing::ProcessResult help = testing::run_naldrix_batch({"--help"}, options);
+    EXPECT_NE(help.output.find(c.hoops), std::string::npos) << c.lang << "\n" << help.output;
+    EXPECT_NE(help.output.find("--hoop"), std::string::npos) << c.lang;
+    std::size_t start = 0;
+    for (std::size_t end = help.output.find('\n'); end != std::string::npos; end = help.output.find('\n', start)) {
+      const std::string line = help.output.substr(start, end - start);
+      // Columns: the characters, each one column here, none of UTF-8's continuation bytes.
+      const auto columns = std::count_if(line.begin(), line.end(), [](char b) { return (b & 0xc0) != 0x80; });
+      EXPECT_LE(columns, 80) << c.lang << ": " << line;
+      start = end + 1;
+    }
+    options.with_error_output = true;
+    const testing::ProcessResult wrong = testing::run_naldrix_batch({"--hoop", "120x120", "a.pec"}, options);
+    EXPECT_EQ(wrong.exit_code, 2);
+    const std::string error = wrong.output.substr(0, wrong.output.find('\n'));
+    EXPECT_NE(error.find("(" + c.hoops + ")"), std::string::npos) << c.lang << "\n" << error;
+    EXPECT_NE(error.find("--hoop 120x120"), std::string::npos) << c.lang << "\n" << error;
+  }
 }
 
 // A run asked to wait ends with the request to press Enter, after the

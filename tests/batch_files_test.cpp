@@ -259,10 +259,66 @@ TEST(BatchFiles, WarnsOfADesignWhoseStitchesLeaveTheSizeOfItsHeader) {
   EXPECT_EQ(html.find(" warned\">", warned + warned_card.size()), std::string::npos);
   const std::string card = html.substr(warned, html.find("</article>", warned) - warned);
   EXPECT_NE(card.find("lies.pec"), std::string::npos) << card;
-  EXPECT_NE(card.find("<dt>Afmeting van de steken</dt><dd>222,5 \xc3\x97 51,4 mm</dd>"), std::string::npos) << card;
+  EXPECT_NE(card.find("<dt>Afmeting van de steken</dt><dd class=\"size\">222,5 \xc3\x97 51,4 mm</dd>"), std::string::npos)
+      << card;
   EXPECT_NE(card.find("<p class=\"warning\">geschreven, met waarschuwing: de steken beslaan 222,5"), std::string::npos)
       << card;
   EXPECT_NE(html.find("1 geschreven, 1 geschreven, met waarschuwing"), std::string::npos);
+}
+
+// The machine's largest hoop against designs that need each of the four,
+// upright and turned: those placed in a larger one are counted and listed
+// apart, written as any other; the status is that of written files.
+TEST(BatchFiles, CountsAndListsTheDesignsForALargerHoopThanTheMachines) {
+  const struct {
+    const char* name;
+    std::uint16_t width_01mm;
+    std::uint16_t height_01mm;
+    const char* hoop;  // as the list names it
+  } designs[] = {
+      {"a-100.pec", 1000, 1000, "100 \xc3\x97 100 mm"},
+      {"b-130.pec", 1300, 1800, "130 \xc3\x97 180 mm"},
+      {"c-130-turned.pec", 1800, 1300, "130 \xc3\x97 180 mm"},
+      {"d-160.pec", 1600, 2600, "160 \xc3\x97 260 mm"},
+      {"e-160-turned.pec", 2600, 1600, "160 \xc3\x97 260 mm"},
+      {"f-300.pec", 3000, 2000, "300 \xc3\x97 200 mm"},
+      {"g-300-turned.pec", 2000, 3000, "300 \xc3\x97 200 mm"},
+  };
+  TempDir dir;
+  for (const auto& design : designs) {
+    testing::write_file(dir / design.name,
+                        testing::PecBuilder().size(design.width_01mm, design.height_01mm).colors({3}).stitch(5, 5).build());
+  }
+  const struct {
+    const char* machine;
+    std::size_t fits;  // the first designs that fit it
+  } machines[] = {{"100x100", 1}, {"130x180", 3}, {"160x260", 5}, {"300x200", 7}};
+  for (const auto& machine : machines) {
+    const testing::ProcessResult run = run_batch({"--hoop", machine.machine, dir.path().string()});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const std::size_t larger = std::size(designs) - machine.fits;
+    EXPECT_EQ(summary_count(run.output, "geschreven"), machine.fits) << machine.machine << "\n" << run.output;
+    if (larger > 0) {
+      EXPECT_EQ(summary_count(run.output, "geschreven, voor een grotere ring"), larger) << machine.machine;
+      EXPECT_NE(run.output.find("\nGeschreven voor een grotere ring dan de grootste van de machine (" +
+                                std::string(designs[machine.fits - 1].hoop) + "):\n"),
+                std::string::npos)
+          << run.output;
+    } else {
+      EXPECT_EQ(run.output.find("grotere ring"), std::string::npos) << run.output;
+    }
+    for (std::size_t i = 0; i < std::size(designs); ++i) {
+      const std::string stem = std::string(designs[i].name).substr(0, std::string(designs[i].name).size() - 4);
+      const std::string line = "  geschreven, voor een grotere ring: " + (dir / (stem + ".pes")).string() +
+                               ": vraagt de ring van " + designs[i].hoop;
+      EXPECT_EQ(count_lines_starting(run.output, line), i < machine.fits ? 0u : 1u)
+          << machine.machine << " " << designs[i].name << "\n" << run.output;
+    }
+  }
+  // Without --hoop none is apart.
+  const testing::ProcessResult plain = run_batch({dir.path().string()});
+  EXPECT_EQ(summary_count(plain.output, "geschreven"), std::size(designs)) << plain.output;
+  EXPECT_EQ(plain.output.find("grotere ring"), std::string::npos) << plain.output;
 }
 
 // Keeping leaves a whole PES file alone, and converts again over what a
@@ -506,6 +562,7 @@ TEST(BatchFiles, ShowsEveryNameOnOneLineWithoutAControlByte) {
       {"bad\xff\xfe utf-8.pec", "bad\\377\\376 utf-8.pec"},
       {"c1\xc2\x9b.pec", "c1\\302\\233.pec"},
       {"caf\xc3\xa9 \\ back.pec", "caf\xc3\xa9 \\\\ back.pec"},
+      {"\xe2\x80\xaegnp.pec", "\\342\\200\\256gnp.pec"},  // would show reversed: "cep.png"
   };
   for (const auto& [name, shown] : names) testing::write_file(dir / name, {'x'});
   const fs::path overview = dir / "overzicht.html";
@@ -541,7 +598,7 @@ TEST(BatchFiles, ShowsEveryNameOnOneLineWithoutAControlByte) {
   }
   for (const std::string_view bad : {"\xff", "\xfe", "\xc2\x9b"}) EXPECT_EQ(page.find(bad), std::string::npos);
   for (const auto& [name, shown] : names) {
-    EXPECT_NE(page.find("<h3>" + shown + "</h3>"), std::string::npos) << shown;
+    EXPECT_NE(page.find("<h3><bdi>" + shown + "</bdi></h3>"), std::string::npos) << shown;
   }
 }
 

@@ -165,8 +165,9 @@ TEST(BatchSummary, CountsAndListsTheDesignsWrittenWithAWarning) {
   run.results[0].facts.height_01mm = 600;
   run.results[0].facts.measured_width_01mm = 905;
   run.results[0].facts.measured_height_01mm = 600;
-  for (const auto& [name, measured_width, measured_height] :
-       {std::tuple{"x.pec", 2225u, 514u}, std::tuple{"y.pec", 700u, 400u}}) {
+  // x's header names 0 x 0, y's a size smaller than its stitches.
+  for (const auto& [name, measured_width, measured_height, header_width, header_height] :
+       {std::tuple{"x.pec", 2225u, 514u, 0, 0}, std::tuple{"y.pec", 700u, 400u, 500, 300}}) {
     batch::Design design;
     design.name = name;
     design.input = std::string("map/") + name;
@@ -176,6 +177,8 @@ TEST(BatchSummary, CountsAndListsTheDesignsWrittenWithAWarning) {
     result.converted = true;
     result.facts.measured_width_01mm = measured_width;
     result.facts.measured_height_01mm = measured_height;
+    result.facts.width_01mm = static_cast<std::uint16_t>(header_width);
+    result.facts.height_01mm = static_cast<std::uint16_t>(header_height);
     run.collection.designs.push_back(design);
     run.results.push_back(result);
   }
@@ -190,14 +193,20 @@ TEST(BatchSummary, CountsAndListsTheDesignsWrittenWithAWarning) {
             "\n"
             "Geschreven met waarschuwing (de steken gaan buiten de grootte die het bestand opgeeft):\n"
             "  geschreven, met waarschuwing: map/x.pes: de steken beslaan 222,5 \xc3\x97 51,4 mm, meer dan de "
-            "0,0 \xc3\x97 0,0 mm die het bestand opgeeft; de machine kan buiten de ring van 100 \xc3\x97 100 mm naaien\n"
+            "0,0 \xc3\x97 0,0 mm die het bestand opgeeft; de machine kan buiten de ring van 100 \xc3\x97 100 mm "
+            "naaien; de voorbeeldplaatjes op de machine zijn lege kaders\n"
             "  geschreven, met waarschuwing: map/y.pes: de steken beslaan 70,0 \xc3\x97 40,0 mm, meer dan de "
-            "0,0 \xc3\x97 0,0 mm die het bestand opgeeft\n");
+            "50,0 \xc3\x97 30,0 mm die het bestand opgeeft; de voorbeeldplaatjes op de machine tonen de steken "
+            "samengedrukt tegen hun randen\n");
   const std::string english = batch::summary_text(batch::Texts::in(Language::en), report, 0);
   EXPECT_NE(english.find("  written, with a warning                  2\n"), std::string::npos) << english;
   EXPECT_NE(english.find("written, with a warning: map/x.pes: the stitches span 222.5 \xc3\x97 51.4 mm, more than the "
                          "0.0 \xc3\x97 0.0 mm that the file gives; the machine may sew outside the 100 \xc3\x97 "
-                         "100 mm hoop\n"),
+                         "100 mm hoop; the machine's preview pictures are bare frames\n"),
+            std::string::npos)
+      << english;
+  EXPECT_NE(english.find("more than the 50.0 \xc3\x97 30.0 mm that the file gives; the machine's preview pictures "
+                         "show the stitches squeezed to their edges\n"),
             std::string::npos)
       << english;
   EXPECT_EQ(batch::exit_status(report), batch::kExitAllDone);

@@ -45,6 +45,12 @@ TEST(ShownName, EscapesWhatWouldCommandATerminalAsLsDoes) {
       {"c1 \xc2\x85 \xc2\x9b \xc2\xa0", "c1 \\302\\205 \\302\\233 \xc2\xa0"},  // NEL, CSI; a no-break space stays
       {"bad \xff \xc3 \xed\xa0\x80", "bad \\377 \\303 \\355\\240\\200"},
       {"back\\slash", "back\\\\slash"},
+      // The direction controls; the characters beside them stay.
+      {"\xe2\x80\xaegnp.pec", "\\342\\200\\256gnp.pec"},
+      {"\xe2\x80\x8e \xe2\x80\x8f \xe2\x80\xaa \xe2\x80\xad", "\\342\\200\\216 \\342\\200\\217 \\342\\200\\252 \\342\\200\\255"},
+      {"\xe2\x81\xa6\xe2\x81\xa9", "\\342\\201\\246\\342\\201\\251"},
+      {"\xe2\x80\x8d \xe2\x80\xaf \xe2\x81\xa5 \xe2\x81\xaa", "\xe2\x80\x8d \xe2\x80\xaf \xe2\x81\xa5 \xe2\x81\xaa"},
+      {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.pec", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.pec"},  // Hebrew letters stay
   };
   for (const auto& [name, shown] : cases) EXPECT_EQ(system::display_text(name), shown) << shown;
   EXPECT_EQ(system::terminal_safe("a\\b\x1b"), "a\\b\\033");

@@ -1,8 +1,9 @@
 # Writes js/result_codes.js, the page's and the conversion worker's tables
-# of the program's result codes, the reasons for a refusal and the bits of a
-# drawn stitch's flags, from the one place where they are written:
+# of the program's result codes, the reasons for a refusal, the bits of a
+# drawn stitch's flags and the hoops, from the one place where they are
+# written:
 #   cmake -DREFUSALS=include/naldrix_refusals.def -DDESIGN_FLAGS=include/naldrix_design_flags.def
-#         -DOUTPUT=page/js/result_codes.js -P result_codes.cmake
+#         -DHOOPS=include/naldrix_hoops.def -DOUTPUT=page/js/result_codes.js -P result_codes.cmake
 # A name becomes upper case with '_' between its words: kResultFileError is
 # RESULT.FILE_ERROR, no_end_mark is REFUSAL.NO_END_MARK.
 
@@ -44,12 +45,22 @@ endfunction()
 macro_calls("${REFUSALS}" NALDRIX_RESULT_CODE result_codes)
 macro_calls("${REFUSALS}" NALDRIX_REFUSAL refusals)
 macro_calls("${DESIGN_FLAGS}" NALDRIX_DESIGN_FLAG design_flags)
-if(NOT result_codes OR NOT refusals OR NOT design_flags)
-  message(FATAL_ERROR "result_codes.cmake: no table in ${REFUSALS} or ${DESIGN_FLAGS}")
+macro_calls("${HOOPS}" NALDRIX_HOOP hoops)
+if(NOT result_codes OR NOT refusals OR NOT design_flags OR NOT hoops)
+  message(FATAL_ERROR "result_codes.cmake: no table in ${REFUSALS}, ${DESIGN_FLAGS} or ${HOOPS}")
 endif()
 entries("${result_codes}" 0 1 "kResult" result_text)
 entries("${refusals}" 0 1 "" refusal_text)
 entries("${design_flags}" 0 1 "" flag_text)
+
+# Each hoop's size, smallest first, as the page's facts name a hoop.
+set(hoops_text "")
+foreach(call IN LISTS hoops)
+  string(REPLACE "|" ";" fields "${call}")
+  list(GET fields 0 width)
+  list(GET fields 1 height)
+  string(APPEND hoops_text "  { hoopWidthMm: ${width}, hoopHeightMm: ${height} },\n")
+endforeach()
 
 # Each reason's result code, by the reason's number.
 set(codes_text "")
@@ -62,11 +73,12 @@ foreach(call IN LISTS refusals)
   string(APPEND codes_text "  ${number}: Naldrix.RESULT.${code},\n")
 endforeach()
 
-file(WRITE "${OUTPUT}" "// Made by the build from include/naldrix_refusals.def and
-// include/naldrix_design_flags.def: the program's result codes, the reasons
-// for a refusal as the converter numbers them (naldrix_refusal), the result
-// code of each, and the bits of a drawn stitch's flags, for the page and the
-// conversion worker.
+file(WRITE "${OUTPUT}" "// Made by the build from include/naldrix_refusals.def,
+// include/naldrix_design_flags.def and include/naldrix_hoops.def: the
+// program's result codes, the reasons for a refusal as the converter numbers
+// them (naldrix_refusal), the result code of each, the bits of a drawn
+// stitch's flags and the hoops that a conversion places a design in,
+// smallest first, for the page and the conversion worker.
 \"use strict\";
 
 var Naldrix = self.Naldrix || {};
@@ -83,4 +95,7 @@ ${codes_text}};
 
 Naldrix.DESIGN_FLAG = {
 ${flag_text}};
+
+Naldrix.HOOPS = [
+${hoops_text}];
 ")

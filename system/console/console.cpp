@@ -36,6 +36,17 @@ void append_escape(std::string& text, unsigned char byte) {
   text += static_cast<char>('0' + (byte & 7));
 }
 
+// The characters that steer the direction of the text after them: U+200E,
+// U+200F, U+202A to U+202E and U+2066 to U+2069, E2 80 8E to E2 81 A9. A
+// name that holds one would show reversed, and the rest of its line too.
+bool is_direction_control(std::string_view sequence) {
+  if (sequence.size() != 3 || static_cast<unsigned char>(sequence[0]) != 0xE2) return false;
+  const auto second = static_cast<unsigned char>(sequence[1]);
+  const auto third = static_cast<unsigned char>(sequence[2]);
+  if (second == 0x80) return third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE);
+  return second == 0x81 && third >= 0xA6 && third <= 0xA9;
+}
+
 std::string shown(std::string_view text, bool escape_backslash) {
   std::string result;
   result.reserve(text.size());
@@ -44,7 +55,8 @@ std::string shown(std::string_view text, bool escape_backslash) {
     const auto lead = static_cast<unsigned char>(text[0]);
     // C1 controls are U+0080 to U+009F: C2 80 to C2 9F.
     const bool control = length == 0 || (length == 1 && (lead < 0x20 || lead == 0x7F)) ||
-                         (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0);
+                         (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) ||
+                         is_direction_control(text.substr(0, length));
     const std::size_t taken = length == 0 ? 1 : length;
     if (control) {
       for (std::size_t i = 0; i < taken; ++i) append_escape(result, static_cast<unsigned char>(text[i]));

@@ -146,8 +146,11 @@ batch_own_console_case() {
 # Names in Dutch, Greek and Chinese, each a refused file of a few bytes, in
 # a folder dropped on the exe: the summary on its own console lists them as
 # they are, read back from the screen; redirected to a file, it holds their
-# UTF-8 bytes.
+# UTF-8 bytes. A name that begins with U+202E, which would show the line
+# reversed, shows the character escaped, on the screen and in the file.
 readonly BATCH_CONSOLE_NAMES=("kapot één" "κέντημα" "刺绣")
+readonly BATCH_REVERSING_NAME=$'\xe2\x80\xae'gnp
+readonly BATCH_REVERSING_SHOWN='\342\200\256gnp'
 
 batch_console_names_case() {
   if ! declare -F console_run >/dev/null || [ ! -f "${CONSOLE_PROBE:-}" ]; then
@@ -168,6 +171,8 @@ batch_console_names_case() {
     check "batch, names on its own console: the screen shows $name.pec by its name" \
       grep -qF -- "$(windows_path "$folder/$name.pec")" "$run.screen"
   done
+  check "batch, names on its own console: a name that would show reversed shows U+202E escaped" \
+    grep -qF -- "$(windows_path "$folder")\\$BATCH_REVERSING_SHOWN.pec" "$run.screen"
   if wait_for_window 'naldrix-batch\.exe' "$run" >/dev/null; then
     screenshot windows-batch-console-names.png "$(windows_path "$NALDRIX_BATCH_EXE")"
   else
@@ -184,6 +189,9 @@ batch_console_names_case() {
     check "batch, names to a file: $name.pec in its UTF-8 bytes ($(printf '%s' "$name" | od -A n -t x1 | tr -s ' \n' ' '))" \
       env LC_ALL=C grep -aqF -- "$(windows_path "$folder/$name.pec")" "$run.file"
   done
+  check "batch, names to a file: U+202E escaped, not written" \
+    sh -c 'env LC_ALL=C grep -aqF -- "$1" "$2" && ! env LC_ALL=C grep -aqF -- "$3" "$2"' - \
+    "\\$BATCH_REVERSING_SHOWN.pec" "$run.file" "$BATCH_REVERSING_NAME"
 }
 
 # The batch program speaks the user's UI language where it has it: German
@@ -227,7 +235,7 @@ run_batch_mode_tests() {
   local large
   for large in $LARGE_DESIGNS; do cp "$FIXTURES/$large" "$folder/collection/"; done
   mkdir -p "$folder/namen"
-  for name in "${BATCH_CONSOLE_NAMES[@]}"; do printf 'geen ontwerp' >"$folder/namen/$name.pec"; done
+  for name in "${BATCH_CONSOLE_NAMES[@]}" "$BATCH_REVERSING_NAME"; do printf 'geen ontwerp' >"$folder/namen/$name.pec"; done
   chmod -R u+w "$folder"
 
   batch_expect one.pec "$FLOWER"

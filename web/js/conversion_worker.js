@@ -1,13 +1,18 @@
 // The conversion worker: the program's converter, compiled to WebAssembly
 // (naldrix.js; the build puts it and the tables of result_codes.js, made
 // from include/naldrix_refusals.def, before this file),
-// loaded here and not on the page. Each message { call, file, name }
-// converts one file and is answered with { call, outcome }: the result
+// loaded here and not on the page. Each message { call, file, name } or
+// { call, bytes, name } (the file's bytes, handed over) converts one file
+// and is answered with { call, outcome }: the result
 // code and the reason of a refusal, or the PES file under the name the
 // program would give it, the facts of the conversion, its thumbnails, its
 // threads and the sewn design that the picture worker draws; or a null
-// outcome when the converter could not be loaded. It says { ready: true }
-// once the converter is loaded, or { failed: message }.
+// outcome when the converter could not be loaded. A message { call, file,
+// name, thumbnailsOffset } asks for a design to be shown again from its
+// PES file (`file`, named "*.pes"): the outcome holds its design as the
+// machine sews it, its threads and, from `thumbnailsOffset` on, its
+// thumbnails. It says { ready: true, largestPecFile } (in bytes) once the
+// converter is loaded, or { failed: message }.
 "use strict";
 
 (function () {
@@ -111,7 +116,8 @@
     outcome.pes = new Blob([pes], { type: "application/octet-stream" });
     outcome.pesLength = pes.length;
     // The thumbnails and the trailer after them.
-    outcome.thumbnailBytes = pes.slice(module._naldrix_thumbnails_offset() >>> 0);
+    outcome.thumbnailsOffset = module._naldrix_thumbnails_offset() >>> 0;
+    outcome.thumbnailBytes = pes.slice(outcome.thumbnailsOffset);
     return withDesign(module, outcome, pes);
   }
 
@@ -182,8 +188,8 @@
     return loading;
   }
 
-  converter().then(function () {
-    self.postMessage({ ready: true });
+  converter().then(function (module) {
+    self.postMessage({ ready: true, largestPecFile: module._naldrix_max_pec_file_size() >>> 0 });
   }, function (error) {
     self.postMessage({ failed: String(error) });
   });
@@ -205,13 +211,17 @@
   }
 
   // The outcome for `file` named `name`. A file larger than any PEC file
-  // is refused unread, as the program refuses it.
-  function convertFile(file, name) {
+  // is refused unread, as the program refuses it. A PES file shown again
+  // also gives its thumbnails, from `thumbnailsOffset` on.
+  function convertFile(file, name, thumbnailsOffset) {
     return converter().then(function (module) {
       if (file.size > module._naldrix_max_pec_file_size() >>> 0) return refused(REFUSAL.FILE_TOO_LARGE);
       return file.arrayBuffer().then(function (buffer) {
         try {
-          return convertWith(module, new Uint8Array(buffer), name);
+          var bytes = new Uint8Array(buffer);
+          var outcome = convertWith(module, bytes, name);
+          if (thumbnailsOffset !== undefined) outcome.thumbnailBytes = bytes.slice(thumbnailsOffset);
+          return outcome;
         } catch (error) {
           // The module ran out of memory and stopped: the next file gets
           // a fresh one.
@@ -224,12 +234,18 @@
     });
   }
 
+  // Bytes handed over, read as a file is.
+  function bytesAsFile(bytes) {
+    return { size: bytes.byteLength, arrayBuffer: function () { return Promise.resolve(bytes); } };
+  }
+
   // One file after the other: a message waits for the one before it.
   var previous = Promise.resolve();
   self.onmessage = function (event) {
     var request = event.data;
+    var file = request.bytes ? bytesAsFile(request.bytes) : request.file;
     previous = previous.then(function () {
-      return convertFile(request.file, request.name).then(function (outcome) {
+      return convertFile(file, request.name, request.thumbnailsOffset).then(function (outcome) {
         self.postMessage({ call: request.call, outcome: outcome }, buffersOf(outcome));
       }, function () {
         // The converter could not be loaded: no outcome.

@@ -293,21 +293,9 @@ window.Naldrix = Naldrix;
     if (full === this.fullWindow) return;
     this.fullWindow = full;
     this.root.classList.toggle("full-window", full);
-    this.markHolders(full);
     document.body.classList.toggle("viewing-full-window", full);
     (full ? this.leaveButton : this.fullWindowButton).focus();
     this.fitToRoom();
-  };
-
-  // The card and its group of cards hold a full window: they are laid out
-  // and drawn as they are (style.css), else the window would lie within
-  // their bounds.
-  DesignViewer.prototype.markHolders = function (full) {
-    for (var node = this.element.parentElement; node; node = node.parentElement) {
-      if (node.classList.contains("result") || node.classList.contains("card-group")) {
-        node.classList.toggle("holds-full-window", full);
-      }
-    }
   };
 
   // In the full window, Tab goes round its own controls.
@@ -509,10 +497,7 @@ window.Naldrix = Naldrix;
     withoutRoom.delete(this);
     this.pause();
     this.resizeObserver.disconnect();
-    if (this.fullWindow) {
-      document.body.classList.remove("viewing-full-window");
-      this.markHolders(false);
-    }
+    if (this.fullWindow) document.body.classList.remove("viewing-full-window");
   };
 
   Naldrix.DesignViewer = DesignViewer;

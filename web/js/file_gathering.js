@@ -19,6 +19,54 @@ window.Naldrix = Naldrix;
       .map(function (keyed) { return keyed.item; });
   }
 
+  // The same, in steps of a task each, for a pick of thousands of files:
+  // runs of RUN items sorted at once, then merged two by two, at most
+  // STEP items a task. Resolves to the items in order.
+  var RUN = 256;
+  var STEP = 4096;
+  function sortedByPathInSteps(items) {
+    var keyed = items.map(function (item) { return { item: item, path: item.folder + item.file.name }; });
+    var before = function (a, b) { return a.path < b.path ? -1 : a.path > b.path ? 1 : 0; };
+    var from = keyed;
+    var to = new Array(keyed.length);
+    var width = RUN;
+    var at = 0;
+    return new Promise(function (resolve) {
+      (function step() {
+        var moved = 0;
+        if (width === RUN) {
+          for (; at < from.length && moved < STEP; at += RUN, moved += RUN) {
+            var run = from.slice(at, at + RUN).sort(before);
+            for (var r = 0; r < run.length; r++) from[at + r] = run[r];
+          }
+          if (at >= from.length) {
+            at = 0;
+            width = RUN * 2;
+          }
+        }
+        while (width !== RUN && width / 2 < from.length && moved < STEP) {
+          // Merges from[at, at + width / 2) and from[at + width / 2, at + width) into to[at...].
+          var middle = Math.min(at + width / 2, from.length);
+          var end = Math.min(at + width, from.length);
+          var i = at;
+          var j = middle;
+          for (var k = at; k < end; k++) to[k] = j >= end || (i < middle && before(from[i], from[j]) <= 0) ? from[i++] : from[j++];
+          moved += end - at;
+          at = end;
+          if (at >= from.length) {
+            var swap = from;
+            from = to;
+            to = swap;
+            at = 0;
+            width *= 2;
+          }
+        }
+        if (width === RUN || width / 2 < from.length) setTimeout(step, 0);
+        else resolve(from.map(function (keyed) { return keyed.item; }));
+      })();
+    });
+  }
+
   // All entries of a folder: a reader gives them in batches until one is
   // empty.
   function entriesOf(folder) {
@@ -95,14 +143,32 @@ window.Naldrix = Naldrix;
     return first && first.webkitRelativePath ? first.webkitRelativePath.split("/")[0] : "";
   };
 
-  // The files of a file input; of a folder input (webkitdirectory) the PEC
-  // files among them.
-  Naldrix.filesOfPick = function filesOfPick(input) {
-    var files = Array.prototype.slice.call(input.files);
-    if (!input.webkitdirectory) return files.map(function (file) { return { file: file, folder: "" }; });
-    return sortedByPath(files.filter(function (file) { return isPecName(file.name); }).map(function (file) {
-      var path = file.webkitRelativePath || file.name;
-      return { file: file, folder: path.slice(0, path.length - file.name.length) };
-    }));
+  // A pick's files are taken from the browser's list this many at a time,
+  // each step a task of its own: the list of a folder of 10,000 designs,
+  // taken at once, held the page up for longer than a frame.
+  var PICK_STEP = 500;
+
+  // Resolves to the files of a file input; of a folder input
+  // (webkitdirectory) the PEC files among them, in path order. The files
+  // are taken from `files` (the input's files, in an array) in steps.
+  Naldrix.filesOfPick = function filesOfPick(input, files) {
+    var folders = input.webkitdirectory;
+    var found = [];
+    return new Promise(function (resolve) {
+      (function step(from) {
+        var to = Math.min(files.length, from + PICK_STEP);
+        for (var i = from; i < to; i++) {
+          var file = files[i];
+          if (!folders) {
+            found.push({ file: file, folder: "" });
+          } else if (isPecName(file.name)) {
+            var path = file.webkitRelativePath || file.name;
+            found.push({ file: file, folder: path.slice(0, path.length - file.name.length) });
+          }
+        }
+        if (to < files.length) setTimeout(step, 0, to);
+        else resolve(folders ? sortedByPathInSteps(found) : found);
+      })(0);
+    });
   };
 })();

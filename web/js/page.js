@@ -1,7 +1,9 @@
 // The page: files and folders dropped on it or picked with its buttons are
-// converted one after the other in the conversion worker, each into a card
-// of its own, with the progress shown and a way to stop; a summary of the
-// list, one zip of all its PES files, and a button that clears the list and
+// converted one after the other in the conversion worker, each kept as an
+// entry of the list and shown as a card when it comes near the screen
+// (js/list_view.js), with the progress shown and a way to stop; a summary
+// of the list, a filter by name and by outcome, the machine's largest hoop,
+// one zip of all its PES files, and a button that clears the list and
 // gives its memory back.
 "use strict";
 
@@ -26,11 +28,18 @@
   var summary = document.getElementById("summary");
   var downloadAllButton = document.getElementById("download-all");
   var clearButton = document.getElementById("clear");
-  var announcements = document.getElementById("announcements");
   var languageSwitch = document.getElementById("language-switch");
+  var skipLinks = document.getElementById("skip-links");
+  var filterName = document.getElementById("filter-name");
+  var filterOutcome = document.getElementById("filter-outcome");
+  var filterCount = document.getElementById("filter-count");
+  var machineHoopChoice = document.getElementById("machine-hoop");
+  var announcer = new Naldrix.Announcer(document.getElementById("announcements"));
 
+  var largestPecFile = -1;  // told by the worker once its converter is ready
   var conversions = new Naldrix.WorkerCalls("conversion", function (notice) {
     if (notice.ready) {
+      largestPecFile = notice.largestPecFile;
       texts.bind(status, "converter-ready");
       document.body.dataset.converter = "ready";
     } else if (notice.failed) {
@@ -38,54 +47,70 @@
     }
   }, converterFailed);
   var pictures = new Naldrix.PictureService();
+  var views = new Naldrix.DesignViews(conversions);
 
   function converterFailed(error) {
     texts.bind(status, "converter-failed", { error: error });
     document.body.dataset.converter = "failed";
   }
 
-  var cards = [];      // every card on the page
+  var entries = [];    // every design of the list, in the order converted
+  var batches = [];    // { entries, shown } of each drop or pick, the newest last
+  var counts = { converted: 0, refused: 0, largerHoop: 0 };
   var waiting = [];    // { file, folder, batch } not converted yet
   var converting = 0;  // conversions asked for and not answered yet
-  var arrived = [];    // { item, outcome } converted, without a card yet
-  var run = { done: 0, total: 0 };  // the files of the run under way
+  var run = { done: 0, total: 0, converted: 0, refused: 0 };  // the files of the run under way
+  var fresh = [];      // entries whose conversion's view waits for the next placing
+  var filter = { name: "", outcome: "" };
   var zipUrl = null;
+  var nextEntryId = 1;
+  var conversionRound = 0;  // one more each time the list is cleared
 
   // The worker converts one file after the other; with a second asked for
   // meanwhile, it never waits for the page between two.
   var CONVERSIONS_ASKED = 2;
-  // The cards built between two frames take about this long at most (at
-  // least one is built), so that the page answers at once while a long
-  // list fills: no card is begun that would end later, by the time the
-  // one before took, however fast the computer.
-  var BUILD_BUDGET_MS = 12;
-  // A batch's cards lie in groups of this many. A group off screen is
-  // neither laid out nor drawn (content-visibility), nor is the page laid
-  // out again when a card is added to it.
-  var GROUP_SIZE = 50;
   // While files are converted, the summary, the progress and the lines
   // announced are written at most this often, and when the run ends: each
   // writing has the page laid out.
   var LIST_BAR_MS = 200;
 
-  function busy() { return converting > 0 || waiting.length > 0 || arrived.length > 0; }
+  function busy() { return converting > 0 || waiting.length > 0; }
+  // The progress is shown until the list has placed what the run gave.
+  function filling() { return busy() || !view.settled(); }
 
-  var lines = document.createDocumentFragment();  // announced with the list bar's next writing
+  function newListView() {
+    return new Naldrix.ListView(results, {
+      build: function (entry) { return new Naldrix.ResultCard(entry, views.of(entry), pictures, cardPainted); },
+      release: function (card) {
+        views.drop(card.entry);
+        card.release();
+      },
+      placed: function () {
+        // What the conversion gave for its picture is kept no longer than
+        // the placing after it: a card built later reads it again.
+        fresh.forEach(function (entry) { entry.firstView = null; });
+        fresh = [];
+        if (!progress.hidden && !filling()) showList();
+      },
+    });
+  }
+  var view = newListView();
+
   var listBarWritten = -Infinity;
 
   function showList() {
     listBarWritten = performance.now();
-    announcements.appendChild(lines);
-    var converted = cards.filter(function (card) { return card.converted; }).length;
-    listBar.hidden = cards.length === 0;
-    texts.bind(summary, "summary", { converted: converted, refused: cards.length - converted });
-    downloadAllButton.disabled = converted === 0;
-    progress.hidden = !busy();
+    announcer.write();
+    var listed = entries.length > 0;
+    listBar.hidden = !listed;
+    skipLinks.hidden = !listed;
+    results.hidden = !listed;
+    texts.bind(summary, "summary", counts);
+    texts.bind(filterCount, filtering() ? "filter-count" : "empty", { shown: view.items.length, total: entries.length });
+    downloadAllButton.disabled = counts.converted === 0;
+    progress.hidden = !filling();
+    results.setAttribute("aria-busy", String(filling()));
     texts.bind(progressText, "progress", run);
-  }
-
-  function announcement(key, params) {
-    return texts.bind(document.createElement("p"), key, params);
   }
 
   function cardPainted() {
@@ -96,34 +121,49 @@
   // batches before it, in the order of the files.
   function convertFiles(found) {
     if (found.length === 0) return;
-    var batch = document.createElement("div");
-    batch.className = "batch";
-    results.insertBefore(batch, results.firstChild);
+    var batch = { entries: [], shown: 0 };
+    batches.push(batch);
     found.forEach(function (item) { waiting.push({ file: item.file, folder: item.folder, batch: batch }); });
-    if (!busy()) run = { done: 0, total: 0 };
+    if (!busy()) run = { done: 0, total: 0, converted: 0, refused: 0 };
     run.total += found.length;
+    announcer.runHas(run.total);
     texts.bind(notice, "empty");
     convertNext();
     showList();
-  }
-
-  // The group of `batch` that the next card goes into.
-  function groupFor(batch) {
-    var group = batch.lastChild;
-    if (!group || group.childElementCount >= GROUP_SIZE) {
-      group = batch.appendChild(document.createElement("div"));
-      group.className = "card-group";
-    }
-    return group;
   }
 
   function convertNext() {
     while (converting < CONVERSIONS_ASKED && waiting.length > 0) convert(waiting.shift());
   }
 
+  // The file's bytes are read here and handed over to the worker: a file
+  // posted to the worker is registered with the browser's store of files
+  // then, a call that waits for the browser, and once a list's PES files
+  // outgrow the browser's memory (about 2 GB) and it moves them to disk,
+  // that wait held the page up for half a second. A file larger than any
+  // PEC file goes as it is, refused unread; one that cannot be read too, so
+  // that the worker refuses it as unreadable.
+  function request(file) {
+    var whole = { file: file, name: file.name };
+    if (largestPecFile < 0 || file.size > largestPecFile) return Promise.resolve([whole]);
+    return file.arrayBuffer().then(function (bytes) {
+      return [{ bytes: bytes, name: file.name }, [bytes]];
+    }, function () { return [whole]; });
+  }
+
+  // Each file is asked for once the one before it was, so that the worker
+  // converts them in the order picked, however fast each was read.
+  var lastAsked = Promise.resolve();
+
   function convert(item) {
     converting++;
-    conversions.call({ file: item.file, name: item.file.name }).then(function (answer) {
+    var round = conversionRound;
+    var asked = Promise.all([request(item.file), lastAsked]).then(function (read) {
+      // The list was cleared while the file was read: nothing is asked.
+      return { answer: round === conversionRound ? conversions.call(read[0][0], read[0][1]) : null };
+    });
+    lastAsked = asked;
+    asked.then(function (asking) { return asking.answer; }).then(function (answer) {
       if (!answer) return;  // the list was cleared meanwhile: the restarted worker answers null
       converting--;
       if (!answer.outcome) {
@@ -131,63 +171,140 @@
         run.total -= waiting.length;
         waiting = [];
       } else {
-        arrived.push({ item: item, outcome: answer.outcome });
-        placeCardsSoon();
+        keep(item, answer.outcome);
       }
       convertNext();
-      if (!busy()) showList();
+      if (!busy()) runEnded();
+      else if (performance.now() - listBarWritten >= LIST_BAR_MS) showList();
     });
   }
 
-  // The cards of the conversions answered since the last frame go onto the
-  // page together, each batch's in one piece, with the summary written
-  // once: the page is laid out once for all of them, in the next frame.
-  // They are built in a task of their own just after a frame, not in the
-  // frame's, which lays them out: no task holds the page up for both.
-  var placing = false;
-  function placeCardsSoon() {
-    if (placing) return;
-    placing = true;
-    requestAnimationFrame(function () { setTimeout(placeCards, 0); });
+  function runEnded() {
+    announcer.runEnded({ converted: run.converted, refused: run.refused });
+    showList();
   }
 
-  function placeCards() {
-    placing = false;
-    if (arrived.length === 0) return;  // the list was cleared meanwhile
-    var start = performance.now();
-    var cardMs = 0;  // the time the last card took
-    do {
-      var cardStart = performance.now();
-      var next = arrived.shift();
-      var name = next.item.file.name;
-      var outcome = next.outcome;
-      var card = new Naldrix.ResultCard(name, next.item.folder, outcome, pictures, cardPainted);
-      groupFor(next.item.batch).appendChild(card.element);
-      cards.push(card);
-      if (card.converted) {
-        lines.appendChild(announcement("announce-converted", { file: name, output: outcome.outputName }));
-      } else {
-        lines.appendChild(announcement("announce-refused", { file: name, result: outcome.result }));
-      }
-      run.done++;
-      var now = performance.now();
-      cardMs = now - cardStart;
-    } while (arrived.length > 0 && now - start + cardMs <= BUILD_BUDGET_MS);
-    if (arrived.length > 0) placeCardsSoon();
-    if (!busy() || performance.now() - listBarWritten >= LIST_BAR_MS) showList();
+  // What the list keeps of a design: its name, what became of it and its
+  // PES file; what is drawn of it only until its card is placed.
+  function keep(item, outcome) {
+    var converted = outcome.result === Naldrix.RESULT.OK;
+    var entry = {
+      id: nextEntryId++,
+      name: item.file.name,
+      folder: item.folder,
+      converted: converted,
+      result: outcome.result,
+      refusal: outcome.refusal,
+      outputName: outcome.outputName,
+      size: outcome.size,
+      facts: outcome.facts,
+      threads: outcome.threads,
+      showsPesDesign: Boolean(outcome.showsPesDesign),
+    };
+    if (converted) {
+      entry.pes = outcome.pes;
+      entry.pesLength = outcome.pesLength;
+      entry.thumbnailsOffset = outcome.thumbnailsOffset;
+      entry.zipPath = Naldrix.names.saved(item.folder + outcome.outputName);
+    }
+    if (entry.showsPesDesign) entry.file = item.file;
+    if (outcome.design) {
+      entry.firstView = { design: outcome.design, thumbnailBytes: outcome.thumbnailBytes };
+      fresh.push(entry);
+    }
+    entries.push(entry);
+    item.batch.entries.push(entry);
+    count(entry, 1);
+    run.done++;
+    run[converted ? "converted" : "refused"]++;
+    if (matches(entry)) view.insert(positionOf(item.batch), entry);
+    item.batch.shown += matches(entry) ? 1 : 0;
+    announcer.fileDone(entry, run.done);
   }
+
+  function needsLargerHoop(entry) {
+    return entry.converted && Naldrix.machineHoop.needsLarger(entry.facts);
+  }
+
+  function count(entry, by) {
+    counts[entry.converted ? "converted" : "refused"] += by;
+    if (needsLargerHoop(entry)) counts.largerHoop += by;
+  }
+
+  // Where the next entry of `batch` is shown: after the entries shown of
+  // the batches newer than it and of itself.
+  function positionOf(batch) {
+    var position = batch.shown;
+    for (var b = batches.indexOf(batch) + 1; b < batches.length; b++) position += batches[b].shown;
+    return position;
+  }
+
+  // The filter: a part of the name (or folder), and an outcome.
+  var OUTCOMES = {
+    "": function () { return true; },
+    converted: function (entry) { return entry.converted; },
+    refused: function (entry) { return !entry.converted; },
+    warned: function (entry) { return entry.converted && entry.facts.exceedsHeaderSize; },
+    "larger-hoop": needsLargerHoop,
+  };
+
+  function filtering() { return filter.name !== "" || filter.outcome !== ""; }
+
+  function matches(entry) {
+    if (!OUTCOMES[filter.outcome](entry)) return false;
+    return filter.name === "" || (entry.folder + entry.name).toLowerCase().indexOf(filter.name) >= 0;
+  }
+
+  function showFiltered() {
+    var shown = [];
+    for (var b = batches.length - 1; b >= 0; b--) {
+      var before = shown.length;
+      batches[b].entries.forEach(function (entry) { if (matches(entry)) shown.push(entry); });
+      batches[b].shown = shown.length - before;
+    }
+    view.show(shown);
+    showList();
+  }
+
+  filterName.addEventListener("input", function () {
+    filter.name = filterName.value.trim().toLowerCase();
+    showFiltered();
+  });
+  filterOutcome.addEventListener("change", function () {
+    filter.outcome = filterOutcome.value;
+    showFiltered();
+  });
+
+  // The machine's largest hoop, one option for each hoop: the designs that
+  // need a larger one are counted and marked anew.
+  Naldrix.machineHoop.HOOPS.forEach(function (hoop, index) {
+    var option = machineHoopChoice.appendChild(document.createElement("option"));
+    option.value = String(index);
+    texts.bind(option, "hoop", hoop);
+  });
+  machineHoopChoice.value = String(Naldrix.machineHoop.chosen());
+  machineHoopChoice.addEventListener("change", function () {
+    Naldrix.machineHoop.choose(Number(machineHoopChoice.value));
+  });
+  Naldrix.machineHoop.onChange(function () {
+    counts.largerHoop = entries.filter(needsLargerHoop).length;
+    view.cards.forEach(function (card) { card.showMachineHoop(); });
+    if (filter.outcome === "larger-hoop") showFiltered();
+    else showList();
+  });
 
   stopButton.addEventListener("click", function () {
     var left = waiting.length;
     waiting = [];
     texts.bind(notice, "stopped", { count: left });
     run.total -= left;
-    showList();
+    announcer.runHas(run.total);
+    if (!busy()) runEnded();
+    else showList();
   });
 
   downloadAllButton.addEventListener("click", function () {
-    var converted = cards.filter(function (card) { return card.converted; });
-    Naldrix.zipOfPesFiles(converted).then(function (zip) {
+    Naldrix.zipOfPesFiles(entries.filter(function (entry) { return entry.converted; })).then(function (zip) {
       if (zipUrl) URL.revokeObjectURL(zipUrl);
       zipUrl = URL.createObjectURL(zip);
       var link = document.createElement("a");
@@ -207,19 +324,25 @@
   // is laid out anyway.
   clearButton.addEventListener("click", function () {
     waiting = [];
-    arrived = [];
     converting = 0;
+    conversionRound++;
+    lastAsked = Promise.resolve();
     conversions.restart();
     pictures.restart();
+    views.restart();
     Naldrix.forgetWaitingImages();
-    Naldrix.clearInSteps(results, cards);
-    var empty = emptyList.cloneNode(false);
+    Naldrix.clearInSteps(results, view.end());
+    var empty = texts.bind(emptyList.cloneNode(false), "results", null, "aria-label");
     results.removeAttribute("id");
     results.parentNode.insertBefore(empty, results);
     results = empty;
-    cards = [];
-    announcements.textContent = "";
-    lines = document.createDocumentFragment();
+    view = newListView();
+    entries = [];
+    batches = [];
+    fresh = [];
+    counts = { converted: 0, refused: 0, largerHoop: 0 };
+    run = { done: 0, total: 0, converted: 0, refused: 0 };
+    announcer.clear();
     texts.bind(notice, "empty");
     if (zipUrl) URL.revokeObjectURL(zipUrl);
     zipUrl = null;
@@ -227,21 +350,37 @@
     requestAnimationFrame(function () { fileInput.focus(); });
   });
 
+  // The skip links: to the summary, and to the list's current design.
+  document.getElementById("skip-to-summary").addEventListener("click", function (event) {
+    event.preventDefault();
+    summary.focus();
+  });
+  document.getElementById("skip-to-list").addEventListener("click", function (event) {
+    event.preventDefault();
+    view.focusCurrent();
+  });
+
+  // The list places its cards as the page scrolls or the window changes.
+  window.addEventListener("scroll", function () { view.schedule(); }, { passive: true });
+  window.addEventListener("resize", function () { view.changed(); });
+
   texts.bindLanguageSwitch(languageSwitch);
 
   // A folder without PEC files in it or below is said to be so.
   function noPecFiles(names) {
-    texts.bind(notice, "no-pec-files", { names: names });
+    texts.bind(notice, "no-pec-files", { names: names.map(Naldrix.names.inText) });
   }
 
   [fileInput, folderInput].forEach(function (input) {
     input.addEventListener("change", function () {
-      var found = Naldrix.filesOfPick(input);
-      if (input.webkitdirectory && found.length === 0) {
-        var name = Naldrix.folderOfPick(input);
-        noPecFiles(name ? [name] : []);
-      }
-      convertFiles(found);
+      // The input's list empties when its value is reset: its files are
+      // held apart (a copy of the list, which names each file only).
+      var files = Array.prototype.slice.call(input.files);
+      var name = input.webkitdirectory ? Naldrix.folderOfPick(input) : "";
+      Naldrix.filesOfPick(input, files).then(function (found) {
+        if (input.webkitdirectory && found.length === 0) noPecFiles(name ? [name] : []);
+        convertFiles(found);
+      });
       input.value = "";
     });
   });
@@ -270,7 +409,9 @@
     Naldrix.filesOfDrop(event.dataTransfer).then(function (dropped) {
       convertFiles(dropped.files);
       if (dropped.foldersWithoutPec.length > 0) noPecFiles(dropped.foldersWithoutPec);
-      dropped.unreadableFolders.forEach(function (name) { texts.bind(notice, "folder-unreadable", { name: name }); });
+      dropped.unreadableFolders.forEach(function (name) {
+        texts.bind(notice, "folder-unreadable", { name: Naldrix.names.inText(name) });
+      });
     });
   });
 

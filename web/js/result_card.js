@@ -52,7 +52,7 @@ window.Naldrix = Naldrix;
     box.appendChild(element("p", "caption", CAPTION_NOT_WRITTEN));
     // As in the program's box: the input's name, or the output's name when
     // the output is what could not be written.
-    box.appendChild(element("p", "path", outcome.outputName || fileName));
+    box.appendChild(element("p", "path")).appendChild(Naldrix.names.element(outcome.outputName || fileName));
     card.appendChild(box);
     card.appendChild(element("p", "error-line", errorLine(outcome.result)));
     var explanation = refusalExplanation(outcome);
@@ -78,10 +78,13 @@ window.Naldrix = Naldrix;
   }
 
   // Where the stitches span more than the header names: the hoop was
-  // chosen by a size that the design does not keep to.
+  // chosen by a size that the design does not keep to, and the machine's
+  // previews, drawn in the size the header names, show bare frames (a
+  // header of 0 × 0) or the stitches squeezed to their edges.
   function sizeWarning(facts) {
     var warning = textElement("p", "size-warning", "size-warning", {
       measured: sewnMeasuredSize(facts), header: sewnSize(facts), leavesHoop: facts.leavesHoop, hoop: facts,
+      bareFrames: facts.width01mm === 0 && facts.height01mm === 0,
     });
     warning.setAttribute("role", "note");
     return warning;
@@ -123,6 +126,11 @@ window.Naldrix = Naldrix;
     details.appendChild(textElement("summary", "", "threads", { count: threads.length }));
     details.appendChild(textElement("p", "hint", "threads-hint"));
     var list = element("ol", "threads");
+    // One listener for all the colors' boxes.
+    list.addEventListener("change", function (event) {
+      var shown = event.target;
+      if (shown.dataset.block !== undefined) viewer.setHidden(Number(shown.dataset.block), !shown.checked);
+    });
     threads.forEach(function (thread, block) {
       var item = element("li");
       var label = element("label");
@@ -130,7 +138,7 @@ window.Naldrix = Naldrix;
       shown.type = "checkbox";
       shown.autocomplete = "off";  // see DesignViewer's slider
       shown.checked = true;
-      shown.addEventListener("change", function () { viewer.setHidden(block, !shown.checked); });
+      shown.dataset.block = String(block);
       label.appendChild(shown);
       var swatch = element("span", "swatch");
       swatch.style.background = cssColor(thread.rgb);
@@ -143,13 +151,23 @@ window.Naldrix = Naldrix;
     return details;
   }
 
-  function thumbnailsPart(outcome) {
-    var pictures = Naldrix.readThumbnails(outcome.thumbnailBytes, 0, outcome.facts.colorBlocks);
+  // The machine's thumbnails, one of the whole design and one per color
+  // block, once the view of the design (`view`, a promise of its
+  // thumbnailBytes) has them.
+  function thumbnailsPart(facts, view) {
+    var count = facts.colorBlocks + 1;
     var details = element("details", "thumbnails");
-    details.open = !pictures || pictures.length <= OPEN_THUMBNAILS;
-    details.appendChild(textElement("summary", "", "thumbnails", { count: pictures ? pictures.length : 0 }));
-    if (!pictures) return details;
-    var strip = element("div", "thumbnail-strip");
+    details.open = count <= OPEN_THUMBNAILS;
+    details.appendChild(textElement("summary", "", "thumbnails", { count: count }));
+    var strip = details.appendChild(element("div", "thumbnail-strip"));
+    view.then(function (shown) {
+      var pictures = shown && Naldrix.readThumbnails(shown.thumbnailBytes, 0, facts.colorBlocks);
+      if (pictures) fillThumbnails(strip, pictures);
+    });
+    return details;
+  }
+
+  function fillThumbnails(strip, pictures) {
     pictures.forEach(function (picture, index) {
       var image = Naldrix.thumbnailImage(picture, index === 0 ? 3 : 2);
       var key = index === 0 ? "thumbnail-whole" : "thumbnail-color";
@@ -157,15 +175,15 @@ window.Naldrix = Naldrix;
       bind(image, key, { index: index }, "alt");
       strip.appendChild(image);
     });
-    details.appendChild(strip);
-    return details;
   }
 
+  // The PES file under the program's name, saved without the characters
+  // that would show it reversed.
   function downloadLink(card, outcome) {
-    var link = textElement("a", "download", "download", { name: outcome.outputName, bytes: outcome.pesLength });
+    var link = textElement("a", "download", "download", { name: Naldrix.names.inText(outcome.outputName), bytes: outcome.pesLength });
     card.objectUrl = URL.createObjectURL(outcome.pes);
     link.href = card.objectUrl;
-    link.download = outcome.outputName;
+    link.download = Naldrix.names.saved(outcome.outputName);
     return link;
   }
 
@@ -186,30 +204,34 @@ window.Naldrix = Naldrix;
     return print;
   }
 
-  function convertedCard(card, outcome, pictures, onPainted) {
+  function convertedCard(card, outcome, view, pictures, onPainted) {
     var article = card.element;
     var facts = outcome.facts;
     article.classList.add("converted");
     var heading = element("p", "written");
     heading.appendChild(element("span", "caption", CAPTION_WRITTEN + " "));
-    heading.appendChild(element("span", "path", outcome.outputName));
+    heading.appendChild(element("span", "path")).appendChild(Naldrix.names.element(outcome.outputName));
     article.appendChild(heading);
     if (facts.exceedsHeaderSize) article.appendChild(sizeWarning(facts));
+    card.hoopNote = article.appendChild(element("p", "hoop-note"));
+    card.hoopNote.setAttribute("role", "note");
+    card.showMachineHoop();
     var actions = element("p", "card-actions");
     actions.appendChild(downloadLink(card, outcome));
     actions.appendChild(printButton(article));
-    article.appendChild(designBody(card, outcome, pictures, onPainted, actions));
-    article.appendChild(thumbnailsPart(outcome));
+    article.appendChild(designBody(card, outcome, view, pictures, onPainted, actions));
+    article.appendChild(thumbnailsPart(facts, view));
   }
 
   // The design's picture, its facts and its colors, and the card's
   // actions where it has any.
-  function designBody(card, outcome, pictures, onPainted, actions) {
+  function designBody(card, outcome, view, pictures, onPainted, actions) {
     var facts = outcome.facts;
     var size = sewnSize(facts);
     // The design goes to the picture worker before its first picture is
-    // asked for.
-    pictures.keep(card.id, outcome.design);
+    // drawn.
+    pictures.keep(card.id, view.then(function (shown) { return shown && shown.design; }));
+    card.pictures = pictures;
     card.viewer = new Naldrix.DesignViewer({
       id: card.id,
       facts: facts,
@@ -234,45 +256,60 @@ window.Naldrix = Naldrix;
     return body;
   }
 
-  var nextCardId = 1;
-
-  // A card for the file `fileName` (found in `folder`, "" or a path ending
-  // in "/") and the outcome of its conversion; a converted design is handed
-  // to `pictures` (the PictureService), and `onPainted` is called once its
-  // first picture is on screen. The card keeps the PES file (`pes`) and the
-  // name it has in a zip of all (`zipPath`); release() lets them go.
-  function ResultCard(fileName, folder, outcome, pictures, onPainted) {
-    this.id = nextCardId++;
+  // The card of `entry`, a design the page keeps (js/page.js: the file's
+  // `name`, its `folder`, "" or a path ending in "/", and what its
+  // conversion gave: result, refusal, outputName, facts, threads, pes);
+  // `view` is a promise of what is drawn of it ({ design, thumbnailBytes },
+  // or null), the design handed to `pictures` (the PictureService);
+  // `onPainted` is called once its first picture is on screen. release()
+  // lets go of all the card took.
+  function ResultCard(entry, view, pictures, onPainted) {
+    this.id = entry.id;
+    this.entry = entry;
     var article = element("article", "result");
-    article.dataset.file = fileName;
-    article.dataset.result = String(outcome.result);
+    article.dataset.file = entry.name;
+    article.dataset.result = String(entry.result);
     var title = article.appendChild(element("h2", "file-name"));
-    if (folder) title.appendChild(element("span", "folder", folder));
-    title.appendChild(document.createTextNode(fileName));
+    title.id = "design-" + entry.id;
+    article.setAttribute("aria-labelledby", title.id);
+    if (entry.folder) title.appendChild(Naldrix.names.element(entry.folder, "folder"));
+    title.appendChild(Naldrix.names.element(entry.name));
     this.element = article;
-    this.converted = outcome.result === Naldrix.RESULT.OK;
+    this.converted = entry.converted;
+    // The card has its full height once what is drawn of it has come:
+    // data-complete, which the list waits for to take its height.
+    view.then(function () { article.dataset.complete = ""; });
     if (this.converted) {
-      this.pes = outcome.pes;
-      this.zipPath = folder + outcome.outputName;
-      convertedCard(this, outcome, pictures, onPainted);
+      convertedCard(this, entry, view, pictures, onPainted);
     } else {
-      refusedCard(article, fileName, outcome);
+      refusedCard(article, entry.name, entry);
       // A PES file is not converted again; the design it holds is shown,
       // with nothing to download.
-      if (outcome.showsPesDesign) {
+      if (entry.showsPesDesign) {
         article.classList.add("shown-pes");
-        article.appendChild(designBody(this, outcome, pictures, onPainted, null));
+        article.appendChild(designBody(this, entry, view, pictures, onPainted, null));
       }
     }
   }
 
-  // Lets go of the PES file and stops the viewer; the picture worker that
-  // holds the design is ended by the page, and the element is taken from
-  // the page by the list that clears it (js/list_clearing.js).
+  // The note of a design that the machine's largest hoop
+  // (js/machine_hoop.js) does not take, shown or hidden as it is chosen.
+  ResultCard.prototype.showMachineHoop = function () {
+    if (!this.hoopNote) return;
+    var facts = this.entry.facts;
+    var needsLarger = Naldrix.machineHoop.needsLarger(facts);
+    this.hoopNote.hidden = !needsLarger;
+    this.element.classList.toggle("needs-larger-hoop", needsLarger);
+    if (needsLarger) bind(this.hoopNote, "hoop-note", { hoop: facts, machine: Naldrix.machineHoop.hoop() });
+  };
+
+  // Lets go of the download's address, the viewer and the design the
+  // picture worker keeps; the element is taken from the page by the list.
   ResultCard.prototype.release = function () {
     if (this.objectUrl) URL.revokeObjectURL(this.objectUrl);
-    this.pes = null;
+    this.objectUrl = null;
     if (this.viewer) this.viewer.destroy();
+    if (this.pictures) this.pictures.forget(this.id);
   };
 
   Naldrix.ResultCard = ResultCard;

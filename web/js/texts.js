@@ -115,10 +115,10 @@ window.Naldrix = Naldrix;
     "progress": function (p) { return say("page-progress", { done: number(p.done), total: number(p.total) }); },
     "stopped": function (p) { return plural("page-stopped", p.count); },
     "summary": function (p) {
-      return say("page-summary", {
-        converted: plural("page-summary-converted", p.converted),
-        refused: plural("page-summary-refused", p.refused),
-      });
+      var counts = { converted: plural("page-summary-converted", p.converted), refused: plural("page-summary-refused", p.refused) };
+      if (!(p.largerHoop > 0)) return say("page-summary", counts);
+      counts.larger = plural("page-summary-larger-hoop", p.largerHoop);
+      return say("page-summary-with-larger-hoop", counts);
     },
     "folder-unreadable": function (p) { return say("page-folder-unreadable", { name: p.name, button: say("page-pick-folder") }); },
     "no-pec-files": function (p) {
@@ -128,8 +128,14 @@ window.Naldrix = Naldrix;
     "size-warning": function (p) {
       var warning = say("size-warning-stitches", { measured: size(p.measured), declared: size(p.header) });
       var text = say("page-size-warning", { warning: warning });
-      if (!p.leavesHoop) return text;
-      return text + " " + say("page-size-warning-hoop", { hoop: capitalized(say("size-warning-hoop", { hoop: hoop(p.hoop) })) });
+      if (p.leavesHoop) {
+        text += " " + say("page-size-warning-hoop", { hoop: capitalized(say("size-warning-hoop", { hoop: hoop(p.hoop) })) });
+      }
+      // The machine's previews are drawn in the size that the header names.
+      var previews = p.bareFrames
+        ? say("page-size-warning-previews-bare", { previews: capitalized(say("size-warning-previews-bare")), declared: size(p.header) })
+        : say("page-size-warning-previews-squeezed", { previews: capitalized(say("size-warning-previews-squeezed")) });
+      return text + " " + previews;
     },
     "sewing-time": function (p) {
       return say("page-sewing-time", { duration: duration(p.stitches), rate: number(STITCHES_PER_MINUTE) });
@@ -146,6 +152,16 @@ window.Naldrix = Naldrix;
     },
     "sewn-of": function (p) { return plural("page-sewn-of", p.total, { sewn: number(p.sewn), total: number(p.total) }); },
     "thumbnails": function (p) { return plural("page-thumbnails", p.count); },
+    "hoop-note": function (p) { return say("page-hoop-note", { hoop: hoop(p.hoop), machine: hoop(p.machine) }); },
+    "filter-count": function (p) { return plural("page-filter-count", p.shown, { total: number(p.total) }); },
+    "announce-progress": function (p) { return plural("page-announce-progress", p.done, { total: number(p.total) }); },
+    "announce-done": function (p) {
+      return say("page-announce-done", {
+        converted: plural("page-summary-converted", p.converted),
+        refused: plural("page-summary-refused", p.refused),
+      });
+    },
+    "announce-more-refused": function (p) { return plural("page-announce-more-refused", p.count); },
   };
 
   // The language chosen before, else the browser's first that has a
@@ -182,6 +198,7 @@ window.Naldrix = Naldrix;
 
   function render(node) {
     var texts = bindings.get(node);
+    if (!texts) return;  // a copy of a bound node, not bound itself
     Object.keys(texts).forEach(function (attribute) {
       var value = text(texts[attribute][0], texts[attribute][1]);
       if (attribute === "") node.textContent = value;

@@ -86,7 +86,11 @@ test("by keyboard alone: pick a file, zoom, hide a color, download and clear the
   const card = t.cardsOf(page).first();
   const canvas = card.locator("canvas.design");
 
-  await tabTo(page, "canvas.design");
+  // The list is one tab stop, its design's card; Enter opens the card and
+  // its controls, the picture first.
+  await tabTo(page, "article.result");
+  await page.keyboard.press("Enter");
+  assert.equal(await page.evaluate(() => document.activeElement.className), "design");
   await page.keyboard.press("+");
   await card.locator("canvas.design[data-state=shown][data-zoom='1.5']").waitFor();
   await tabTo(page, "button.tool-zoom-in");
@@ -233,6 +237,127 @@ test("the page is in English when the browser prefers it, and switches language"
   await t.closePage(page);
 });
 
+// The file each card names, and its place in the list, of the focused card.
+function focusedDesign(page) {
+  return page.evaluate(() => {
+    const card = document.activeElement.closest("article.result");
+    return card ? `${card.getAttribute("aria-posinset")}/${card.getAttribute("aria-setsize")} ${card.dataset.file}` : null;
+  });
+}
+
+// Presses `key` and waits for the frames after it, by when the list has
+// placed its cards.
+async function press(page, key) {
+  await page.keyboard.press(key);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+test("a long list is one tab stop that the skip link reaches; arrows, Page Down, Home and End move between its designs, Enter opens one", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const folder = t.freshFolder("feed");
+  const names = Array.from({ length: 45 }, (_, i) => `bloem-${String(i).padStart(2, "0")}.pec`);
+  for (const name of names) fs.copyFileSync(t.FLOWER, path.join(folder, name));
+  const page = await t.openPage();
+  await page.setInputFiles("#file-input", names.map((name) => path.join(folder, name)));
+  await page.waitForFunction(() => document.getElementById("summary").textContent === "45 omgezet, 0 geweigerd" &&
+    document.getElementById("progress").hidden);
+  // Only the cards near the screen are built.
+  const built = await t.cardsOf(page).count();
+  assert.ok(built > 0 && built < 10, `${built} cards built of 45`);
+
+  // The first stops: the skip links, seen when they have the focus.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.innerText), "Naar de samenvatting");
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.innerText), "Naar de lijst met ontwerpen");
+  await page.screenshot({ path: t.artifact("web-skip-link.png") });
+  await press(page, "Enter");
+  assert.equal(await focusedDesign(page), `1/45 ${names[0]}`);
+
+  // Each design in turn, by its name as the card shows it.
+  const walked = [];
+  for (let i = 0; i < names.length; i++) {
+    const card = await page.evaluate(() => document.activeElement.querySelector("h2").innerText);
+    walked.push(card);
+    await press(page, "ArrowDown");
+  }
+  assert.deepEqual(walked, names);
+  assert.equal(await focusedDesign(page), `45/45 ${names[44]}`);
+  await press(page, "Home");
+  assert.equal(await focusedDesign(page), `1/45 ${names[0]}`);
+  await press(page, "PageDown");
+  assert.equal(await focusedDesign(page), `6/45 ${names[5]}`);
+  await press(page, "End");
+  assert.equal(await focusedDesign(page), `45/45 ${names[44]}`);
+  await page.screenshot({ path: t.artifact("web-long-list-end-by-keyboard.png") });
+  await press(page, "ArrowUp");
+  assert.equal(await focusedDesign(page), `44/45 ${names[43]}`);
+
+  // One tab stop: Tab leaves the list, Shift+Tab comes back to its design.
+  await press(page, "Tab");
+  assert.equal(await page.evaluate(() => Boolean(document.activeElement.closest("#results"))), false);
+  await press(page, "Shift+Tab");
+  assert.equal(await focusedDesign(page), `44/45 ${names[43]}`);
+  // Enter opens the card: Tab goes through its controls; Escape closes it.
+  await press(page, "Enter");
+  assert.equal(await page.evaluate(() => document.activeElement.className), "design");
+  await press(page, "Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.className), "tool tool-zoom-out");
+  await press(page, "Escape");
+  assert.equal(await focusedDesign(page), `44/45 ${names[43]}`);
+  await press(page, "Tab");
+  assert.equal(await page.evaluate(() => Boolean(document.activeElement.closest("#results"))), false);
+  await t.closePage(page);
+});
+
+test("the live region of 1,000 designs says how far the run is and how it ended, in at most 30 lines, and says nothing again when the language changes", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const folder = t.freshFolder("spoken");
+  const files = [];
+  for (let i = 0; i < 1000; i++) {
+    const file = path.join(folder, i % 100 === 7 ? `kapot-${i}.pec` : `bloem-${i}.pec`);
+    if (i % 100 === 7) fs.writeFileSync(file, "#PEC0001 kapot");
+    else fs.copyFileSync(t.FLOWER, file);
+    files.push(file);
+  }
+  const page = await t.openPage();
+  await page.setInputFiles("#file-input", files);
+  await page.waitForFunction(() => document.getElementById("summary").textContent === "990 omgezet, 10 geweigerd" &&
+    document.getElementById("progress").hidden, null, { timeout: t.TEST_TIMEOUT_MS });
+  const lines = await page.locator("#announcements p").allInnerTexts();
+  assert.ok(lines.length <= 30, `${lines.length} lines`);
+  const done = lines.indexOf("Klaar: 990 omgezet, 10 geweigerd.");
+  assert.ok(done >= 0, lines.join("\n"));
+  assert.ok(lines.slice(0, done).every((line) => /^[\d.]+ van 1\.000 omgezet$/.test(line)), lines.join("\n"));
+  assert.deepEqual(lines.slice(done + 1), Array.from({ length: 10 }, (_, k) => `kapot-${k * 100 + 7}.pec: niet omgezet (fout #-6).`));
+  // The region is not written again in the other language.
+  const before = await page.locator("#announcements").innerHTML();
+  await page.selectOption("#language-switch", "en");
+  assert.equal(await page.locator("#summary").innerText(), "990 converted, 10 refused");
+  assert.equal(await page.locator("#announcements").innerHTML(), before);
+  await t.closePage(page);
+});
+
+test("axe finds nothing wrong with the page empty, with one design, and with every kind of card and note", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage();
+  assert.deepEqual(await t.axeViolations(page), [], "the empty page");
+  await page.setInputFiles("#file-input", t.FLOWER);
+  await t.waitForPictures(page, 1);
+  assert.deepEqual(await t.axeViolations(page), [], "one design");
+  await page.selectOption("#machine-hoop", "0");
+  await t.dropFiles(page, [t.resizedFlower("breed.pec", 2600, 1600), t.resizedFlower("klein.pec", 500, 600),
+    { name: "kapot.pec", bytes: Buffer.from("#PEC0001 kapot") }]);
+  await t.waitForPictures(page, 3);
+  await page.fill("#filter-name", "e");
+  await page.waitForFunction(() => document.getElementById("filter-count").textContent !== "");
+  assert.deepEqual(await t.axeViolations(page), [], "a warning, a larger hoop, a refusal and a filter");
+  await t.closePage(page);
+});
+
 // German and French as a person reads them: the page in the browser's
 // language, its numbers grouped and its decimals marked as each writes them,
 // a plural by each one's rule (French takes the singular for 1 and 0), and
@@ -252,12 +377,12 @@ test("the page reads in German and in French, numbers and plurals included", {
     switch: await page.locator("#language-switch").evaluate((select) => select.selectedOptions[0].innerText),
     tagline: await page.locator(".tagline").innerText(),
     summary: await page.locator("#summary").innerText(),
-    hoop: await flower.locator("dt").nth(1).innerText(),
-    size: await flower.locator("[data-fact=size]").innerText(),
-    stitches: await large.locator("[data-fact=stitches]").innerText(),
-    threads: await large.locator("details summary").first().innerText(),
+    hoop: await t.textAsSeen(flower.locator("dt").nth(1)),
+    size: await t.textAsSeen(flower.locator("[data-fact=size]")),
+    stitches: await t.textAsSeen(large.locator("[data-fact=stitches]")),
+    threads: await t.textAsSeen(large.locator("details summary").first()),
     picture: await flower.locator("canvas.design").getAttribute("aria-label"),
-    why: await refused.locator(".explanation").innerText(),
+    why: await t.textAsSeen(refused.locator(".explanation")),
   });
   assert.deepEqual(await seen(), {
     language: "de",

@@ -305,13 +305,21 @@ test("a design whose stitches leave the size its header gives is written with a 
 }, async () => {
   const leaving = { name: "buiten.pec", bytes: designLeavingItsHeader() };
   const keeping = t.fileFrom(t.FLOWER);
+  // A header smaller than the stitches, not 0 × 0: the machine's previews
+  // squeeze the stitches to their edges.
+  const squeezed = t.resizedFlower("klein.pec", 500, 600);
   const page = await t.openPage();
-  await t.dropFiles(page, [leaving, keeping]);
-  await t.waitForCards(page, 2);
+  await t.dropFiles(page, [leaving, keeping, squeezed]);
+  await t.waitForCards(page, 3);
+  assert.equal(await t.textAsSeen(t.cardOf(page, squeezed.name).locator(".size-warning")),
+    "Let op: de steken beslaan 67,2 × 90,7 mm, meer dan de 50,0 × 60,0 mm die het bestand opgeeft. " +
+    "De voorbeeldplaatjes op de machine tonen de steken samengedrukt tegen hun randen: ze worden getekend in de maat " +
+    "die het bestand opgeeft.");
   const card = t.cardOf(page, leaving.name);
   assert.equal(await card.locator(".size-warning").textContent(),
     "Let op: de steken beslaan 222,5 × 51,4 mm, meer dan de 0,0 × 0,0 mm die het bestand opgeeft. " +
-    "De machine kan buiten de ring van 100 × 100 mm naaien: controleer het ontwerp voordat u borduurt.");
+    "De machine kan buiten de ring van 100 × 100 mm naaien: controleer het ontwerp voordat u borduurt. " +
+    "De voorbeeldplaatjes op de machine zijn lege kaders: ze worden getekend in de 0,0 × 0,0 mm die het bestand opgeeft.");
   assert.equal(await card.locator("[data-fact=size]").textContent(), "0,0 × 0,0 mm");
   assert.equal(await card.locator("[data-fact=measured-size]").textContent(), "222,5 × 51,4 mm");
   await t.expectNativeDownload(page, card, leaving);
@@ -321,7 +329,88 @@ test("a design whose stitches leave the size its header gives is written with a 
   await card.screenshot({ path: path.join(t.ARTIFACTS_DIR, "web-page-size-warning.png") });
   await page.selectOption("#language-switch", "en");
   assert.match(await card.locator(".size-warning").textContent(),
-    /^Note: the stitches span 222\.5 × 51\.4 mm, more than the 0\.0 × 0\.0 mm that the file gives\. The machine may sew outside the 100 × 100 mm hoop/);
+    /^Note: the stitches span 222\.5 × 51\.4 mm, more than the 0\.0 × 0\.0 mm that the file gives\. The machine may sew outside the 100 × 100 mm hoop.* The machine's preview pictures are bare frames/);
+  await t.closePage(page);
+});
+
+// Designs placed in each of the four hoops, upright and turned.
+const HOOP_DESIGNS = [
+  { name: "ring-100.pec", width01mm: 1000, height01mm: 1000, hoop: "100 × 100 mm", rank: 0 },
+  { name: "ring-130.pec", width01mm: 1300, height01mm: 1800, hoop: "130 × 180 mm", rank: 1 },
+  { name: "ring-130-gedraaid.pec", width01mm: 1800, height01mm: 1300, hoop: "130 × 180 mm", rank: 1 },
+  { name: "ring-160.pec", width01mm: 1600, height01mm: 2600, hoop: "160 × 260 mm", rank: 2 },
+  { name: "ring-160-gedraaid.pec", width01mm: 2600, height01mm: 1600, hoop: "160 × 260 mm", rank: 2 },
+  { name: "ring-300.pec", width01mm: 3000, height01mm: 2000, hoop: "300 × 200 mm", rank: 3 },
+  { name: "ring-300-gedraaid.pec", width01mm: 2000, height01mm: 3000, hoop: "300 × 200 mm", rank: 3 },
+];
+const MACHINE_HOOPS = ["100 × 100 mm", "130 × 180 mm", "160 × 260 mm", "300 × 200 mm"];
+
+test("the machine's largest hoop marks and counts the designs that need a larger one, offers them in the filter, and is kept", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const page = await t.openPage();
+  await t.dropFiles(page, HOOP_DESIGNS.map((design) => t.resizedFlower(design.name, design.width01mm, design.height01mm)));
+  await t.waitForCards(page, HOOP_DESIGNS.length);
+  for (let machine = 0; machine < MACHINE_HOOPS.length; machine++) {
+    await page.selectOption("#machine-hoop", String(machine));
+    const larger = HOOP_DESIGNS.filter((design) => design.rank > machine);
+    assert.equal(await page.locator("#summary").innerText(),
+      `7 omgezet, 0 geweigerd${larger.length > 0 ? `, ${larger.length} voor een grotere ring` : ""}`);
+    for (const design of HOOP_DESIGNS) {
+      const note = t.cardOf(page, design.name).locator(".hoop-note");
+      if (design.rank > machine) {
+        assert.equal(await t.textAsSeen(note), `Dit ontwerp vraagt de ring van ${design.hoop}: groter dan de grootste ring ` +
+          `van uw machine (${MACHINE_HOOPS[machine]}).`, `${design.name} with ${MACHINE_HOOPS[machine]}`);
+      } else {
+        assert.equal(await note.evaluate((node) => node.hidden), true, `${design.name} with ${MACHINE_HOOPS[machine]}`);
+      }
+    }
+    // The filter shows those alone.
+    await page.selectOption("#filter-outcome", "larger-hoop");
+    await page.waitForFunction((count) => document.querySelectorAll("#results .result").length === count, larger.length);
+    assert.deepEqual(await t.cardsOf(page).evaluateAll((cards) => cards.map((card) => card.dataset.file)),
+      larger.map((design) => design.name));
+    if (machine === 1) await page.screenshot({ path: t.artifact("web-machine-hoop.png") });
+    await page.selectOption("#filter-outcome", "");
+  }
+  // The choice is kept between visits.
+  await page.selectOption("#machine-hoop", "1");
+  await page.reload();
+  await page.waitForSelector("body[data-converter=ready]");
+  assert.equal(await page.locator("#machine-hoop").inputValue(), "1");
+  await t.dropFiles(page, [t.resizedFlower(HOOP_DESIGNS[3].name, HOOP_DESIGNS[3].width01mm, HOOP_DESIGNS[3].height01mm)]);
+  await t.waitForCards(page, 1);
+  assert.equal(await page.locator("#summary").innerText(), "1 omgezet, 0 geweigerd, 1 voor een grotere ring");
+  await t.closePage(page);
+});
+
+// A name with a character that steers the direction of text: shown as it
+// is, never reversed, and saved without it; the bytes are the program's.
+test("a name that would show reversed is shown as it is, and saved without the character that reverses it", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const reversing = { name: "\u202egnp.pec", bytes: fs.readFileSync(t.FLOWER) };
+  const hebrew = { name: "\u05e9\u05dc\u05d5\u05dd.pec", bytes: fs.readFileSync(t.FLOWER) };
+  const page = await t.openPage();
+  await t.dropFiles(page, [reversing, hebrew]);
+  await t.waitForCards(page, 2);
+  const card = t.cardOf(page, reversing.name);
+  assert.equal(await t.textAsSeen(card.locator("h2")), "<U+202E>gnp.pec");
+  assert.equal(await t.textAsSeen(card.locator(".written .path")), "<U+202E>gnp.pes");
+  assert.equal(await card.locator("h2 bdi").count(), 1);
+  assert.equal(await t.textAsSeen(t.cardOf(page, hebrew.name).locator("h2 bdi")), hebrew.name);
+  const native = t.convertNatively(reversing);
+  assert.equal(native.outputName, "\u202egnp.pes");
+  const downloaded = await t.download(page, () => card.locator("a.download").click());
+  assert.equal(downloaded.name, "gnp.pes");
+  assert.ok(downloaded.bytes.equals(native.pes), "the bytes are the program's");
+  const zip = t.storedZipEntries((await t.download(page, () => page.click("#download-all"))).bytes);
+  assert.deepEqual(Object.keys(zip).sort(), ["gnp.pes", hebrew.name.replace(/pec$/, "pes")].sort());
+  assert.deepEqual(await page.locator("#announcements p").allInnerTexts(), [
+    "<U+202E>gnp.pec: omgezet in <U+202E>gnp.pes.",
+    `\u2068${hebrew.name}\u2069: omgezet in \u2068${hebrew.name.replace(/pec$/, "pes")}\u2069.`,
+  ]);
+  await card.screenshot({ path: t.artifact("web-name-reversing.png") });
   await t.closePage(page);
 });
 

@@ -1,5 +1,5 @@
 // The page as it is seen: on phones from 320 to 430 px wide nothing leaves
-// its card; printed, each converted design is a color sheet; the desktop
+// its card; in German and French the controls above the list fit; printed, each converted design is a color sheet; the desktop
 // view of converted and refused files.
 "use strict";
 
@@ -70,6 +70,116 @@ test("on phones 390 and 320 px wide every card's content stays inside its card",
     await page.locator("#results details.thumbnails").nth(2).evaluate((fold) => { fold.open = false; });
     await t.screenshotOfWholePage(page, `web-phone-${viewport.width}.png`);
     await t.closePage(page);
+  }
+});
+
+// The controls above the list that do not fit as their language writes
+// them: a text cut off inside its control, or a control, a label or the
+// text beside them beyond the page's width, as "element: why".
+function controlsThatDoNotFit(page) {
+  return page.evaluate(() => {
+    const wrong = [];
+    const width = document.documentElement.clientWidth;
+    const measure = document.createElement("canvas").getContext("2d");
+    const name = (node) => `${node.tagName.toLowerCase()}#${node.id || node.className}`;
+    const selectors = ".skip-link, .machine-hoop, .machine-hoop > *, .list-bar, .list-bar > *, .list-filter > *, " +
+      ".list-filter label > *, .list-actions button";
+    for (const node of document.querySelectorAll(selectors)) {
+      const box = node.getBoundingClientRect();
+      if (box.width === 0 && box.height === 0) continue;
+      if (box.left < -0.5 || box.right > width + 0.5) wrong.push(`${name(node)}: ${box.left}..${box.right} of ${width} px`);
+      if (node.tagName !== "SELECT" && node.scrollWidth > node.clientWidth + 1) wrong.push(`${name(node)}: its text is cut`);
+    }
+    // A select shows its chosen option in its own box, its arrow beside it.
+    for (const select of document.querySelectorAll(".machine-hoop select, .list-filter select")) {
+      const style = getComputedStyle(select);
+      measure.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+      const text = measure.measureText(select.selectedOptions[0].text).width;
+      const room = select.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16;
+      if (text > room) wrong.push(`${name(select)}: "${select.selectedOptions[0].text}" is ${Math.round(text)} px in ${room} px`);
+    }
+    return wrong;
+  });
+}
+
+// The words of the cards' facts that are broken over two lines, as
+// "file: word": a label that leaves its value too little room. Each card
+// is measured as it is seen, as outsideTheirCards measures it.
+function brokenWordsOfFacts(page) {
+  return page.locator("#results .result").evaluateAll(async (cards) => {
+    const broken = [];
+    for (const card of cards) {
+      card.scrollIntoView();
+      await new Promise((resolve) => (function shown() {
+        if (card.firstElementChild.checkVisibility({ contentVisibilityAuto: true })) resolve();
+        else requestAnimationFrame(shown);
+      })());
+      for (const fact of card.querySelectorAll(".facts dt, .facts dd")) {
+        const walker = document.createTreeWalker(fact, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          for (const word of node.data.matchAll(/\S+/g)) {
+            const range = document.createRange();
+            range.setStart(node, word.index);
+            range.setEnd(node, word.index + word[0].length);
+            const lines = new Set(Array.from(range.getClientRects()).map((rect) => Math.round(rect.top)));
+            if (lines.size > 1) broken.push(`${card.dataset.file}: ${word[0]}`);
+          }
+        }
+      }
+    }
+    return broken;
+  });
+}
+
+// German and French, whose words are long: the skip links, the choice of
+// the machine's hoop, the filter and the list's cards as each writes them,
+// on a desktop and on the narrowest phone.
+test("in German and French the skip links, the hoop choice, the filter and the list's cards fit at 1,100 and 320 px", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  for (const locale of ["de-DE", "fr-FR"]) {
+    for (const viewport of [{ width: 1100, height: 900 }, { width: 320, height: 640 }]) {
+      const where = `${locale} at ${viewport.width} px`;
+      const page = await t.openPage({ viewport, locale });
+      await page.selectOption("#machine-hoop", "0");
+      // Every shape of card but the one of 256 colors, whose names are
+      // the threads' own; a warned one besides.
+      const files = [...cardsOfEveryShape().filter((file) => !file.name.includes("256c")), t.resizedFlower("klein.pec", 500, 600)];
+      await t.dropFiles(page, files);
+      await t.waitForCards(page, files.length);
+      await t.waitForPictures(page, 3);
+      await page.waitForFunction(() => document.getElementById("progress").hidden);
+      // The longest of the filter's choices, and a name that finds some.
+      await page.selectOption("#filter-outcome", "larger-hoop");
+      await page.selectOption("#filter-outcome", "");
+      await page.fill("#filter-name", "e");
+      await page.waitForFunction(() => document.getElementById("filter-count").textContent !== "");
+      for (const outcome of ["", "larger-hoop", "warned"]) {
+        await page.selectOption("#filter-outcome", outcome);
+        assert.deepEqual(await controlsThatDoNotFit(page), [], `${where}, showing "${outcome}"`);
+      }
+      await page.selectOption("#filter-outcome", "");
+      await page.locator("#results details").evaluateAll((folds) => folds.forEach((fold) => { fold.open = true; }));
+      assert.deepEqual(await outsideTheirCards(page), [], where);
+      assert.deepEqual(await brokenWordsOfFacts(page), [], where);
+      const pageWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(pageWidth <= viewport.width, `${where}: the page is ${pageWidth} px wide`);
+      // A card with a note of its hoop, a warning and both sizes; the hoop
+      // choice, the list's bar and the first cards, as seen.
+      for (const name of ["breed-en-gedraaid.pec", "klein.pec"]) {
+        const card = t.cardOf(page, name);
+        await t.textAsSeen(card.locator("h2"));
+        await card.screenshot({ path: t.artifact(`web-card-${locale}-${viewport.width}-${name.replace(".pec", "")}.png`) });
+      }
+      await page.evaluate(() => document.querySelector(".machine-hoop").scrollIntoView());
+      await page.screenshot({ path: t.artifact(`web-controls-${locale}-${viewport.width}.png`) });
+      // The skip links, seen when they have the focus.
+      await page.locator("#skip-to-list").focus();
+      assert.deepEqual(await controlsThatDoNotFit(page), [], `${where}, a skip link focused`);
+      await page.screenshot({ path: t.artifact(`web-skip-link-${locale}-${viewport.width}.png`), clip: { x: 0, y: 0, width: viewport.width, height: 120 } });
+      assert.deepEqual(page.errors, []);
+      await t.closePage(page);
+    }
   }
 });
 

@@ -1,8 +1,9 @@
 // The page under load: a design of 1,000,000 stitches converts, draws,
 // zooms and hides a color with the page laid out no more often than for
-// any design, since the work is done in the workers; 1,000 designs picked
-// at once convert with the page laid out far less often than once a card,
-// with all their thumbnails loaded in idle time, and their list clears in
+// any design, since the work is done in the workers; 10,000 designs picked
+// at once convert with the page laid out far less often than once a
+// design, in a page of a few thousand nodes whatever the list holds, every
+// design reached by the filter and the keyboard, and their list clears in
 // steps; a list cleared while its thumbnails wait lets the next one's
 // load; and clearing a list of 100 large designs gives their memory back. How long the main thread's
 // tasks take meanwhile is measured by bench/web_picture.js and
@@ -70,65 +71,110 @@ test("a design of 1,000,000 stitches converts, draws, zooms and hides a color in
 // stage with make_large_designs).
 const REAL_SIZED = [2000, 10000, 30000, 60000, 100000].flatMap((stitches) => [
   `v1-upright-${stitches}st-12c.pec`, `v55-turned-${stitches}st-12c.pec`]);
-const LONG_LIST = 1000;
+const LONG_LIST = 10000;
 const CONVERTING_LONG_LIST_MS = 600000;
-// The page is laid out for the cards on screen, for each group of cards
-// begun and for each writing of the summary (at most five a second), never
-// for each card: a card added off screen has nothing laid out.
+// The page is laid out for the cards on screen and for each writing of
+// the summary (at most five a second), never for each design.
 const MOST_LAYOUTS_PER_CARD = 0.5;
+// Whatever the list's length, the page holds no more than these.
+const MOST_NODES = 5000;
+const MOST_LISTENERS = 500;
 
-test("1,000 designs of real size picked at once convert to the native program's bytes, with the page laid out far less often than once a card", {
+// The nodes and event listeners the page holds now, once the garbage is
+// collected.
+async function domCounters(session) {
+  await session.send("HeapProfiler.collectGarbage");
+  return session.send("Memory.getDOMCounters");
+}
+
+// Presses `key` and waits for the frames after it, by when the list has
+// placed its cards.
+async function press(page, key) {
+  await page.keyboard.press(key);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+function focusedDesign(page) {
+  return page.evaluate(() => {
+    const card = document.activeElement.closest("article.result");
+    return card ? `${card.getAttribute("aria-posinset")}/${card.getAttribute("aria-setsize")} ${card.dataset.file}` : null;
+  });
+}
+
+test("10,000 designs of real size picked at once convert to the native program's bytes, in a page of a few thousand nodes that the filter and the keyboard reach every design of", {
   timeout: CONVERTING_LONG_LIST_MS + t.TEST_TIMEOUT_MS,
 }, async () => {
-  const folder = path.join(t.freshFolder("thousand"), "ontwerpen");
+  const folder = path.join(t.freshFolder("ten-thousand"), "ontwerpen");
   fs.mkdirSync(folder);
-  const name = (i) => `ontwerp-${String(i).padStart(4, "0")}`;
+  const name = (i) => `ontwerp-${String(i).padStart(5, "0")}`;
   for (let i = 0; i < LONG_LIST; i++) {
-    fs.copyFileSync(t.generatedDesign(REAL_SIZED[i % REAL_SIZED.length]), path.join(folder, `${name(i)}.pec`));
+    fs.linkSync(t.generatedDesign(REAL_SIZED[i % REAL_SIZED.length]), path.join(folder, `${name(i)}.pec`));
   }
   // Versions 1 and 5.5 hold no design name: the program writes the same
   // bytes for a design under any name.
   const native = REAL_SIZED.map((design, i) => t.convertNatively(t.fileFrom(path.join(folder, `${name(i)}.pec`))));
   native.forEach((output, i) => assert.equal(output.outputName, `${name(i)}.pes`));
 
-  const page = await t.openPage();
+  // Their PES files take 2.5 GB, and their zip as much again: more than
+  // Chromium keeps in memory, in a profile that lets it keep them on disk.
+  const page = await t.openPageWithProfile();
   const session = await page.context().newCDPSession(page);
   await session.send("Performance.enable");
   const before = await layoutCount(session);
   await page.setInputFiles("#folder-input", folder);
-  await page.waitForFunction((count) => document.querySelectorAll("#results .result[data-result='0']").length === count &&
-    document.getElementById("progress").hidden, LONG_LIST, { timeout: CONVERTING_LONG_LIST_MS });
+  await page.waitForFunction(() => document.getElementById("summary").textContent === "10.000 omgezet, 0 geweigerd" &&
+    document.getElementById("progress").hidden, null, { timeout: CONVERTING_LONG_LIST_MS });
   const layouts = await layoutCount(session) - before;
   assert.ok(layouts <= MOST_LAYOUTS_PER_CARD * LONG_LIST,
-    `${layouts} layouts for ${LONG_LIST} cards, at most ${MOST_LAYOUTS_PER_CARD} a card`);
-  assert.equal(await page.locator("#summary").textContent(), "1.000 omgezet, 0 geweigerd");
-  assert.equal(await page.locator("#announcements p").count(), LONG_LIST);
-  const order = await t.cardsOf(page).evaluateAll((cards) => cards.map((card) => card.dataset.file));
-  assert.deepEqual(order, Array.from({ length: LONG_LIST }, (_, i) => `${name(i)}.pec`));
+    `${layouts} layouts for ${LONG_LIST} designs, at most ${MOST_LAYOUTS_PER_CARD} a design`);
+  const counters = await domCounters(session);
+  assert.ok(counters.nodes <= MOST_NODES, `${counters.nodes} nodes`);
+  assert.ok(counters.jsEventListeners <= MOST_LISTENERS, `${counters.jsEventListeners} event listeners`);
+  assert.ok(await page.locator("#announcements p").count() <= 30);
+  assert.deepEqual(await t.axeViolations(page), []);
+  await t.waitForPictures(page, 1);
+  await page.screenshot({ path: t.artifact("web-long-list.png") });
 
-  const zip = await t.download(page, () => page.click("#download-all"));
-  const entries = t.storedZipEntries(zip.bytes);
+  // By the keyboard: the skip link to the list, then each design in turn,
+  // and the last by End.
+  await page.focus("#skip-to-list");
+  await press(page, "Enter");
+  const walked = [];
+  for (let i = 0; i < 20; i++) {
+    walked.push(await focusedDesign(page));
+    await press(page, "ArrowDown");
+  }
+  assert.deepEqual(walked, Array.from({ length: 20 }, (_, i) => `${i + 1}/10000 ${name(i)}.pec`));
+  await press(page, "End");
+  assert.equal(await focusedDesign(page), `10000/10000 ${name(LONG_LIST - 1)}.pec`);
+  await press(page, "ArrowUp");
+  assert.equal(await focusedDesign(page), `9999/10000 ${name(LONG_LIST - 2)}.pec`);
+  await t.cardsOf(page).last().locator("figure[data-painted=true]").waitFor();
+  await page.screenshot({ path: t.artifact("web-long-list-end.png") });
+
+  // By the filter: each thousand by the start of its names, its first card
+  // on top; none refused.
+  for (let thousand = 0; thousand < 10; thousand++) {
+    await page.fill("#filter-name", `ontwerp-0${thousand}`);
+    await page.waitForFunction((first) => document.querySelector("#results .result") &&
+      document.querySelector("#results .result").dataset.file === first, `${name(thousand * 1000)}.pec`);
+    assert.equal(await page.locator("#filter-count").innerText(), "1.000 van 10.000 getoond");
+  }
+  await page.fill("#filter-name", "");
+  await page.selectOption("#filter-outcome", "refused");
+  await page.waitForFunction(() => document.querySelector("#results .result") === null);
+  assert.equal(await page.locator("#filter-count").innerText(), "0 van 10.000 getoond");
+  await page.selectOption("#filter-outcome", "");
+
+  // Every design in the zip, streamed from the PES files the list keeps.
+  const zip = await t.download(page, () => page.click("#download-all"), true);
+  const entries = t.storedZipEntriesOnDisk(zip.path);
   assert.equal(Object.keys(entries).length, LONG_LIST);
   for (let i = 0; i < LONG_LIST; i++) {
     const entry = entries[`ontwerpen/${name(i)}.pes`];
-    assert.ok(entry && entry.equals(native[i % REAL_SIZED.length].pes), `${name(i)}.pes differs from the native output`);
+    assert.ok(entry && entry().equals(native[i % REAL_SIZED.length].pes), `${name(i)}.pes differs from the native output`);
   }
-  // Every thumbnail is shown, loaded in idle time; every control of a card
-  // is left out of the form state the browser saves a second after a
-  // control is added, which would have it go through all of them.
-  await page.waitForFunction(() => document.querySelector("#results img.thumbnail[data-waiting]") === null, null,
-    { timeout: CONVERTING_LONG_LIST_MS });
-  assert.deepEqual(await page.locator("#results img.thumbnail").evaluateAll((images) => images.filter((image) => image.naturalWidth !== 48)
-    .map((image) => image.closest(".result").dataset.file)), []);
-  assert.equal(await page.locator("#results img.thumbnail").count(), 13 * LONG_LIST);
-  assert.deepEqual(await page.locator("#results input").evaluateAll((inputs) => inputs.filter((input) => input.autocomplete !== "off")
-    .map((input) => input.className)), []);
-  // The cards on screen are drawn, and the ones below them as they come.
-  await t.waitForPictures(page, 1);
-  await page.screenshot({ path: t.artifact("web-long-list.png") });
-  await page.locator("#results .result").last().scrollIntoViewIfNeeded();
-  await t.cardsOf(page).last().locator("figure[data-painted=true]").waitFor();
-  await page.screenshot({ path: t.artifact("web-long-list-end.png") });
+  fs.rmSync(zip.path);
   // Cleared, the list is gone from the page at once, and its cards leave
   // the document in steps.
   const cleared = await page.evaluate(() => {
@@ -146,10 +192,10 @@ test("a list cleared while its thumbnails wait to be loaded: the next list's are
   timeout: t.TEST_TIMEOUT_MS,
 }, async () => {
   const page = await t.openPage();
-  // Cleared as soon as the first card is on the page, when its thumbnails
-  // wait for idle time.
+  // Cleared as soon as the first card's thumbnails are on the page, when
+  // they wait for idle time.
   await page.evaluate(() => new MutationObserver((changes, observer) => {
-    if (!document.querySelector("#results .result")) return;
+    if (!document.querySelector("#results img.thumbnail[data-waiting]")) return;
     observer.disconnect();
     window.waitingWhenCleared = document.querySelectorAll("#results img.thumbnail[data-waiting]").length;
     document.getElementById("clear").click();
@@ -218,20 +264,21 @@ test("clearing a list of 100 large designs gives the memory back and revokes the
     const empty = await memoryOfBrowser(browserSession, pageSession);
 
     await page.setInputFiles("#folder-input", folder);
-    await page.waitForFunction((count) => Number(document.body.dataset.painted || 0) >= count, 1 + MANY_DESIGNS,
-      { timeout: CONVERTING_MANY_MS });
+    await page.waitForFunction((count) => document.getElementById("summary").textContent === `${count} omgezet, 0 geweigerd` &&
+      document.getElementById("progress").hidden, MANY_DESIGNS, { timeout: CONVERTING_MANY_MS });
     const full = await memoryOfBrowser(browserSession, pageSession);
     const downloads = await page.locator("a.download").evaluateAll((links) => links.map((link) => link.href));
-    assert.equal(downloads.length, MANY_DESIGNS);
+    assert.ok(downloads.length > 0 && downloads.length < MANY_DESIGNS, `${downloads.length} cards built`);
+    assert.deepEqual(await t.axeViolations(page), []);
 
     await clearList(page);
     const cleared = await memoryOfBrowser(browserSession, pageSession);
     const mib = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
     assert.ok(cleared <= 1.5 * empty,
       `empty page ${mib(empty)}, with the designs ${mib(full)}, cleared ${mib(cleared)}`);
-    const revoked = await page.evaluate((urls) => Promise.all(urls.slice(0, 5).map((url) => fetch(url).then(
+    const revoked = await page.evaluate((urls) => Promise.all(urls.map((url) => fetch(url).then(
       () => false, () => true))), downloads);
-    assert.deepEqual(revoked, [true, true, true, true, true], "the downloads' addresses are revoked");
+    assert.deepEqual(revoked, downloads.map(() => true), "the downloads' addresses are revoked");
     // The browser reports each of those failed loads.
     page.errors = page.errors.filter((error) => !/ERR_FILE_NOT_FOUND/.test(error));
     await t.closePage(page);

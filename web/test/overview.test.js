@@ -7,7 +7,7 @@ const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { execFileSync } = require("node:child_process");
+const { execFileSync, spawnSync } = require("node:child_process");
 const { pathToFileURL } = require("node:url");
 
 const t = require("./support");
@@ -66,6 +66,105 @@ test("the overview lays out the cards on screen at once, the others when they co
   await page.screenshot({ path: t.artifact("overview-print.png") });
   assert.deepEqual(errors, [], "the page reported errors");
   await context.close();
+});
+
+// An overview of `count` flowers (and `extra` files beside them) in a
+// folder of their own, written with the batch program's `options`.
+function overviewOf(kind, count, extra = [], options = []) {
+  const folder = t.freshFolder(kind);
+  const designs = path.join(folder, "ontwerpen");
+  fs.mkdirSync(designs);
+  for (let i = 0; i < count; ++i) fs.copyFileSync(t.FLOWER, path.join(designs, `bloem ${String(i).padStart(5, "0")}.pec`));
+  for (const file of extra) fs.writeFileSync(path.join(designs, file.name), file.bytes);
+  const overview = path.join(folder, "overzicht.html");
+  // A refused file makes the run's status 1.
+  const run = spawnSync(BATCH_PROGRAM, [designs, "--overview", overview, ...options],
+    { stdio: "ignore", env: { ...process.env, LC_ALL: "", LC_MESSAGES: "", LANG: "nl_NL.UTF-8" } });
+  assert.ok(run.status === 0 || run.status === 1, `naldrix-batch exited with ${run.status}`);
+  return overview;
+}
+
+async function openOverview(overview) {
+  const context = await t.browser().newContext({ viewport: { width: 1100, height: 900 } });
+  context.setDefaultTimeout(t.STEP_TIMEOUT_MS);
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(String(error)));
+  await page.goto(pathToFileURL(overview).href, { waitUntil: "load", timeout: t.TEST_TIMEOUT_MS });
+  return page;
+}
+
+// The facts of the cards laid out for print that do not fit: a size on
+// more than one line, a value over its label, a fact outside its card.
+function factsThatDoNotFit(page) {
+  return page.evaluate(() => {
+    const wrong = [];
+    for (const card of document.querySelectorAll(".design")) {
+      const box = card.getBoundingClientRect();
+      for (const fact of card.querySelectorAll("dl div")) {
+        const [term, value] = fact.children;
+        const t = term.getBoundingClientRect();
+        const v = value.getBoundingClientRect();
+        const name = `${card.querySelector("h3").innerText}: ${term.innerText}`;
+        if (value.classList.contains("size") && value.getClientRects().length !== 1) wrong.push(`${name} breaks`);
+        if (v.top < t.bottom - 1 && v.left < t.right) wrong.push(`${name}: the value lies over its label`);
+        if (v.right > box.right + 0.5 || t.left < box.left - 0.5) wrong.push(`${name} leaves its card`);
+      }
+    }
+    return wrong;
+  });
+}
+
+test("the overview reads well: every picture named, numbers as the language writes them, axe finding nothing with 1, 100 and 10,000 designs", {
+  timeout: 4 * t.TEST_TIMEOUT_MS,
+}, async () => {
+  const flower = fs.readFileSync(t.FLOWER);
+  const lying = Buffer.from(flower);
+  lying.writeUInt16LE(500, 528);
+  lying.writeUInt16LE(600, 530);
+  const wide = Buffer.from(flower);
+  wide.writeUInt16LE(2600, 528);
+  wide.writeUInt16LE(1600, 530);
+  const cases = [
+    { count: 1, extra: [], line: "1 ontwerp: 1 geschreven" },
+    {
+      count: 96,
+      extra: [{ name: "klein.pec", bytes: lying }, { name: "breed.pec", bytes: wide }, { name: "kapot.pec", bytes: Buffer.from("#PEC0001 kapot") },
+        { name: "\u202egnp.pec", bytes: flower }],
+      options: ["--hoop", "130x180"],
+      line: "100 ontwerpen: 97 geschreven, 1 geschreven, met waarschuwing, 1 geschreven, voor een grotere ring, 1 geweigerd",
+    },
+    { count: 10000, extra: [], line: "10.000 ontwerpen: 10.000 geschreven" },
+  ];
+  for (const c of cases) {
+    const page = await openOverview(overviewOf(`overview-${c.count}`, c.count, c.extra, c.options));
+    assert.equal(await page.locator(".counts").innerText(), c.line);
+    const unnamed = await page.locator("svg[role=img]").evaluateAll((pictures) => pictures.filter((svg) => !svg.getAttribute("aria-label")).length);
+    assert.equal(unnamed, 0, `${c.count}: pictures without a name`);
+    // axe's own tree of 10,000 cards outgrows the renderer's memory (the
+    // page ends): the page is checked with its first 200 cards, as they
+    // are among all the others, the rest taken out once the page is read.
+    if (c.count > 200) await page.evaluate(() => document.querySelectorAll(".design").forEach((card, i) => { if (i >= 200) card.remove(); }));
+    assert.deepEqual(await t.axeViolations(page), [], `${c.count} designs`);
+    if (c.count === 96) {
+      // Cards off screen are not laid out: their text is read as it is.
+      assert.equal(await page.locator("h3", { hasText: "gnp.pec" }).textContent(), "\\342\\200\\256gnp.pec");
+      assert.equal(await page.locator(".design.larger-hoop .hoop-note").textContent(),
+        "geschreven, voor een grotere ring: vraagt de ring van 160 × 260 mm");
+      assert.match(await page.locator(".design.warned .warning").textContent(),
+        /de voorbeeldplaatjes op de machine tonen de steken samengedrukt tegen hun randen$/);
+      // Printed on A4, nine cards and more to a page, each fact fitting.
+      await page.emulateMedia({ media: "print" });
+      assert.deepEqual(await factsThatDoNotFit(page), []);
+      await page.screenshot({ path: t.artifact("overview-print-cards.png") });
+      const pdf = await page.pdf({ format: "A4", printBackground: true });
+      const pages = pdf.toString("latin1").match(/\/Type\s*\/Page\b(?!s)/g).length;
+      assert.ok(pages <= Math.ceil(100 / 9), `${pages} printed pages for 100 designs`);
+      fs.writeFileSync(t.artifact("overview-100.pdf"), pdf);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
 });
 
 // The overview in each language that naldrix-batch speaks, as its user

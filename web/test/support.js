@@ -29,6 +29,7 @@ const SAMPLES_DIR = path.resolve(ROOT, "..", "shared", "samples");
 const FLOWER = path.join(ROOT, "examples", "flower.pec");
 
 const { chromium } = require(path.join(BUILD_DIR, "web-test", "node_modules", "playwright-core"));
+const AXE_SCRIPT = path.join(BUILD_DIR, "web-test", "node_modules", "axe-core", "axe.min.js");
 
 // Every wait of a test is bounded by these.
 const STEP_TIMEOUT_MS = 30000;
@@ -194,9 +195,37 @@ async function openPage(options = {}) {
   return page;
 }
 
+// A page as openPage opens it, in a Chromium of its own with a profile on
+// disk, as a person's browser has one: beyond about 2 GB Chromium keeps
+// the files a page makes (its Blobs) on that disk, where a context without
+// a profile runs out of room for them.
+async function openPageWithProfile(options = {}) {
+  const profile = freshFolder("profile");
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumOnPath(),
+    args: CHROMIUM_ARGS,
+    timeout: STEP_TIMEOUT_MS,
+    acceptDownloads: true,
+    viewport: options.viewport || { width: 1100, height: 900 },
+    locale: options.locale || "nl-NL",
+  });
+  context.setDefaultTimeout(STEP_TIMEOUT_MS);
+  const page = await context.newPage();
+  page.profile = profile;
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(String(error)));
+  page.on("console", (message) => { if (message.type() === "error") page.errors.push(message.text()); });
+  await page.goto(options.url || server.url, { timeout: STEP_TIMEOUT_MS });
+  await page.waitForSelector("body[data-converter=ready]", { timeout: STEP_TIMEOUT_MS });
+  return page;
+}
+
+// Closes the page's context; a page with a profile of its own (its
+// browser, too) leaves nothing of it on disk.
 async function closePage(page) {
   assert.deepEqual(page.errors, [], "the page reported errors");
   await page.context().close();
+  if (page.profile) fs.rmSync(page.profile, { recursive: true, force: true });
 }
 
 // Drops the files on the page's drop zone in one drop, as a person does
@@ -249,12 +278,53 @@ async function waitForPictures(page, count) {
 }
 
 // Clicks (or, with `press`, presses Enter on) what starts a download and
-// returns the name and bytes of the file.
-async function download(page, start) {
-  const [started] = await Promise.all([page.waitForEvent("download", { timeout: STEP_TIMEOUT_MS }), start()]);
+// returns the name and bytes of the file; with `large`, its name and path
+// only (a file of more than 2 GiB cannot be read whole).
+async function download(page, start, large = false) {
+  const timeout = large ? TEST_TIMEOUT_MS : STEP_TIMEOUT_MS;
+  const [started] = await Promise.all([page.waitForEvent("download", { timeout }), start()]);
   const saved = path.join(freshFolder("downloads"), started.suggestedFilename());
   await started.saveAs(saved);
+  if (large) return { name: started.suggestedFilename(), path: saved };
   return { name: started.suggestedFilename(), bytes: fs.readFileSync(saved) };
+}
+
+// The entries of a zip file on disk whose entries are stored, each read
+// from the file when asked for and checked against its CRC: { path:
+// read() -> bytes }. For a zip too large to be read whole.
+function storedZipEntriesOnDisk(file) {
+  const fd = fs.openSync(file, "r");
+  const size = fs.fstatSync(fd).size;
+  const read = (at, length) => {
+    const bytes = Buffer.alloc(length);
+    fs.readSync(fd, bytes, 0, length, at);
+    return bytes;
+  };
+  const tail = read(Math.max(0, size - 65557), Math.min(size, 65557));
+  const end = tail.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  assert.ok(end >= 0, "no end of central directory");
+  const count = tail.readUInt16LE(end + 10);
+  const directory = read(tail.readUInt32LE(end + 16), tail.readUInt32LE(end + 12));
+  const entries = {};
+  let at = 0;
+  for (let i = 0; i < count; i++) {
+    assert.equal(directory.readUInt32LE(at), 0x02014b50, "central directory entry");
+    const method = directory.readUInt16LE(at + 10);
+    const crc = directory.readUInt32LE(at + 16);
+    const length = directory.readUInt32LE(at + 20);
+    const nameLength = directory.readUInt16LE(at + 28);
+    const local = directory.readUInt32LE(at + 42);
+    const name = directory.toString("utf8", at + 46, at + 46 + nameLength);
+    assert.equal(method, 0, `${name} is stored`);
+    entries[name] = () => {
+      const header = read(local, 30);
+      const bytes = read(local + 30 + header.readUInt16LE(26) + header.readUInt16LE(28), length);
+      assert.equal(zlib.crc32(bytes), crc, `${name}: CRC`);
+      return bytes;
+    };
+    at += 46 + nameLength + directory.readUInt16LE(at + 30) + directory.readUInt16LE(at + 32);
+  }
+  return entries;
 }
 
 // Checks that the card of a converted file offers exactly what the native
@@ -279,6 +349,15 @@ function withinStep(promise, what) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
+// The text of `locator` as a person reads it: scrolled to, and drawn in
+// the frames after (a card off the screen is not laid out, and has no
+// text to read until it is).
+async function textAsSeen(locator) {
+  await locator.scrollIntoViewIfNeeded();
+  await locator.page().evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return locator.innerText();
+}
+
 function artifact(name) {
   return path.join(ARTIFACTS_DIR, name);
 }
@@ -292,13 +371,23 @@ async function screenshotOfWholePage(page, name) {
   await style.evaluate((node) => node.remove());
 }
 
+// What axe finds wrong with the page as it is now, each rule broken as
+// "rule (impact): the first elements", [] when nothing.
+async function axeViolations(page) {
+  await page.addScriptTag({ path: AXE_SCRIPT });
+  const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ["violations"] }))
+    .violations.map((rule) => `${rule.id} (${rule.impact}): ${rule.nodes.slice(0, 3).map((node) => node.target.join(" ")).join(", ")}` +
+      (rule.nodes.length > 3 ? ` and ${rule.nodes.length - 3} more` : "")));
+  return violations;
+}
+
 module.exports = {
   CHROMIUM_ARGS, chromiumOnPath, chromium,
   ARTIFACTS_DIR, BUILD_DIR, DESIGNS_DIR, FLOWER, NATIVE_PROGRAM, PAGE_DIR, SAMPLES_DIR, STEP_TIMEOUT_MS, TEST_TIMEOUT_MS, DOWNLOADS_PER_PAGE,
-  artifact, cardOf, cardsOf, closePage, convertNatively, copiesOfLargeDesign, download, dropFiles, dropFromDisk, expectNativeDownload,
-  fileFrom, freshFolder, generatedDesign, launchBrowser, openPage, resizedFlower, sampleFiles, screenshotOfWholePage,
-  startBrowser, stopBrowser,
-  storedZipEntries, waitForCards, waitForPictures, withinStep,
+  artifact, axeViolations, cardOf, cardsOf, closePage, convertNatively, copiesOfLargeDesign, download, dropFiles, dropFromDisk, expectNativeDownload,
+  fileFrom, freshFolder, generatedDesign, launchBrowser, openPage, openPageWithProfile, resizedFlower, sampleFiles, screenshotOfWholePage,
+  startBrowser, stopBrowser, textAsSeen,
+  storedZipEntries, storedZipEntriesOnDisk, waitForCards, waitForPictures, withinStep,
   server: () => server,
   browser: () => browser,
 };

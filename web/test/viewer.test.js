@@ -142,6 +142,8 @@ test("the picture zooms and pans by buttons, keys, wheel, drag and pinch, also i
   await page.mouse.move(unzoomed.x + unzoomed.width / 2, unzoomed.y + unzoomed.height / 2);
   await page.mouse.wheel(0, -400);
   assert.equal(await zoomOf(card), 1);
+  // The page's scroll is done in the frames after the wheel.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   // It zooms in on the point under the pointer, here left of the middle.
   const box = await canvas.boundingBox();
   await page.mouse.move(box.x + box.width / 4, box.y + box.height / 2);
