@@ -180,19 +180,10 @@ TEST(BatchFiles, TellsADesignItHadNoMemoryForByThatReasonNotAsUnreadable) {
 #ifdef NALDRIX_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
-  constexpr long kMiB = 1024 * 1024;
   TempDir dir;
   const fs::path input = dir / "large.pec";
   testing::write_file(input, testing::memory_hungry_design());
-  struct Limit {
-    const char* what;
-    long bytes;
-  };
-  const Limit limits[] = {
-      {"no room for the input", 22 * kMiB},
-      {"no room for the turned image", 70 * kMiB},
-  };
-  for (const Limit& limit : limits) {
+  for (const testing::AddressSpaceLimit& limit : testing::kMemoryHungryLimits) {
     testing::ProcessOptions options;
     options.environment.assign(std::begin(testing::kDefaultLocale), std::end(testing::kDefaultLocale));
     options.address_space_limit = limit.bytes;

@@ -160,16 +160,7 @@ TEST(FaultInjection, RunningOutOfMemoryGivesMinusThreeAndWritesNothing) {
   TempDir dir;
   const fs::path input = dir / "large.pec";
   testing::write_dated_file(input, design);
-
-  struct Limit {
-    const char* what;
-    long bytes;
-  };
-  const Limit limits[] = {
-      {"no room for the input", 22 * kMiB},
-      {"no room for the turned image", 70 * kMiB},
-  };
-  for (const Limit& limit : limits) {
+  for (const testing::AddressSpaceLimit& limit : testing::kMemoryHungryLimits) {
     for (const bool with_old_pes : {false, true}) {
       testing::ProcessOptions options;
       options.address_space_limit = limit.bytes;

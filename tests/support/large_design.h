@@ -54,6 +54,17 @@ Bytes rare_records_design(std::uint16_t width_01mm, std::uint16_t height_01mm, c
 // input; its head, two and an eighth times the stream, 25.5 MiB.
 Bytes memory_hungry_design();
 
+// The limits on a process's address space under which it cannot have the
+// memory_hungry_design's input, and then its turned image.
+struct AddressSpaceLimit {
+  const char* what;
+  long bytes;
+};
+inline constexpr AddressSpaceLimit kMemoryHungryLimits[] = {
+    {"no room for the input", 22L * 1024 * 1024},
+    {"no room for the turned image", 70L * 1024 * 1024},
+};
+
 // Every combination of 200,000 and 1,000,000 stitches, 1, 16, 64 and 256
 // color blocks, upright and turned, for each version.
 std::vector<LargeDesignShape> large_design_matrix();

@@ -127,29 +127,8 @@ function convertNatively(file) {
 // The entries of a zip file whose entries are stored, as { path: bytes },
 // each checked against its CRC.
 function storedZipEntries(zip) {
-  const entries = {};
-  const endOfDirectory = zip.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
-  assert.ok(endOfDirectory >= 0, "no end of central directory");
-  let at = zip.readUInt32LE(endOfDirectory + 16);
-  const count = zip.readUInt16LE(endOfDirectory + 10);
-  for (let i = 0; i < count; i++) {
-    assert.equal(zip.readUInt32LE(at), 0x02014b50, "central directory entry");
-    const method = zip.readUInt16LE(at + 10);
-    const crc = zip.readUInt32LE(at + 16);
-    const size = zip.readUInt32LE(at + 20);
-    const nameLength = zip.readUInt16LE(at + 28);
-    const extraLength = zip.readUInt16LE(at + 30);
-    const commentLength = zip.readUInt16LE(at + 32);
-    const local = zip.readUInt32LE(at + 42);
-    const name = zip.toString("utf8", at + 46, at + 46 + nameLength);
-    assert.equal(method, 0, `${name} is stored`);
-    const dataStart = local + 30 + zip.readUInt16LE(local + 26) + zip.readUInt16LE(local + 28);
-    const bytes = zip.subarray(dataStart, dataStart + size);
-    assert.equal(zlib.crc32(bytes), crc, `${name}: CRC`);
-    entries[name] = bytes;
-    at += 46 + nameLength + extraLength + commentLength;
-  }
-  return entries;
+  const entries = storedEntriesOf(zip.length, (at, length) => zip.subarray(at, at + length));
+  return Object.fromEntries(Object.entries(entries).map(([name, read]) => [name, read()]));
 }
 
 let server;
@@ -294,12 +273,16 @@ async function download(page, start, large = false) {
 // read() -> bytes }. For a zip too large to be read whole.
 function storedZipEntriesOnDisk(file) {
   const fd = fs.openSync(file, "r");
-  const size = fs.fstatSync(fd).size;
-  const read = (at, length) => {
+  return storedEntriesOf(fs.fstatSync(fd).size, (at, length) => {
     const bytes = Buffer.alloc(length);
     fs.readSync(fd, bytes, 0, length, at);
     return bytes;
-  };
+  });
+}
+
+// The stored entries of a zip of `size` bytes whose bytes read(at, length)
+// gives: { path: read() -> bytes, checked against its CRC }.
+function storedEntriesOf(size, read) {
   const tail = read(Math.max(0, size - 65557), Math.min(size, 65557));
   const end = tail.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
   assert.ok(end >= 0, "no end of central directory");
