@@ -87,6 +87,14 @@ class PieceWriter {
   // piece written next follows this one. Bytes that no piece covers hold
   // zeros.
   virtual bool at(std::uint64_t offset, ByteSpan piece) const = 0;
+  // The pieces one after the other, in as few calls as the system allows
+  // (one gathering write on POSIX systems); by default one by one.
+  virtual bool pieces(std::span<const ByteSpan> pieces) const {
+    for (const ByteSpan piece : pieces) {
+      if (!(*this)(piece)) return false;
+    }
+    return true;
+  }
 
  protected:
   ~PieceWriter() = default;

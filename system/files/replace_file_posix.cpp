@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -55,20 +57,45 @@ Refusal refusal_at_target(const NativePath& target, Inputs inputs, const WriteRu
   return is_one_of(target, inputs) ? Refusal::output_replaces_input : Refusal::none;
 }
 
-// Writes all of `bytes`; false with errno set where the system refuses.
-bool write_all(int fd, ByteSpan bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t result = write(fd, bytes.data() + written, bytes.size() - written);
+// The most pieces handed to one gathering write: a file's parts are four.
+constexpr std::size_t kPiecesAtOnce = 16;
+
+// Writes all of `pieces`, one after the other, with as few calls as the
+// system takes them in; false with errno set where the system refuses.
+bool write_all(int fd, std::span<const ByteSpan> pieces) {
+  std::size_t piece = 0;
+  std::size_t done = 0;  // of pieces[piece]
+  for (;;) {
+    while (piece < pieces.size() && done == pieces[piece].size()) {
+      ++piece;
+      done = 0;
+    }
+    if (piece == pieces.size()) return true;
+    std::array<iovec, kPiecesAtOnce> vector{};
+    std::size_t count = 0;
+    for (std::size_t next = piece, from = done; next < pieces.size() && count < vector.size(); ++next, from = 0) {
+      if (pieces[next].size() == from) continue;
+      // writev reads the bytes only; iovec has no room for const.
+      vector[count++] = {const_cast<std::uint8_t*>(pieces[next].data() + from), pieces[next].size() - from};
+    }
+    const ssize_t result = writev(fd, vector.data(), static_cast<int>(count));
     if (result < 0 && errno == EINTR) continue;
     if (result < 0) return false;
     if (result == 0) {
       errno = EIO;  // a regular file that takes nothing and says nothing
       return false;
     }
-    written += static_cast<std::size_t>(result);
+    // Past the bytes written, which may end inside a piece.
+    for (auto left = static_cast<std::size_t>(result); left > 0;) {
+      const std::size_t step = std::min(left, pieces[piece].size() - done);
+      done += step;
+      left -= step;
+      if (done == pieces[piece].size()) {
+        ++piece;
+        done = 0;
+      }
+    }
   }
-  return true;
 }
 
 // Writes the pieces into `fd` and keeps the system's error of the first
@@ -76,13 +103,14 @@ bool write_all(int fd, ByteSpan bytes) {
 class DescriptorWriter final : public PieceWriter {
  public:
   explicit DescriptorWriter(int fd) : fd_(fd) {}
-  bool operator()(ByteSpan piece) const override { return kept(write_all(fd_, piece)); }
+  bool operator()(ByteSpan piece) const override { return kept(write_all(fd_, {&piece, 1})); }
+  bool pieces(std::span<const ByteSpan> pieces) const override { return kept(write_all(fd_, pieces)); }
   bool at(std::uint64_t offset, ByteSpan piece) const override {
     if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
       errno = EFBIG;
       return kept(false);
     }
-    return kept(lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0 && write_all(fd_, piece));
+    return kept(lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0 && write_all(fd_, {&piece, 1}));
   }
   // The reason of the first failed write; output_unwritable where none
   // failed (the content refused itself).

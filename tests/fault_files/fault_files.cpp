@@ -6,7 +6,7 @@
 //
 //   NALDRIX_FAULT_CALL   open    opening for reading
 //                        create  opening for writing (a new file, O_TMPFILE)
-//                        read, write
+//                        read, write (also writev)
 //                        sync    fdatasync and fsync
 //                        rename  rename, renameat, renameat2, link, linkat
 //                        change  a read that goes through, after which a
@@ -21,6 +21,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 extern "C" {
@@ -121,6 +122,11 @@ ssize_t read(int fd, void* buffer, size_t count) {
 ssize_t write(int fd, const void* buffer, size_t count) {
   if (is_call("write") && fd_is_under(fd)) return fail();
   return NEXT(write)(fd, buffer, count);
+}
+
+ssize_t writev(int fd, const struct iovec* pieces, int count) {
+  if (is_call("write") && fd_is_under(fd)) return fail();
+  return NEXT(writev)(fd, pieces, count);
 }
 
 int fdatasync(int fd) {
