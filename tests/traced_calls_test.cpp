@@ -153,11 +153,13 @@ class NamingOrder {
 
  private:
   // The descriptor of the file that the call at `naming` named: the
-  // unnamed file behind "/proc/self/fd/N", or the temporary file renamed.
+  // unnamed file linked itself (AT_EMPTY_PATH) or behind "/proc/self/fd/N",
+  // or the temporary file renamed.
   int fd_named_at(std::size_t naming) const {
     const SystemCall& call = calls_[naming];
     if (call.name == "linkat") {
       const std::string own = call.argument(1);
+      if (own.empty() && call.arguments.find("AT_EMPTY_PATH") != std::string::npos) return fd_argument(call);
       constexpr std::string_view kOwn = "/proc/self/fd/";
       return own.starts_with(kOwn) ? std::stoi(own.substr(kOwn.size())) : -1;
     }

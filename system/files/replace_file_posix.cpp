@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -148,13 +149,28 @@ namespace {
 
 #if defined(O_TMPFILE)
 
+// True once linking a descriptor itself was refused to this process: Linux
+// allows it only to a privileged process before 6.10, and since then to
+// the one that opened the file.
+std::atomic<bool> descriptor_links_refused{false};
+
 // Gives the unnamed file `fd` the name `name`, which must be free: false,
-// errno EEXIST, where it is taken.
+// errno EEXIST, where it is taken. The descriptor itself is linked
+// (AT_EMPTY_PATH) where the system allows it: no path through /proc, whose
+// folder of the process every thread walks, is looked up. Else its link
+// in /proc.
 bool link_unnamed(int fd, const NativePath& name) {
+  if (!descriptor_links_refused.load(std::memory_order_relaxed)) {
+    if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) return false;
+  }
   const std::string own_link = "/proc/self/fd/" + std::to_string(fd);
-  if (linkat(AT_FDCWD, own_link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno != ENOENT) return false;
-  // Without /proc: the file itself, which only a privileged process may link.
+  if (linkat(AT_FDCWD, own_link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    descriptor_links_refused.store(true, std::memory_order_relaxed);
+    return true;
+  }
+  if (errno != ENOENT || !descriptor_links_refused.load(std::memory_order_relaxed)) return false;
+  // Without /proc: the file itself, which the system may allow after all.
   return linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
