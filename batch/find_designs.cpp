@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "batch/shared_targets.h"
 #include "system/files/folders.h"
@@ -46,6 +47,12 @@ Design design_given(const NativePath& path, const system::FolderEntry& entry) {
   design.input = path;  // as given, not joined anew
   design.output = system::output_path_of(path);
   return design;
+}
+
+std::unordered_set<NativePathView> names_of(const std::vector<system::FolderEntry>& entries) {
+  std::unordered_set<NativePathView> names;
+  for (const system::FolderEntry& entry : entries) names.insert(entry.name);
+  return names;
 }
 
 // A temporary file that this program made in a run that no longer runs.
@@ -96,11 +103,15 @@ class Search {
         collection_.unreadable_folders.push_back(folder);
         continue;
       }
+      const std::unordered_set<NativePathView> names = names_of(entries);
       for (const system::FolderEntry& entry : entries) {
         if (entry.kind == system::PathKind::folder) {
           pending.push_back(system::joined_path(folder, entry.name));
         } else if (has_pec_extension(entry.name)) {
-          add_design(design_at(folder, entry.name, entry));
+          Design design = design_at(folder, entry.name, entry);
+          const bool taken = names.count(NativePathView(design.output).substr(name_start(design.output))) > 0;
+          design.output_seen = taken ? system::TargetSeen::taken : system::TargetSeen::free;
+          add_design(std::move(design));
         } else if (is_stale_temporary_file(folder, entry)) {
           stale_files_.push_back({folder, entry.identity, system::joined_path(folder, entry.name)});
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "system/files/file_identity.h"
+#include "system/files/files.h"
 #include "system/files/folders.h"
 #include "system/paths/native_path.h"
 
@@ -30,6 +31,9 @@ struct Design {
   // leads nowhere) is unreadable without being opened.
   system::PathKind kind = system::PathKind::file;
   system::FileIdentity identity;  // the input's, as found, for a file
+  // What the search saw at the PES file's name in the folder it listed:
+  // unknown for a file given, whose folder it did not list.
+  system::TargetSeen output_seen = system::TargetSeen::unknown;
   // A design that yields is not converted: the design whose input is
   // `yields_to` is, in its place.
   Yield yield = Yield::none;

@@ -99,6 +99,55 @@ bool write_all(int fd, std::span<const ByteSpan> pieces) {
   }
 }
 
+// True where the process may take a name in a sticky folder (mode 1777,
+// as /tmp) from a file of another user: the folder's owner, the file's,
+// and root (who holds CAP_FOWNER) may.
+bool may_take_name_in(const struct stat& folder, const struct stat& file) {
+  if ((folder.st_mode & S_ISVTX) == 0) return true;
+  const uid_t user = geteuid();
+  return user == 0 || user == folder.st_uid || user == file.st_uid;
+}
+
+// True for a file that not even its owner may change or replace until the
+// attribute is taken away (chattr +i or +a).
+bool is_immutable(const NativePath& path) {
+#if defined(STATX_ATTR_IMMUTABLE)
+  struct statx info {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &info) != 0) return false;
+  const auto fixed = info.stx_attributes_mask & info.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND);
+  return fixed != 0;
+#else
+  (void)path;
+  return false;
+#endif
+}
+
+// What a replacing write refuses before it writes: what is neither a
+// regular file nor a link that may be replaced (a folder, a FIFO, a device,
+// a socket); one of the inputs; a file that may not be written, which is
+// kept (one without any write permission is taken as read-only even where
+// the user could write it, as root can; a link is judged by the file it
+// leads to); a name in a sticky folder that the user may not take from the
+// file's owner.
+Refusal check_target(const NativePath& path, Inputs inputs, const WriteRules& rules) {
+  struct stat named {};
+  if (lstat(path.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR ? Refusal::none : last_failure();
+  if (!may_be_replaced(named, rules)) return Refusal::output_not_a_file;
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (std::find(inputs.begin(), inputs.end(), identity) != inputs.end()) return Refusal::output_replaces_input;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refusal::output_protected;
+    if (access(path.c_str(), W_OK) != 0 && errno == EACCES) return Refusal::output_protected;
+    if (is_immutable(path)) return Refusal::output_protected;
+  }
+  struct stat folder {};
+  if (stat(folder_of(path).c_str(), &folder) == 0 && !may_take_name_in(folder, named)) {
+    return Refusal::output_permission_denied;
+  }
+  return Refusal::none;
+}
+
 // Writes the pieces into `fd` and keeps the system's error of the first
 // that fails.
 class DescriptorWriter final : public PieceWriter {
@@ -259,17 +308,22 @@ NewFileResult write_unnamed_file(const NativePath& target, const FileContent& co
   result.attempted = true;
   result.refusal = write_and_flush(file.get(), content, rules);
   if (result.refusal != Refusal::none) return result;
-  if (link_unnamed(file.get(), target)) return result;
-  if (errno != EEXIST) {
-    // The file cannot be named here: the named way does it all anew.
-    result.attempted = false;
-    return result;
+  const bool seen_taken = existing == Existing::replace && rules.seen == TargetSeen::taken;
+  if (!seen_taken) {
+    if (link_unnamed(file.get(), target)) return result;
+    if (errno != EEXIST) {
+      // The file cannot be named here: the named way does it all anew.
+      result.attempted = false;
+      return result;
+    }
   }
   if (existing == Existing::keep) {
     result.kept = true;
     return result;
   }
-  result.refusal = replace_with_unnamed(file.get(), target, inputs, rules);
+  // A target seen free has not been checked yet.
+  if (rules.seen == TargetSeen::free) result.refusal = check_target(target, inputs, rules);
+  if (result.refusal == Refusal::none) result.refusal = replace_with_unnamed(file.get(), target, inputs, rules);
 #else
   (void)target;
   (void)content;
@@ -300,7 +354,11 @@ NewFileResult write_named_file(const NativePath& target, const FileContent& cont
     result.refusal = last_failure();
     return result;
   }
-  if (existing == Existing::replace) result.refusal = refusal_at_target(target, inputs, rules);
+  if (existing == Existing::replace) {
+    // A target seen free has not been checked yet.
+    result.refusal = rules.seen == TargetSeen::free ? check_target(target, inputs, rules)
+                                                    : refusal_at_target(target, inputs, rules);
+  }
   if (result.refusal != Refusal::none) return result;
   if (file.rename_to(target, existing)) return result;
   if (existing == Existing::keep && errno == EEXIST) {
@@ -314,55 +372,6 @@ NewFileResult write_named_file(const NativePath& target, const FileContent& cont
 }  // namespace posix
 
 namespace {
-
-// True where the process may take a name in a sticky folder (mode 1777,
-// as /tmp) from a file of another user: the folder's owner, the file's,
-// and root (who holds CAP_FOWNER) may.
-bool may_take_name_in(const struct stat& folder, const struct stat& file) {
-  if ((folder.st_mode & S_ISVTX) == 0) return true;
-  const uid_t user = geteuid();
-  return user == 0 || user == folder.st_uid || user == file.st_uid;
-}
-
-// True for a file that not even its owner may change or replace until the
-// attribute is taken away (chattr +i or +a).
-bool is_immutable(const NativePath& path) {
-#if defined(STATX_ATTR_IMMUTABLE)
-  struct statx info {};
-  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &info) != 0) return false;
-  const auto fixed = info.stx_attributes_mask & info.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND);
-  return fixed != 0;
-#else
-  (void)path;
-  return false;
-#endif
-}
-
-// What a replacing write refuses before it writes: what is neither a
-// regular file nor a link that may be replaced (a folder, a FIFO, a device,
-// a socket); one of the inputs; a file that may not be written, which is
-// kept (one without any write permission is taken as read-only even where
-// the user could write it, as root can; a link is judged by the file it
-// leads to); a name in a sticky folder that the user may not take from the
-// file's owner.
-Refusal check_target(const NativePath& path, Inputs inputs, const WriteRules& rules) {
-  struct stat named {};
-  if (lstat(path.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR ? Refusal::none : last_failure();
-  if (!may_be_replaced(named, rules)) return Refusal::output_not_a_file;
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    const FileIdentity identity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    if (std::find(inputs.begin(), inputs.end(), identity) != inputs.end()) return Refusal::output_replaces_input;
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refusal::output_protected;
-    if (access(path.c_str(), W_OK) != 0 && errno == EACCES) return Refusal::output_protected;
-    if (is_immutable(path)) return Refusal::output_protected;
-  }
-  struct stat folder {};
-  if (stat(folder_of(path).c_str(), &folder) == 0 && !may_take_name_in(folder, named)) {
-    return Refusal::output_permission_denied;
-  }
-  return Refusal::none;
-}
 
 // Why no new file can be made in `folder`, none where one can: an unnamed
 // one is made and let go, which leaves nothing; without those, the
@@ -397,22 +406,36 @@ Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> p
 
 Refusal write_file_replacing(const NativePath& path, const FileContent& content, Inputs inputs,
                              const WriteRules& rules) {
-  if (const Refusal refusal = check_target(path, inputs, rules); refusal != Refusal::none) return refusal;
+  if (rules.seen != TargetSeen::free) {
+    if (const Refusal refusal = check_target(path, inputs, rules); refusal != Refusal::none) return refusal;
+  }
   return write_new_file(path, content, posix::Existing::replace, inputs, rules).refusal;
 }
+
+namespace {
+
+// What write_file_keeping gives for what stands at `path`: kept where it
+// may stay, a refusal for what is not replaced; false where nothing is.
+bool kept_or_refused(const NativePath& path, const WriteRules& rules, bool& kept, Refusal& refusal) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return false;
+  kept = may_be_replaced(info, rules);
+  refusal = kept ? Refusal::none : Refusal::output_not_a_file;
+  return true;
+}
+
+}  // namespace
 
 Refusal write_file_keeping(const NativePath& path, std::span<const ByteSpan> parts, bool& kept,
                            const WriteRules& rules) {
   kept = false;
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0) {
-    if (!may_be_replaced(info, rules)) return Refusal::output_not_a_file;
-    kept = true;
-    return Refusal::none;
-  }
+  Refusal refusal = Refusal::none;
+  if (rules.seen != TargetSeen::free && kept_or_refused(path, rules, kept, refusal)) return refusal;
   const posix::NewFileResult result = write_new_file(path, content_of(parts), posix::Existing::keep, {}, rules);
   kept = result.kept;
-  return result.refusal;
+  // A target seen free that proves taken is judged as one found there.
+  if (kept && rules.seen == TargetSeen::free) kept_or_refused(path, rules, kept, refusal);
+  return result.refusal != Refusal::none ? result.refusal : refusal;
 }
 
 Refusal check_replacing(const NativePath& path, Inputs inputs, const WriteRules& rules) {
