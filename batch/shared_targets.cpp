@@ -1,9 +1,11 @@
 #include "batch/shared_targets.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <functional>
 #include <optional>
-#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "naldrix_names.h"
 #include "system/files/folders.h"
@@ -14,66 +16,81 @@ namespace {
 
 using system::FileIdentity;
 using system::NativePath;
+using system::NativePathView;
 
-// A PES file by its folder, known by identity where it can be looked at
-// (else by its text), and its name.
+constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15u;
+
+// A PES file by its folder (an index that Folders gives) and its name.
 struct TargetKey {
-  bool folder_known = false;
-  FileIdentity folder;
-  NativePath folder_text;
-  NativePath name;
+  std::size_t folder = 0;
+  NativePathView name;
 
-  auto operator<=>(const TargetKey&) const = default;
+  bool operator==(const TargetKey&) const = default;
 };
 
-NativePath name_of(const NativePath& path) {
-  std::size_t start = path.size();
-  while (start > 0 && !system::is_folder_separator(path[start - 1])) --start;
-  return path.substr(start);
+std::uint64_t hash_of(const TargetKey& key) {
+  return std::hash<NativePathView>{}(key.name) ^ (static_cast<std::uint64_t>(key.folder) + 1) * kMix;
 }
 
-class Targets {
- public:
-  explicit Targets(const std::vector<Design>& designs) : designs_(designs) {}
+std::uint64_t hash_of(const FileIdentity& identity) { return identity.file * kMix ^ identity.device; }
 
-  TargetKey key_of(std::size_t index, bool folded) {
-    const Design& design = designs_[index];
-    TargetKey key;
-    const std::optional<FileIdentity>& folder = folder_identity(design.folder);
-    key.folder_known = folder.has_value();
-    if (folder) {
-      key.folder = *folder;
+struct KeyHash {
+  template <typename Key>
+  std::size_t operator()(const Key& key) const {
+    return static_cast<std::size_t>(hash_of(key));
+  }
+};
+
+NativePathView name_of(const NativePath& path) {
+  std::size_t start = path.size();
+  while (start > 0 && !system::is_folder_separator(path[start - 1])) --start;
+  return NativePathView(path).substr(start);
+}
+
+NativePath folder_path(const NativePath& folder) { return folder.empty() ? NativePath(1, '.') : folder; }
+
+// The designs' folders, each known by its identity where it can be looked
+// at (else by its text): one index for every name of one folder.
+class Folders {
+ public:
+  std::size_t index_of(const NativePath& folder) {
+    if (last_text_ != nullptr && *last_text_ == folder) return last_index_;  // the designs come folder by folder
+    const auto known = by_text_.find(folder);
+    std::size_t index = 0;
+    if (known != by_text_.end()) {
+      index = known->second;
     } else {
-      key.folder_text = design.folder;
+      const std::optional<FileIdentity> identity = system::identity_of(folder_path(folder));
+      index = identity ? by_identity_.try_emplace(*identity, ignores_case_.size()).first->second : ignores_case_.size();
+      if (index == ignores_case_.size()) ignores_case_.emplace_back();
+      by_text_.emplace(folder, index);
     }
-    key.name = name_of(design.output);
-    if (folded) key.name = system::case_folded(key.name);
-    return key;
+    last_text_ = &folder;
+    last_index_ = index;
+    return index;
   }
 
-  // True when the file system of the design's folder ignores letter case.
-  bool folder_ignores_case(std::size_t index) {
-    const Design& design = designs_[index];
-    const TargetKey folder = key_of(index, false);
-    const auto known = ignores_case_.find({folder.folder_known, folder.folder, folder.folder_text, {}});
-    if (known != ignores_case_.end()) return known->second;
-    const bool ignores = system::folder_ignores_case(folder_path(design.folder), design.name);
-    ignores_case_[{folder.folder_known, folder.folder, folder.folder_text, {}}] = ignores;
-    return ignores;
+  // True when the file system of the design's folder ignores letter case;
+  // asked once for each folder, by the first design asked of it.
+  bool ignores_case(std::size_t index, const Design& design) {
+    std::optional<bool>& ignores = ignores_case_[index];
+    if (!ignores) ignores = system::folder_ignores_case(folder_path(design.folder), design.name);
+    return *ignores;
   }
 
  private:
-  static NativePath folder_path(const NativePath& folder) { return folder.empty() ? NativePath(1, '.') : folder; }
+  std::unordered_map<NativePathView, std::size_t> by_text_;
+  std::unordered_map<FileIdentity, std::size_t, KeyHash> by_identity_;
+  std::vector<std::optional<bool>> ignores_case_;  // by index
+  const NativePath* last_text_ = nullptr;
+  std::size_t last_index_ = 0;
+};
 
-  const std::optional<FileIdentity>& folder_identity(const NativePath& folder) {
-    const auto known = folders_.find(folder);
-    if (known != folders_.end()) return known->second;
-    return folders_[folder] = system::identity_of(folder_path(folder));
-  }
-
-  const std::vector<Design>& designs_;
-  std::map<NativePath, std::optional<FileIdentity>> folders_;
-  std::map<TargetKey, bool> ignores_case_;
+// Each name's PES file, by its exact name and by its name in one case.
+struct Targets {
+  std::vector<TargetKey> exact;
+  std::vector<TargetKey> folded;
+  std::vector<NativePath> folded_names;  // that `folded` looks at
 };
 
 void yield(Design& design, Yield why, const Design& other) {
@@ -88,58 +105,97 @@ bool may_write(const Design& design) {
   return design.kind == system::PathKind::file && !names_pes_file(design.input);
 }
 
+// Marks each of `names` whose key another of them shares, or whose key's
+// hash another's does: more names marked only means more names weighed.
+template <typename Key>
+void mark_shared(const std::vector<std::size_t>& names, const Key& key_of, std::vector<bool>& marked) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> hashes;
+  hashes.reserve(names.size());
+  for (const std::size_t name : names) hashes.emplace_back(hash_of(key_of(name)), name);
+  std::sort(hashes.begin(), hashes.end());
+  for (std::size_t i = 1; i < hashes.size(); ++i) {
+    if (hashes[i].first != hashes[i - 1].first) continue;
+    marked[hashes[i].second] = true;
+    marked[hashes[i - 1].second] = true;
+  }
+}
+
 // The PES files taken so far, by exact name and by the name in one case.
 class TakenTargets {
  public:
-  explicit TakenTargets(Targets& targets) : targets_(targets) {}
+  TakenTargets(const std::vector<Design>& designs, const Targets& targets, Folders& folders)
+      : designs_(designs), targets_(targets), folders_(folders) {}
 
   // The name whose design took the PES file of name `index`, if one did.
   std::optional<std::size_t> taker_of(std::size_t index) {
-    if (const auto exact = exact_.find(targets_.key_of(index, false)); exact != exact_.end()) return exact->second;
-    const auto folded = folded_.find(targets_.key_of(index, true));
-    if (folded != folded_.end() && targets_.folder_ignores_case(folded->second)) return folded->second;
+    if (const auto exact = exact_.find(targets_.exact[index]); exact != exact_.end()) return exact->second;
+    const auto folded = folded_.find(targets_.folded[index]);
+    if (folded != folded_.end() && folders_.ignores_case(targets_.folded[folded->second].folder, designs_[folded->second])) {
+      return folded->second;
+    }
     return std::nullopt;
   }
 
   void take(std::size_t index) {
-    exact_.emplace(targets_.key_of(index, false), index);
-    folded_.emplace(targets_.key_of(index, true), index);
+    exact_.emplace(targets_.exact[index], index);
+    folded_.emplace(targets_.folded[index], index);
   }
 
  private:
-  Targets& targets_;
-  std::map<TargetKey, std::size_t> exact_;
-  std::map<TargetKey, std::size_t> folded_;
+  const std::vector<Design>& designs_;
+  const Targets& targets_;
+  Folders& folders_;
+  std::unordered_map<TargetKey, std::size_t, KeyHash> exact_;
+  std::unordered_map<TargetKey, std::size_t, KeyHash> folded_;
 };
 
 }  // namespace
 
 void settle_shared_targets(std::vector<Design>& designs) {
-  Targets targets(designs);
-  std::vector<bool> dropped(designs.size(), false);
+  Folders folders;
+  Targets targets{std::vector<TargetKey>(designs.size()), std::vector<TargetKey>(designs.size()),
+                  std::vector<NativePath>(designs.size())};
+  std::vector<std::size_t> writing;
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    if (!may_write(designs[i])) continue;
+    writing.push_back(i);
+    const std::size_t folder = folders.index_of(designs[i].folder);
+    const NativePathView name = name_of(designs[i].output);
+    targets.folded_names[i] = system::case_folded(name);
+    targets.exact[i] = {folder, name};
+    targets.folded[i] = {folder, targets.folded_names[i]};
+  }
 
-  // Every name in the fixed order: by the bytes of its path.
-  std::vector<std::size_t> by_path(designs.size());
-  for (std::size_t i = 0; i < designs.size(); ++i) by_path[i] = i;
+  // Only the names that share a file or a PES file's name (in any case)
+  // with another can yield or be dropped; every other takes its own.
+  std::vector<bool> shared(designs.size(), false);
+  mark_shared(writing, [&designs](std::size_t i) { return designs[i].identity; }, shared);
+  mark_shared(writing, [&targets](std::size_t i) { return targets.exact[i]; }, shared);
+  mark_shared(writing, [&targets](std::size_t i) { return targets.folded[i]; }, shared);
+
+  // Those in the fixed order: by the bytes of their paths.
+  std::vector<std::size_t> by_path;
+  for (const std::size_t i : writing) {
+    if (shared[i]) by_path.push_back(i);
+  }
   std::stable_sort(by_path.begin(), by_path.end(),
                    [&designs](std::size_t a, std::size_t b) { return designs[a].input < designs[b].input; });
 
   // The names of one file form one design, taken in the order of its first
   // name. A name written twice (AA and ./AA: one file, one PES file) is one
   // name.
+  std::vector<bool> dropped(designs.size(), false);
   std::vector<std::vector<std::size_t>> groups;
-  std::map<FileIdentity, std::size_t> group_of_file;
+  std::unordered_map<FileIdentity, std::size_t, KeyHash> group_of_file;
   for (const std::size_t i : by_path) {
-    if (!may_write(designs[i])) continue;
     const auto [group, inserted] = group_of_file.emplace(designs[i].identity, groups.size());
     if (inserted) {
       groups.push_back({i});
       continue;
     }
     std::vector<std::size_t>& names = groups[group->second];
-    const bool repeated = std::any_of(names.begin(), names.end(), [&](std::size_t name) {
-      return targets.key_of(name, false) == targets.key_of(i, false);
-    });
+    const bool repeated = std::any_of(names.begin(), names.end(),
+                                      [&](std::size_t name) { return targets.exact[name] == targets.exact[i]; });
     if (repeated) {
       dropped[i] = true;
     } else {
@@ -150,7 +206,7 @@ void settle_shared_targets(std::vector<Design>& designs) {
   // Each design is converted under the first of its names whose PES file no
   // design before it took; the others yield to that name. A design whose
   // every PES file is taken yields, name by name, to the design that took it.
-  TakenTargets taken(targets);
+  TakenTargets taken(designs, targets, folders);
   for (const std::vector<std::size_t>& names : groups) {
     const auto free = std::find_if(names.begin(), names.end(),
                                    [&taken](std::size_t name) { return !taken.taker_of(name).has_value(); });
