@@ -50,9 +50,15 @@ NativePath case_folded(NativePathView name);
 // existing one in another case even where two such files exist already.
 bool folder_ignores_case(const NativePath& folder, NativePathView name);
 
+// Which names of a folder's entries a listing looks at.
+using NameTest = bool (*)(NativePathView name);
+
 // The entries of `folder`, without "." and "..", in no particular order;
-// false when the folder cannot be read.
-bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries);
+// false when the folder cannot be read. Where `looked_at` is given, an
+// entry whose name it refuses is looked at only where the listing itself
+// does not tell whether it is a folder: it is a folder or `other`, without
+// size or identity (on POSIX systems; Windows lists every entry whole).
+bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at = nullptr);
 
 // `name` in `folder`, with the system's separator between them.
 NativePath joined_path(NativePathView folder, NativePathView name);

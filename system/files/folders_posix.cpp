@@ -58,6 +58,14 @@ FolderEntry entry_of(int folder_fd, const char* name) {
   return entry;
 }
 
+// An entry that a listing does not look at: a folder or other.
+FolderEntry entry_kind_only(const FolderEntry& entry) {
+  FolderEntry kind_only;
+  kind_only.name = entry.name;
+  kind_only.kind = entry.kind == PathKind::folder ? PathKind::folder : PathKind::other;
+  return kind_only;
+}
+
 }  // namespace
 
 PathKind path_kind(const NativePath& path, std::uint64_t& size, FileIdentity& identity) {
@@ -104,7 +112,7 @@ NativePath case_folded(NativePathView name) {
   return folded;
 }
 
-bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries) {
+bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at) {
   const OpenFolder open_folder(folder);
   if (open_folder.get() == nullptr) return false;
   const int fd = dirfd(open_folder.get());
@@ -114,7 +122,17 @@ bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries) {
     if (item == nullptr) return errno == 0;
     const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
-    entries.push_back(entry_of(fd, item->d_name));
+    const bool looked = looked_at == nullptr || looked_at(name);
+    if (looked || item->d_type == DT_UNKNOWN) {
+      FolderEntry entry = entry_of(fd, item->d_name);
+      entries.push_back(looked ? std::move(entry) : entry_kind_only(entry));
+    } else {
+      // The listing tells a folder (not a link to one) without a look.
+      FolderEntry entry;
+      entry.name = name;
+      entry.kind = item->d_type == DT_DIR ? PathKind::folder : PathKind::other;
+      entries.push_back(std::move(entry));
+    }
   }
 }
 
