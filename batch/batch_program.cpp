@@ -11,6 +11,7 @@
 #include "batch/overview_cards.h"
 #include "batch/prose.h"
 #include "batch/progress.h"
+#include "batch/run_times.h"
 #include "batch/summary.h"
 #include "batch/texts.h"
 #include "batch/work_queue.h"
@@ -109,11 +110,12 @@ std::string overview_line(const Texts& texts, const system::NativePath& page, Re
   return laid_out(line, texts.overview_reason_text(refusal), 4, width);
 }
 
-int run(const Texts& texts, const Options& options) {
+int run(const Texts& texts, const Options& options, RunTimes& times) {
   system::catch_interrupts();
   const system::NativePath page = options.overview ? system::path_as_opened(*options.overview) : system::NativePath();
   if (options.overview && !is_page_name(page)) return overview_error(texts.overview_not_html, page);
-  const Collection collection = find_designs(options.inputs, page);
+  const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
+  const Collection collection = find_designs(options.inputs, page, threads);
   if (options.overview && is_an_input(collection, page)) return overview_error(texts.overview_is_input, page);
   // A page that cannot take its place (a folder there, a protected file) is
   // refused before any design is converted.
@@ -122,6 +124,7 @@ int run(const Texts& texts, const Options& options) {
       return overview_refused(texts, page, refusal);
     }
   }
+  times.step_done("search");
   const std::size_t stale_files_removed = remove_stale_files(collection, options.dry_run);
 
   const ConvertSettings settings{options.keep_existing, options.dry_run, options.overview.has_value()};
@@ -135,22 +138,34 @@ int run(const Texts& texts, const Options& options) {
     progress_and_cards.emplace(progress, *cards);
   }
   WorkObserver& observer = progress_and_cards ? static_cast<WorkObserver&>(*progress_and_cards) : progress;
-  const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
   FullDisks full_disks;
+  times.step_done("preparation");
   const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer, full_disks);
   progress.close();
+  times.step_done("conversion");
   if (!options.dry_run) flush_written_folders(collection, results);
+  times.step_done("folders flushed");
 
   RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,
                    full_disks.found_at()};
   const std::size_t width = system::terminal_width();
   system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);
+  times.step_done("summary");
   if (options.overview) {
     const Refusal refusal = cards->write(report);
     system::write_output('\n' + overview_line(texts, page, refusal, width));
     if (refusal != Refusal::none) status = kExitSomeFailed;
+    times.step_done("overview");
   }
+  return status;
+}
+
+// The run, and where asked how long each step took.
+int timed_run(const Texts& texts, const Options& options) {
+  RunTimes times;
+  const int status = run(texts, options, times);
+  if (RunTimes::wanted()) system::write_error_output(times.text());
   return status;
 }
 
@@ -164,7 +179,7 @@ int run_batch(int argc, char** argv) {
     return finish(texts, parsed.options, kExitAllDone);
   }
   if (!parsed.error.empty()) return finish(texts, parsed.options, command_line_error(texts, parsed));
-  return finish(texts, parsed.options, run(texts, parsed.options));
+  return finish(texts, parsed.options, timed_run(texts, parsed.options));
 }
 
 }  // namespace naldrix::batch

@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "batch/folder_walk.h"
 #include "batch/shared_targets.h"
 #include "system/files/folders.h"
 #include "system/processes/processes.h"
@@ -63,8 +64,53 @@ bool is_stale_temporary_file(const NativePath& folder, const system::FolderEntry
          system::is_own_regular_file(system::joined_path(folder, entry.name));
 }
 
+// The entries of a folder that a search looks at: those that may be
+// designs, and the program's temporary files.
+bool is_looked_at(NativePathView name) {
+  return has_pec_extension(name) || system::temporary_file_process(name).has_value();
+}
+
+struct StaleFile {
+  NativePath folder;
+  system::FileIdentity identity;
+  NativePath path;
+};
+
+// What a search takes from one folder.
+struct FolderFindings {
+  NativePath folder;
+  bool readable = false;
+  std::vector<Design> designs;  // by name
+  std::vector<StaleFile> stale_files;
+};
+
+// The designs, stale files and subfolders of a folder as listed, each
+// design with what the listing shows at its PES file's name.
+FolderFindings findings_in(const NativePath& folder, bool readable, const std::vector<system::FolderEntry>& entries,
+                           std::vector<NativePath>& subfolders) {
+  FolderFindings findings{folder, readable, {}, {}};
+  const std::unordered_set<NativePathView> names = names_of(entries);
+  for (const system::FolderEntry& entry : entries) {
+    if (entry.kind == system::PathKind::folder) {
+      subfolders.push_back(system::joined_path(folder, entry.name));
+    } else if (has_pec_extension(entry.name)) {
+      Design design = design_at(folder, entry.name, entry);
+      const bool taken = names.count(NativePathView(design.output).substr(name_start(design.output))) > 0;
+      design.output_seen = taken ? system::TargetSeen::taken : system::TargetSeen::free;
+      findings.designs.push_back(std::move(design));
+    } else if (is_stale_temporary_file(folder, entry)) {
+      findings.stale_files.push_back({folder, entry.identity, system::joined_path(folder, entry.name)});
+    }
+  }
+  std::sort(findings.designs.begin(), findings.designs.end(),
+            [](const Design& a, const Design& b) { return a.name < b.name; });
+  return findings;
+}
+
 class Search {
  public:
+  explicit Search(unsigned threads) : threads_(threads) {}
+
   void add_input(const NativePath& given) {
     const NativePath input = system::path_as_opened(given);
     system::FolderEntry entry;
@@ -84,6 +130,9 @@ class Search {
     });
     settle_shared_targets(collection_.designs);
     collect_stale_files();
+    // The folders were listed side by side: their order is made fixed.
+    std::sort(collection_.unreadable_folders.begin(), collection_.unreadable_folders.end());
+    std::sort(collection_.stale_temporary_files.begin(), collection_.stale_temporary_files.end());
     return std::move(collection_);
   }
 
@@ -93,29 +142,14 @@ class Search {
   }
 
   void search_folder(const NativePath& root) {
-    std::vector<NativePath> pending = {root};
-    while (!pending.empty()) {
-      const NativePath folder = std::move(pending.back());
-      pending.pop_back();
-      if (!searched_.insert(folder).second) continue;
-      std::vector<system::FolderEntry> entries;
-      if (!system::list_folder(folder, entries)) {
-        collection_.unreadable_folders.push_back(folder);
-        continue;
-      }
-      const std::unordered_set<NativePathView> names = names_of(entries);
-      for (const system::FolderEntry& entry : entries) {
-        if (entry.kind == system::PathKind::folder) {
-          pending.push_back(system::joined_path(folder, entry.name));
-        } else if (has_pec_extension(entry.name)) {
-          Design design = design_at(folder, entry.name, entry);
-          const bool taken = names.count(NativePathView(design.output).substr(name_start(design.output))) > 0;
-          design.output_seen = taken ? system::TargetSeen::taken : system::TargetSeen::free;
-          add_design(std::move(design));
-        } else if (is_stale_temporary_file(folder, entry)) {
-          stale_files_.push_back({folder, entry.identity, system::joined_path(folder, entry.name)});
-        }
-      }
+    const auto visit = [](const NativePath& folder, bool readable, const std::vector<system::FolderEntry>& entries,
+                          std::vector<NativePath>& subfolders) {
+      return findings_in(folder, readable, entries, subfolders);
+    };
+    for (FolderFindings& findings : walk_folders<FolderFindings>(root, threads_, is_looked_at, visit, searched_)) {
+      if (!findings.readable) collection_.unreadable_folders.push_back(findings.folder);
+      for (Design& design : findings.designs) add_design(std::move(design));
+      for (StaleFile& file : findings.stale_files) stale_files_.push_back(std::move(file));
     }
   }
 
@@ -124,12 +158,16 @@ class Search {
   // was not searched (that of a file given) are looked for now.
   void collect_stale_files() {
     std::set<NativePath> written = extra_folders_;
+    const NativePath* last_folder = nullptr;  // the designs come folder by folder
     for (const Design& design : collection_.designs) {
-      if (design.yield == Yield::none) written.insert(design.folder);
+      if (design.yield != Yield::none || (last_folder != nullptr && *last_folder == design.folder)) continue;
+      written.insert(design.folder);
+      last_folder = &design.folder;
     }
     for (const NativePath& folder : written) {
       if (searched_.count(folder) == 0) look_for_stale_files(folder);
     }
+    if (stale_files_.empty()) return;
     // Every file the run was given or found as an input is read, never
     // cleaned up, whatever its name.
     std::set<system::FileIdentity> listed;
@@ -145,7 +183,7 @@ class Search {
 
   void look_for_stale_files(const NativePath& folder) {
     std::vector<system::FolderEntry> entries;
-    if (!system::list_folder(folder.empty() ? NativePath(1, '.') : folder, entries)) return;
+    if (!system::list_folder(folder.empty() ? NativePath(1, '.') : folder, entries, is_looked_at)) return;
     for (const system::FolderEntry& entry : entries) {
       if (is_stale_temporary_file(folder, entry)) {
         stale_files_.push_back({folder, entry.identity, system::joined_path(folder, entry.name)});
@@ -153,14 +191,9 @@ class Search {
     }
   }
 
-  struct StaleFile {
-    NativePath folder;
-    system::FileIdentity identity;
-    NativePath path;
-  };
-
+  const unsigned threads_;
   Collection collection_;
-  std::set<NativePath> inputs_;
+  std::unordered_set<NativePath> inputs_;
   std::set<NativePath> searched_;
   std::set<NativePath> extra_folders_;
   std::vector<StaleFile> stale_files_;
@@ -181,8 +214,8 @@ bool has_extension(NativePathView name, std::string_view extension) {
 
 bool has_pec_extension(NativePathView name) { return has_extension(name, ".pec"); }
 
-Collection find_designs(const std::vector<NativePath>& inputs, const NativePath& also_written) {
-  Search search;
+Collection find_designs(const std::vector<NativePath>& inputs, const NativePath& also_written, unsigned threads) {
+  Search search(threads);
   for (const NativePath& input : inputs) search.add_input(input);
   if (!also_written.empty()) search.add_written_folder(folder_of_path(system::path_as_opened(also_written)));
   return search.finish();

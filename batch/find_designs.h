@@ -62,7 +62,9 @@ bool has_pec_extension(system::NativePathView name);
 // cannot be read (its conversion then says so); in a folder every name
 // with the PEC extension that is no folder is. Folders reached through a
 // link are not searched. `also_written` is a further folder that the run
-// writes into (the overview's), or empty.
-Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written = {});
+// writes into (the overview's), or empty. The folders are listed on up to
+// `threads` threads at once.
+Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written = {},
+                        unsigned threads = 1);
 
 }  // namespace naldrix::batch
