@@ -114,8 +114,8 @@ int run(const Texts& texts, const Options& options, RunTimes& times) {
   system::catch_interrupts();
   const system::NativePath page = options.overview ? system::path_as_opened(*options.overview) : system::NativePath();
   if (options.overview && !is_page_name(page)) return overview_error(texts.overview_not_html, page);
-  const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
-  const Collection collection = find_designs(options.inputs, page, threads);
+  WorkerThreads workers(options.jobs > 0 ? options.jobs : system::processor_count());
+  const Collection collection = find_designs(options.inputs, page, workers);
   if (options.overview && is_an_input(collection, page)) return overview_error(texts.overview_is_input, page);
   // A page that cannot take its place (a folder there, a protected file) is
   // refused before any design is converted.
@@ -140,7 +140,7 @@ int run(const Texts& texts, const Options& options, RunTimes& times) {
   WorkObserver& observer = progress_and_cards ? static_cast<WorkObserver&>(*progress_and_cards) : progress;
   FullDisks full_disks;
   times.step_done("preparation");
-  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer, full_disks);
+  const std::vector<DesignResult> results = convert_all(collection.designs, settings, workers, observer, full_disks);
   progress.close();
   times.step_done("conversion");
   if (!options.dry_run) flush_written_folders(collection, results);

@@ -84,16 +84,14 @@ struct FolderFindings {
   std::vector<StaleFile> stale_files;
 };
 
-// The designs, stale files and subfolders of a folder as listed, each
-// design with what the listing shows at its PES file's name.
-FolderFindings findings_in(const NativePath& folder, bool readable, const std::vector<system::FolderEntry>& entries,
-                           std::vector<NativePath>& subfolders) {
+// The designs and stale files of a folder as listed, each design with
+// what the listing shows at its PES file's name.
+FolderFindings findings_in(const NativePath& folder, bool readable, const std::vector<system::FolderEntry>& entries) {
   FolderFindings findings{folder, readable, {}, {}};
   const std::unordered_set<NativePathView> names = names_of(entries);
   for (const system::FolderEntry& entry : entries) {
-    if (entry.kind == system::PathKind::folder) {
-      subfolders.push_back(system::joined_path(folder, entry.name));
-    } else if (has_pec_extension(entry.name)) {
+    if (entry.kind == system::PathKind::folder) continue;
+    if (has_pec_extension(entry.name)) {
       Design design = design_at(folder, entry.name, entry);
       const bool taken = names.count(NativePathView(design.output).substr(name_start(design.output))) > 0;
       design.output_seen = taken ? system::TargetSeen::taken : system::TargetSeen::free;
@@ -109,7 +107,7 @@ FolderFindings findings_in(const NativePath& folder, bool readable, const std::v
 
 class Search {
  public:
-  explicit Search(unsigned threads) : threads_(threads) {}
+  explicit Search(WorkerThreads& workers) : workers_(workers) {}
 
   void add_input(const NativePath& given) {
     const NativePath input = system::path_as_opened(given);
@@ -142,11 +140,7 @@ class Search {
   }
 
   void search_folder(const NativePath& root) {
-    const auto visit = [](const NativePath& folder, bool readable, const std::vector<system::FolderEntry>& entries,
-                          std::vector<NativePath>& subfolders) {
-      return findings_in(folder, readable, entries, subfolders);
-    };
-    for (FolderFindings& findings : walk_folders<FolderFindings>(root, threads_, is_looked_at, visit, searched_)) {
+    for (FolderFindings& findings : walk_folders<FolderFindings>(root, workers_, is_looked_at, findings_in, searched_)) {
       if (!findings.readable) collection_.unreadable_folders.push_back(findings.folder);
       for (Design& design : findings.designs) add_design(std::move(design));
       for (StaleFile& file : findings.stale_files) stale_files_.push_back(std::move(file));
@@ -191,7 +185,7 @@ class Search {
     }
   }
 
-  const unsigned threads_;
+  WorkerThreads& workers_;
   Collection collection_;
   std::unordered_set<NativePath> inputs_;
   std::set<NativePath> searched_;
@@ -214,8 +208,8 @@ bool has_extension(NativePathView name, std::string_view extension) {
 
 bool has_pec_extension(NativePathView name) { return has_extension(name, ".pec"); }
 
-Collection find_designs(const std::vector<NativePath>& inputs, const NativePath& also_written, unsigned threads) {
-  Search search(threads);
+Collection find_designs(const std::vector<NativePath>& inputs, const NativePath& also_written, WorkerThreads& workers) {
+  Search search(workers);
   for (const NativePath& input : inputs) search.add_input(input);
   if (!also_written.empty()) search.add_written_folder(folder_of_path(system::path_as_opened(also_written)));
   return search.finish();

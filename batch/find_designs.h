@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "batch/worker_threads.h"
 #include "system/files/file_identity.h"
 #include "system/files/files.h"
 #include "system/files/folders.h"
@@ -62,9 +63,9 @@ bool has_pec_extension(system::NativePathView name);
 // cannot be read (its conversion then says so); in a folder every name
 // with the PEC extension that is no folder is. Folders reached through a
 // link are not searched. `also_written` is a further folder that the run
-// writes into (the overview's), or empty. The folders are listed on up to
-// `threads` threads at once.
-Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written = {},
-                        unsigned threads = 1);
+// writes into (the overview's), or empty. The folders are listed on the
+// worker threads.
+Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written,
+                        WorkerThreads& workers);
 
 }  // namespace naldrix::batch

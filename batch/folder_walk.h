@@ -1,82 +1,124 @@
 #pragma once
 
-// The folders under a folder given, listed on several threads at once: the
-// listing and the look at each PEC file's size and identity are most of a
+// The folders under a folder given, listed on the run's threads at once: the
+// listings and the looks at each design's size and identity are most of a
 // search's time, and they are the system's, one folder apart from the
-// next.
+// next. A large folder's entries are looked at in pieces on several
+// threads, so that a flat collection of thousands of files spreads too.
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
-#include <system_error>
-#include <thread>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "batch/worker_threads.h"
 #include "system/files/folders.h"
 #include "system/paths/native_path.h"
 
 namespace naldrix::batch {
 
-// Lists `root` and every folder below it that the visits name, each once
+// The most entries of one folder looked at as one piece of work.
+inline constexpr std::size_t kEntriesLookedAtOnce = 128;
+
+// Lists `root` and every folder below it (not through a link), each once
 // (by its path, also over several walks: `searched` holds the folders
-// listed so far), on up to `threads` threads (at least the caller's own),
-// the entries looked at as `looked_at` asks. `visit(folder, readable,
-// entries, subfolders)` runs on the thread that listed the folder, at the
-// same time as on others: it adds the subfolders to walk and returns what
-// it made of the folder. The findings come in no particular order.
+// listed so far), on the worker threads. The entries whose names
+// `looked_at` takes are looked at, the others only told from folders.
+// `visit(folder, readable, entries)` runs once a folder's entries are all
+// looked at, on that thread, at the same time as on others, and returns
+// what it made of the folder; the findings come in no particular order.
 template <typename Findings, typename Visit>
-std::vector<Findings> walk_folders(const system::NativePath& root, unsigned threads, system::NameTest looked_at,
+std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads& workers, system::NameTest looked_at,
                                    const Visit& visit, std::set<system::NativePath>& searched) {
+  struct Folder {
+    system::NativePath path;
+    bool readable = false;
+    std::vector<system::FolderEntry> entries;  // those to look at first
+    std::size_t looked_at = 0;                 // how many
+    std::atomic<std::size_t> pieces_left{0};
+  };
+  // A folder to list, or a piece of a listed folder's entries to look at.
+  struct Task {
+    system::NativePath to_list;
+    std::shared_ptr<Folder> folder;
+    std::size_t begin = 0;
+  };
+
   std::mutex mutex;
   std::condition_variable changed;
-  std::vector<system::NativePath> pending = {root};
-  std::size_t listing = 0;  // folders being listed, which may name more
+  std::vector<Task> pending = {{root, nullptr, 0}};
+  std::size_t running = 0;  // tasks under way, which may give more
   std::vector<Findings> found;
 
-  // The next folder not listed yet; false once none is left and none is
-  // being listed.
-  const auto take = [&](system::NativePath& folder) {
+  const auto take = [&](Task& task) {
     std::unique_lock lock(mutex);
     for (;;) {
       while (!pending.empty()) {
-        folder = std::move(pending.back());
+        task = std::move(pending.back());
         pending.pop_back();
-        if (searched.insert(folder).second) {
-          ++listing;
+        if (task.folder || searched.insert(task.to_list).second) {
+          ++running;
           return true;
         }
       }
-      if (listing == 0) return false;
+      if (running == 0) return false;
       changed.wait(lock);
     }
   };
-  const auto work = [&] {
-    system::NativePath folder;
-    while (take(folder)) {
-      std::vector<system::FolderEntry> entries;
-      const bool readable = system::list_folder(folder, entries, looked_at);
-      std::vector<system::NativePath> subfolders;
-      Findings findings = visit(folder, readable, entries, subfolders);
-      const std::lock_guard lock(mutex);
-      for (system::NativePath& subfolder : subfolders) pending.push_back(std::move(subfolder));
-      found.push_back(std::move(findings));
-      --listing;
-      changed.notify_all();
+  const auto give = [&](std::vector<Task>& more) {
+    const std::lock_guard lock(mutex);
+    for (Task& task : more) pending.push_back(std::move(task));
+    changed.notify_all();
+  };
+  const auto done = [&](std::optional<Findings> findings) {
+    const std::lock_guard lock(mutex);
+    if (findings) found.push_back(std::move(*findings));
+    --running;
+    changed.notify_all();
+  };
+  // Looks at one piece; the last piece of a folder hands it to the visit.
+  const auto look = [&](Folder& folder, std::size_t begin) -> std::optional<Findings> {
+    const std::size_t end = std::min(begin + kEntriesLookedAtOnce, folder.looked_at);
+    if (end > begin) system::look_at_entries(folder.path, std::span(folder.entries).subspan(begin, end - begin));
+    if (folder.pieces_left.fetch_sub(1) != 1) return std::nullopt;
+    return visit(folder.path, folder.readable, folder.entries);
+  };
+  const auto list = [&](system::NativePath path) {
+    auto folder = std::make_shared<Folder>();
+    folder->path = std::move(path);
+    folder->readable =
+        system::list_folder(folder->path, folder->entries, [](system::NativePathView) { return false; });
+    std::vector<Task> more;
+    for (const system::FolderEntry& entry : folder->entries) {
+      if (entry.kind == system::PathKind::folder) more.push_back({system::joined_path(folder->path, entry.name), nullptr, 0});
     }
+    // The entries to look at first, in pieces; the first piece here.
+    const auto rest = std::stable_partition(folder->entries.begin(), folder->entries.end(),
+                                            [&](const system::FolderEntry& entry) { return looked_at(entry.name); });
+    folder->looked_at = static_cast<std::size_t>(rest - folder->entries.begin());
+    const std::size_t pieces = std::max<std::size_t>(1, (folder->looked_at + kEntriesLookedAtOnce - 1) / kEntriesLookedAtOnce);
+    folder->pieces_left = pieces;
+    for (std::size_t piece = 1; piece < pieces; ++piece) more.push_back({{}, folder, piece * kEntriesLookedAtOnce});
+    give(more);
+    done(look(*folder, 0));
   };
 
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < std::max(threads, 1u); ++i) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // fewer threads, or this one alone
+  workers.run([&] {
+    Task task;
+    while (take(task)) {
+      if (task.folder) {
+        done(look(*task.folder, task.begin));
+      } else {
+        list(std::move(task.to_list));
+      }
     }
-  }
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  });
   return found;
 }
 

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <numeric>
-#include <system_error>
-#include <thread>
 
 #include "system/processes/interrupt.h"
 
@@ -24,37 +20,14 @@ class Queue {
       : designs_(designs), settings_(settings), observer_(observer), full_disks_(full_disks),
         order_(largest_first(designs)), results_(designs.size()) {}
 
-  void run(unsigned threads) {
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < threads; ++i) {
-      if (!start_worker(workers)) break;
-    }
-    if (workers.empty()) {
-      work();  // no thread could be had: this one does it all
-    } else {
-      wait_for_workers(workers.size());
-    }
-    for (std::thread& worker : workers) worker.join();
+  void run(WorkerThreads& workers) {
+    workers.run([this] { work(); }, [this] { observer_.tick(); }, kTickInterval);
     observer_.tick();
   }
 
   std::vector<DesignResult> take_results() { return std::move(results_); }
 
  private:
-  bool start_worker(std::vector<std::thread>& workers) {
-    try {
-      workers.emplace_back([this] {
-        work();
-        const std::lock_guard lock(mutex_);
-        ++workers_done_;
-        all_done_.notify_one();
-      });
-      return true;
-    } catch (const std::system_error&) {
-      return false;
-    }
-  }
-
   void work() {
     while (!system::interrupted()) {
       const std::size_t next = next_.fetch_add(1);
@@ -70,16 +43,6 @@ class Queue {
     }
   }
 
-  void wait_for_workers(std::size_t count) {
-    std::unique_lock lock(mutex_);
-    while (workers_done_ < count) {
-      all_done_.wait_for(lock, kTickInterval);
-      lock.unlock();
-      observer_.tick();
-      lock.lock();
-    }
-  }
-
   const std::vector<Design>& designs_;
   const ConvertSettings& settings_;
   WorkObserver& observer_;
@@ -87,9 +50,6 @@ class Queue {
   const std::vector<std::size_t> order_;
   std::vector<DesignResult> results_;  // each written by the one thread that took its design
   std::atomic<std::size_t> next_{0};
-  std::mutex mutex_;
-  std::condition_variable all_done_;
-  std::size_t workers_done_ = 0;
 };
 
 }  // namespace
@@ -103,9 +63,9 @@ std::vector<std::size_t> largest_first(const std::vector<Design>& designs) {
 }
 
 std::vector<DesignResult> convert_all(const std::vector<Design>& designs, const ConvertSettings& settings,
-                                      unsigned threads, WorkObserver& observer, FullDisks& full_disks) {
+                                      WorkerThreads& workers, WorkObserver& observer, FullDisks& full_disks) {
   Queue queue(designs, settings, observer, full_disks);
-  queue.run(std::max(threads, 1u));
+  queue.run(workers);
   return queue.take_results();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "system/files/file_identity.h"
@@ -59,6 +60,12 @@ using NameTest = bool (*)(NativePathView name);
 // does not tell whether it is a folder: it is a folder or `other`, without
 // size or identity (on POSIX systems; Windows lists every entry whole).
 bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at = nullptr);
+
+// Looks at `entries` of `folder` that its listing did not look at, by
+// their names: each then is as a listing that looks at it gives it (on
+// Windows, whose listing gives every entry whole, they are left as they
+// are). Several threads may look at the entries of one folder at once.
+void look_at_entries(const NativePath& folder, std::span<FolderEntry> entries);
 
 // `name` in `folder`, with the system's separator between them.
 NativePath joined_path(NativePathView folder, NativePathView name);

@@ -136,6 +136,19 @@ bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, Na
   }
 }
 
+void look_at_entries(const NativePath& folder, std::span<FolderEntry> entries) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (FolderEntry& entry : entries) {
+    // A folder gone since its listing: its entries are what is no file.
+    if (fd >= 0) {
+      entry = entry_of(fd, entry.name.c_str());
+    } else {
+      entry.kind = PathKind::other;
+    }
+  }
+  if (fd >= 0) close(fd);
+}
+
 NativePath joined_path(NativePathView folder, NativePathView name) {
   NativePath path(folder);
   if (!path.empty() && path.back() != '/') path.push_back('/');

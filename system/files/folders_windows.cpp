@@ -268,6 +268,8 @@ bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, Na
   return read_listing(folder, entries) || search_listing(folder, entries);
 }
 
+void look_at_entries(const NativePath&, std::span<FolderEntry>) {}
+
 NativePath joined_path(NativePathView folder, NativePathView name) {
   NativePath path(folder);
   if (!path.empty() && !is_folder_separator(path.back()) && path.back() != L':') path.push_back(L'\\');
