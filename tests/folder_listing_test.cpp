@@ -1,6 +1,7 @@
 // A folder's listing as a search takes it: the entries whose names it
 // looks at are looked at whole, as without a test of names; the others
-// only as far as the listing itself tells a folder from the rest.
+// only as far as the listing itself tells a folder from the rest, and
+// whole once looked at afterwards.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,16 @@ TEST(FolderListing, LooksAtTheNamesItIsToldAndTellsFoldersOfTheRest) {
   }
   EXPECT_EQ(filtered.at("link.pec").identity, whole.at("x.pec").identity);
   EXPECT_EQ(whole.at("y.pes").kind, system::PathKind::file);
+
+  // Listed without a look, then looked at: as the whole listing.
+  std::vector<system::FolderEntry> entries;
+  ASSERT_TRUE(system::list_folder(dir.path().string(), entries, [](system::NativePathView) { return false; }));
+  system::look_at_entries(dir.path().string(), entries);
+  for (const system::FolderEntry& entry : entries) {
+    EXPECT_EQ(entry.kind, whole.at(entry.name).kind) << entry.name;
+    EXPECT_EQ(entry.size, whole.at(entry.name).size) << entry.name;
+    EXPECT_EQ(entry.identity, whole.at(entry.name).identity) << entry.name;
+  }
 }
 
 }  // namespace
