@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
+#include <atomic>
 
 #include "batch/file_report.h"
 #include "batch/find_designs.h"
@@ -91,14 +91,21 @@ std::size_t remove_stale_files(const Collection& collection, bool dry_run) {
 }
 
 // The names that the run gave new files, made to last: each folder it
-// wrote into flushed once, at the end. Every file's data was flushed before
-// it took its name.
-void flush_written_folders(const Collection& collection, const std::vector<DesignResult>& results) {
-  std::set<system::NativePath> folders;
+// wrote into flushed once, at the end, on the worker threads at once.
+// Every file's data was flushed before it took its name.
+void flush_written_folders(const Collection& collection, const std::vector<DesignResult>& results,
+                           WorkerThreads& workers) {
+  std::vector<const system::NativePath*> folders;  // the designs come folder by folder
   for (std::size_t i = 0; i < results.size(); ++i) {
-    if (results[i].outcome == Outcome::written) folders.insert(collection.designs[i].folder);
+    const system::NativePath& folder = collection.designs[i].folder;
+    if (results[i].outcome == Outcome::written && (folders.empty() || *folders.back() != folder)) folders.push_back(&folder);
   }
-  for (const system::NativePath& folder : folders) system::flush_folder(folder.empty() ? system::NativePath(1, '.') : folder);
+  std::atomic<std::size_t> next{0};
+  workers.run([&] {
+    for (std::size_t i = next++; i < folders.size(); i = next++) {
+      system::flush_folder(folders[i]->empty() ? system::NativePath(1, '.') : *folders[i]);
+    }
+  });
 }
 
 std::string overview_line(const Texts& texts, const system::NativePath& page, Refusal refusal, std::size_t width) {
@@ -143,7 +150,7 @@ int run(const Texts& texts, const Options& options, RunTimes& times) {
   const std::vector<DesignResult> results = convert_all(collection.designs, settings, workers, observer, full_disks);
   progress.close();
   times.step_done("conversion");
-  if (!options.dry_run) flush_written_folders(collection, results);
+  if (!options.dry_run) flush_written_folders(collection, results, workers);
   times.step_done("folders flushed");
 
   RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,

@@ -116,16 +116,16 @@ class Search {
     if (entry.kind == system::PathKind::folder) {
       search_folder(input);
     } else {
-      add_design(design_given(input, entry));
+      std::vector<Design> given_design;
+      given_design.push_back(design_given(input, entry));
+      add_designs(std::move(given_design));
     }
   }
 
   void add_written_folder(const NativePath& folder) { extra_folders_.insert(folder); }
 
   Collection finish() {
-    std::sort(collection_.designs.begin(), collection_.designs.end(), [](const Design& a, const Design& b) {
-      return a.folder != b.folder ? a.folder < b.folder : a.name < b.name;
-    });
+    put_in_order();
     settle_shared_targets(collection_.designs);
     collect_stale_files();
     // The folders were listed side by side: their order is made fixed.
@@ -135,14 +135,65 @@ class Search {
   }
 
  private:
-  void add_design(Design design) {
-    if (inputs_.insert(design.input).second) collection_.designs.push_back(std::move(design));
+  // Adds designs of one folder, sorted by name, but for those whose
+  // inputs are there already (a file given twice, or given and found).
+  void add_designs(std::vector<Design> designs) {
+    if (!runs_.empty()) {
+      const std::unordered_set<NativePathView>& known = inputs();
+      std::erase_if(designs, [&known](const Design& design) { return known.count(design.input) > 0; });
+    }
+    if (designs.empty()) return;
+    runs_.push_back(std::move(designs));
+    if (inputs_known_) {
+      for (const Design& design : runs_.back()) inputs_.insert(design.input);
+    }
+  }
+
+  // The inputs added so far; gathered only once more than one input given
+  // adds designs, as within one folder's search no input repeats.
+  const std::unordered_set<NativePathView>& inputs() {
+    if (!inputs_known_) {
+      for (const std::vector<Design>& run : runs_) {
+        for (const Design& design : run) inputs_.insert(design.input);
+      }
+      inputs_known_ = true;
+    }
+    return inputs_;
+  }
+
+  // The designs by folder, then by name: the folders' runs in the order
+  // of their folders, the runs of one folder (its search, files given in
+  // it) put together by name.
+  void put_in_order() {
+    std::stable_sort(runs_.begin(), runs_.end(), [](const std::vector<Design>& a, const std::vector<Design>& b) {
+      return a.front().folder < b.front().folder;
+    });
+    std::size_t count = 0;
+    for (const std::vector<Design>& run : runs_) count += run.size();
+    collection_.designs.reserve(count);
+    for (std::size_t first = 0; first < runs_.size();) {
+      std::size_t end = first + 1;
+      while (end < runs_.size() && runs_[end].front().folder == runs_[first].front().folder) ++end;
+      const auto start = collection_.designs.end() - collection_.designs.begin();
+      for (std::size_t run = first; run < end; ++run) {
+        std::move(runs_[run].begin(), runs_[run].end(), std::back_inserter(collection_.designs));
+      }
+      if (end - first > 1) {
+        std::stable_sort(collection_.designs.begin() + start, collection_.designs.end(),
+                         [](const Design& a, const Design& b) { return a.name < b.name; });
+      }
+      first = end;
+    }
+    // The inputs' names point into the runs no more.
+    inputs_.clear();
+    inputs_known_ = false;
+    runs_.clear();
   }
 
   void search_folder(const NativePath& root) {
     for (FolderFindings& findings : walk_folders<FolderFindings>(root, workers_, is_looked_at, findings_in, searched_)) {
       if (!findings.readable) collection_.unreadable_folders.push_back(findings.folder);
-      for (Design& design : findings.designs) add_design(std::move(design));
+      add_designs(std::move(findings.designs));
       for (StaleFile& file : findings.stale_files) stale_files_.push_back(std::move(file));
     }
   }
@@ -168,8 +219,10 @@ class Search {
     for (const Design& design : collection_.designs) {
       if (design.kind == system::PathKind::file) listed.insert(design.identity);
     }
+    std::unordered_set<NativePathView> inputs;
+    for (const Design& design : collection_.designs) inputs.insert(design.input);
     for (const StaleFile& file : stale_files_) {
-      if (written.count(file.folder) > 0 && inputs_.count(file.path) == 0 && listed.insert(file.identity).second) {
+      if (written.count(file.folder) > 0 && inputs.count(file.path) == 0 && listed.insert(file.identity).second) {
         collection_.stale_temporary_files.push_back(file.path);
       }
     }
@@ -187,7 +240,9 @@ class Search {
 
   WorkerThreads& workers_;
   Collection collection_;
-  std::unordered_set<NativePath> inputs_;
+  std::vector<std::vector<Design>> runs_;  // each of one folder, by name
+  std::unordered_set<NativePathView> inputs_;  // of the runs' designs, where known
+  bool inputs_known_ = false;
   std::set<NativePath> searched_;
   std::set<NativePath> extra_folders_;
   std::vector<StaleFile> stale_files_;
