@@ -85,23 +85,28 @@ struct FolderFindings {
 };
 
 // The designs and stale files of a folder as listed, each design with
-// what the listing shows at its PES file's name.
+// what the listing shows at its PES file's name; the designs by name.
 FolderFindings findings_in(const NativePath& folder, bool readable, const std::vector<system::FolderEntry>& entries) {
   FolderFindings findings{folder, readable, {}, {}};
   const std::unordered_set<NativePathView> names = names_of(entries);
+  std::vector<const system::FolderEntry*> designs;
   for (const system::FolderEntry& entry : entries) {
     if (entry.kind == system::PathKind::folder) continue;
     if (has_pec_extension(entry.name)) {
-      Design design = design_at(folder, entry.name, entry);
-      const bool taken = names.count(NativePathView(design.output).substr(name_start(design.output))) > 0;
-      design.output_seen = taken ? system::TargetSeen::taken : system::TargetSeen::free;
-      findings.designs.push_back(std::move(design));
+      designs.push_back(&entry);
     } else if (is_stale_temporary_file(folder, entry)) {
       findings.stale_files.push_back({folder, entry.identity, system::joined_path(folder, entry.name)});
     }
   }
-  std::sort(findings.designs.begin(), findings.designs.end(),
-            [](const Design& a, const Design& b) { return a.name < b.name; });
+  std::sort(designs.begin(), designs.end(),
+            [](const system::FolderEntry* a, const system::FolderEntry* b) { return a->name < b->name; });
+  findings.designs.reserve(designs.size());
+  for (const system::FolderEntry* entry : designs) {
+    Design design = design_at(folder, entry->name, *entry);
+    const bool taken = names.count(NativePathView(design.output).substr(name_start(design.output))) > 0;
+    design.output_seen = taken ? system::TargetSeen::taken : system::TargetSeen::free;
+    findings.designs.push_back(std::move(design));
+  }
   return findings;
 }
 

@@ -1,6 +1,7 @@
 #include "batch/shared_targets.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -107,16 +108,23 @@ bool may_write(const Design& design) {
 
 // Marks each of `names` whose key another of them shares, or whose key's
 // hash another's does: more names marked only means more names weighed.
+// The hashes go into a table twice as large as the names, each slot the
+// first name of its hash.
 template <typename Key>
 void mark_shared(const std::vector<std::size_t>& names, const Key& key_of, std::vector<bool>& marked) {
-  std::vector<std::pair<std::uint64_t, std::size_t>> hashes;
-  hashes.reserve(names.size());
-  for (const std::size_t name : names) hashes.emplace_back(hash_of(key_of(name)), name);
-  std::sort(hashes.begin(), hashes.end());
-  for (std::size_t i = 1; i < hashes.size(); ++i) {
-    if (hashes[i].first != hashes[i - 1].first) continue;
-    marked[hashes[i].second] = true;
-    marked[hashes[i - 1].second] = true;
+  constexpr std::size_t kFree = static_cast<std::size_t>(-1);
+  const std::size_t size = std::bit_ceil(2 * names.size() + 1);
+  std::vector<std::pair<std::uint64_t, std::size_t>> slots(size, {0, kFree});
+  for (const std::size_t name : names) {
+    const std::uint64_t hash = hash_of(key_of(name));
+    std::size_t slot = static_cast<std::size_t>(hash) & (size - 1);
+    while (slots[slot].second != kFree && slots[slot].first != hash) slot = (slot + 1) & (size - 1);
+    if (slots[slot].second == kFree) {
+      slots[slot] = {hash, name};
+    } else {
+      marked[name] = true;
+      marked[slots[slot].second] = true;
+    }
   }
 }
 
