@@ -115,6 +115,7 @@ class Search {
   explicit Search(WorkerThreads& workers) : workers_(workers) {}
 
   void add_input(const NativePath& given) {
+    source_start_ = runs_.size();
     const NativePath input = system::path_as_opened(given);
     system::FolderEntry entry;
     entry.kind = system::path_kind(input, entry.size, entry.identity);
@@ -141,27 +142,20 @@ class Search {
 
  private:
   // Adds designs of one folder, sorted by name, but for those whose
-  // inputs are there already (a file given twice, or given and found).
+  // inputs an input given before added already (a file given twice, or
+  // given and found): within one folder's search no input repeats.
   void add_designs(std::vector<Design> designs) {
-    if (!runs_.empty()) {
-      const std::unordered_set<NativePathView>& known = inputs();
+    if (source_start_ > 0) {
+      const std::unordered_set<NativePathView>& known = inputs_before(source_start_);
       std::erase_if(designs, [&known](const Design& design) { return known.count(design.input) > 0; });
     }
-    if (designs.empty()) return;
-    runs_.push_back(std::move(designs));
-    if (inputs_known_) {
-      for (const Design& design : runs_.back()) inputs_.insert(design.input);
-    }
+    if (!designs.empty()) runs_.push_back(std::move(designs));
   }
 
-  // The inputs added so far; gathered only once more than one input given
-  // adds designs, as within one folder's search no input repeats.
-  const std::unordered_set<NativePathView>& inputs() {
-    if (!inputs_known_) {
-      for (const std::vector<Design>& run : runs_) {
-        for (const Design& design : run) inputs_.insert(design.input);
-      }
-      inputs_known_ = true;
+  // The inputs of the first `runs` runs, gathered only as far as asked.
+  const std::unordered_set<NativePathView>& inputs_before(std::size_t runs) {
+    for (; runs_gathered_ < runs; ++runs_gathered_) {
+      for (const Design& design : runs_[runs_gathered_]) inputs_.insert(design.input);
     }
     return inputs_;
   }
@@ -191,7 +185,7 @@ class Search {
     }
     // The inputs' names point into the runs no more.
     inputs_.clear();
-    inputs_known_ = false;
+    runs_gathered_ = 0;
     runs_.clear();
   }
 
@@ -246,8 +240,9 @@ class Search {
   WorkerThreads& workers_;
   Collection collection_;
   std::vector<std::vector<Design>> runs_;  // each of one folder, by name
-  std::unordered_set<NativePathView> inputs_;  // of the runs' designs, where known
-  bool inputs_known_ = false;
+  std::size_t source_start_ = 0;                // the first run of the input given last
+  std::unordered_set<NativePathView> inputs_;  // of the first runs_gathered_ runs
+  std::size_t runs_gathered_ = 0;
   std::set<NativePath> searched_;
   std::set<NativePath> extra_folders_;
   std::vector<StaleFile> stale_files_;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "system/processes/interrupt.h"
+#include "system/processes/own_file_table.h"
 
 namespace naldrix::batch {
 
@@ -21,7 +22,15 @@ class Queue {
         order_(largest_first(designs)), results_(designs.size()) {}
 
   void run(WorkerThreads& workers) {
-    workers.run([this] { work(); }, [this] { observer_.tick(); }, kTickInterval);
+    // Each thread opens and closes files of its own, without waiting for
+    // the others' on a shared table: the files open by now (the output,
+    // the overview's scratch file) it has too.
+    workers.run(
+        [this] {
+          system::use_own_file_table();
+          work();
+        },
+        [this] { observer_.tick(); }, kTickInterval);
     observer_.tick();
   }
 

@@ -87,11 +87,15 @@ TEST(BatchTargets, AnInputNamedTwiceOrThroughALinkIsConvertedOnce) {
   testing::write_file(dir / "sub" / "a.pec", design_of_size(400));
   fs::create_hard_link(dir / "sub" / "a.pec", dir / "sub" / "b.pec");
 
-  const testing::ProcessResult run =
-      run_batch({"AA", "./AA", (dir / "AA").string(), "link.pec", "sub", "./sub/a.pec"}, dir.path().string());
+  // A name found in a folder given and given as well, and a missing file
+  // given twice: each once.
+  const testing::ProcessResult run = run_batch(
+      {"AA", "./AA", (dir / "AA").string(), "link.pec", "gone.pec", "sub", "./sub/a.pec", "sub/a.pec", "gone.pec"},
+      dir.path().string());
   const std::string summary = summary_of(run.output);
   // AA once (the link's PES file has a name of its own: it yields), a.pec once, b.pec yields to it.
-  EXPECT_NE(summary.find("Naldrix-batch: 4 ontwerpen"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Naldrix-batch: 5 ontwerpen"), std::string::npos) << summary;
+  EXPECT_EQ(count_lines_starting(summary, "  onleesbaar: gone.pec"), 1u) << summary;
   EXPECT_EQ(summary_count(summary, "geschreven"), 2u) << summary;
   EXPECT_EQ(summary_count(summary, "overgeslagen"), 2u) << summary;
   EXPECT_EQ(count_lines_starting(summary, "  overgeslagen: link.pec: hetzelfde bestand als "), 1u) << summary;

@@ -31,11 +31,14 @@ int open_regular_file(const NativePath& path, struct stat& info, Refusal& refusa
     return -1;
   }
   if (fstat(looked_at.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  const std::string own_link = "/proc/self/fd/" + std::to_string(looked_at.get());
+  // The thread's own link: its table of files may be its own
+  // (system/processes/own_file_table.h).
+  const std::string own_link = "/proc/thread-self/fd/" + std::to_string(looked_at.get());
   // The handle's link opens the very file it holds: nothing to look at again.
   int fd = open(own_link.c_str(), O_RDONLY | O_CLOEXEC);
   const bool by_path = fd < 0 && errno == ENOENT;
-  // Without /proc the path is opened again, and must name the same file.
+  // Without /proc (or /proc/thread-self, Linux 3.17 on) the path is opened
+  // again, and must name the same file.
   if (by_path) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 #else
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

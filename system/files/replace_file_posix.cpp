@@ -207,13 +207,14 @@ std::atomic<bool> descriptor_links_refused{false};
 // errno EEXIST, where it is taken. The descriptor itself is linked
 // (AT_EMPTY_PATH) where the system allows it: no path through /proc, whose
 // folder of the process every thread walks, is looked up. Else its link
-// in /proc.
+// in /proc, that of the thread, whose table of files may be its own
+// (system/processes/own_file_table.h).
 bool link_unnamed(int fd, const NativePath& name) {
   if (!descriptor_links_refused.load(std::memory_order_relaxed)) {
     if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno == EEXIST) return false;
   }
-  const std::string own_link = "/proc/self/fd/" + std::to_string(fd);
+  const std::string own_link = "/proc/thread-self/fd/" + std::to_string(fd);
   if (linkat(AT_FDCWD, own_link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     descriptor_links_refused.store(true, std::memory_order_relaxed);
     return true;
