@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <atomic>
 
 #include "batch/file_report.h"
 #include "batch/find_designs.h"
@@ -100,11 +99,8 @@ void flush_written_folders(const Collection& collection, const std::vector<Desig
     const system::NativePath& folder = collection.designs[i].folder;
     if (results[i].outcome == Outcome::written && (folders.empty() || *folders.back() != folder)) folders.push_back(&folder);
   }
-  std::atomic<std::size_t> next{0};
-  workers.run([&] {
-    for (std::size_t i = next++; i < folders.size(); i = next++) {
-      system::flush_folder(folders[i]->empty() ? system::NativePath(1, '.') : *folders[i]);
-    }
+  workers.run_in_pieces(folders.size(), 1, [&](std::size_t folder, std::size_t) {
+    system::flush_folder(folders[folder]->empty() ? system::NativePath(1, '.') : *folders[folder]);
   });
 }
 

@@ -132,7 +132,7 @@ class Search {
 
   Collection finish() {
     put_in_order();
-    settle_shared_targets(collection_.designs);
+    settle_shared_targets(collection_.designs, workers_);
     collect_stale_files();
     // The folders were listed side by side: their order is made fixed.
     std::sort(collection_.unreadable_folders.begin(), collection_.unreadable_folders.end());

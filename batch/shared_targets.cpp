@@ -54,20 +54,14 @@ NativePath folder_path(const NativePath& folder) { return folder.empty() ? Nativ
 // at (else by its text): one index for every name of one folder.
 class Folders {
  public:
-  std::size_t index_of(const NativePath& folder) {
-    if (last_text_ != nullptr && *last_text_ == folder) return last_index_;  // the designs come folder by folder
+  // The index of the folder named `folder`, whose identity is `identity`.
+  std::size_t index_of(const NativePath& folder, const std::optional<FileIdentity>& identity) {
     const auto known = by_text_.find(folder);
-    std::size_t index = 0;
-    if (known != by_text_.end()) {
-      index = known->second;
-    } else {
-      const std::optional<FileIdentity> identity = system::identity_of(folder_path(folder));
-      index = identity ? by_identity_.try_emplace(*identity, ignores_case_.size()).first->second : ignores_case_.size();
-      if (index == ignores_case_.size()) ignores_case_.emplace_back();
-      by_text_.emplace(folder, index);
-    }
-    last_text_ = &folder;
-    last_index_ = index;
+    if (known != by_text_.end()) return known->second;
+    const std::size_t index =
+        identity ? by_identity_.try_emplace(*identity, ignores_case_.size()).first->second : ignores_case_.size();
+    if (index == ignores_case_.size()) ignores_case_.emplace_back();
+    by_text_.emplace(folder, index);
     return index;
   }
 
@@ -83,15 +77,42 @@ class Folders {
   std::unordered_map<NativePathView, std::size_t> by_text_;
   std::unordered_map<FileIdentity, std::size_t, KeyHash> by_identity_;
   std::vector<std::optional<bool>> ignores_case_;  // by index
-  const NativePath* last_text_ = nullptr;
-  std::size_t last_index_ = 0;
 };
 
-// Each name's PES file, by its exact name and by its name in one case.
+// The index of each design's folder, the folders looked at on the worker
+// threads: the designs come folder by folder, each folder's first one
+// stands for the rest.
+std::vector<std::size_t> folder_indices(const std::vector<Design>& designs, Folders& folders, WorkerThreads& workers) {
+  std::vector<std::size_t> firsts;
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    if (i == 0 || designs[i].folder != designs[i - 1].folder) firsts.push_back(i);
+  }
+  std::vector<std::optional<FileIdentity>> identities(firsts.size());
+  workers.run_in_pieces(firsts.size(), 16, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) identities[k] = system::identity_of(folder_path(designs[firsts[k]].folder));
+  });
+  std::vector<std::size_t> indices(designs.size());
+  for (std::size_t k = 0; k < firsts.size(); ++k) {
+    const std::size_t index = folders.index_of(designs[firsts[k]].folder, identities[k]);
+    const std::size_t end = k + 1 < firsts.size() ? firsts[k + 1] : designs.size();
+    std::fill(indices.begin() + static_cast<std::ptrdiff_t>(firsts[k]), indices.begin() + static_cast<std::ptrdiff_t>(end),
+              index);
+  }
+  return indices;
+}
+
+// Each name's PES file, by its exact name and by its name in one case, and
+// the hashes of those and of its file's identity.
 struct Targets {
+  explicit Targets(std::size_t count)
+      : exact(count), folded(count), folded_names(count), file_hashes(count), exact_hashes(count), folded_hashes(count) {}
+
   std::vector<TargetKey> exact;
   std::vector<TargetKey> folded;
   std::vector<NativePath> folded_names;  // that `folded` looks at
+  std::vector<std::uint64_t> file_hashes;
+  std::vector<std::uint64_t> exact_hashes;
+  std::vector<std::uint64_t> folded_hashes;
 };
 
 void yield(Design& design, Yield why, const Design& other) {
@@ -107,16 +128,16 @@ bool may_write(const Design& design) {
 }
 
 // Marks each of `names` whose key another of them shares, or whose key's
-// hash another's does: more names marked only means more names weighed.
-// The hashes go into a table twice as large as the names, each slot the
-// first name of its hash.
-template <typename Key>
-void mark_shared(const std::vector<std::size_t>& names, const Key& key_of, std::vector<bool>& marked) {
+// hash (in `hashes`, by name) another's does: more names marked only means
+// more names weighed. The hashes go into a table twice as large as the
+// names, each slot the first name of its hash.
+void mark_shared(const std::vector<std::size_t>& names, const std::vector<std::uint64_t>& hashes,
+                 std::vector<bool>& marked) {
   constexpr std::size_t kFree = static_cast<std::size_t>(-1);
   const std::size_t size = std::bit_ceil(2 * names.size() + 1);
   std::vector<std::pair<std::uint64_t, std::size_t>> slots(size, {0, kFree});
   for (const std::size_t name : names) {
-    const std::uint64_t hash = hash_of(key_of(name));
+    const std::uint64_t hash = hashes[name];
     std::size_t slot = static_cast<std::size_t>(hash) & (size - 1);
     while (slots[slot].second != kFree && slots[slot].first != hash) slot = (slot + 1) & (size - 1);
     if (slots[slot].second == kFree) {
@@ -159,27 +180,35 @@ class TakenTargets {
 
 }  // namespace
 
-void settle_shared_targets(std::vector<Design>& designs) {
+void settle_shared_targets(std::vector<Design>& designs, WorkerThreads& workers) {
   Folders folders;
-  Targets targets{std::vector<TargetKey>(designs.size()), std::vector<TargetKey>(designs.size()),
-                  std::vector<NativePath>(designs.size())};
+  const std::vector<std::size_t> folder_of = folder_indices(designs, folders, workers);
+  Targets targets(designs.size());
+  std::vector<char> writes(designs.size(), 0);
+  workers.run_in_pieces(designs.size(), 256, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (!may_write(designs[i])) continue;
+      writes[i] = 1;
+      const NativePathView name = name_of(designs[i].output);
+      targets.folded_names[i] = system::case_folded(name);
+      targets.exact[i] = {folder_of[i], name};
+      targets.folded[i] = {folder_of[i], targets.folded_names[i]};
+      targets.file_hashes[i] = hash_of(designs[i].identity);
+      targets.exact_hashes[i] = hash_of(targets.exact[i]);
+      targets.folded_hashes[i] = hash_of(targets.folded[i]);
+    }
+  });
   std::vector<std::size_t> writing;
   for (std::size_t i = 0; i < designs.size(); ++i) {
-    if (!may_write(designs[i])) continue;
-    writing.push_back(i);
-    const std::size_t folder = folders.index_of(designs[i].folder);
-    const NativePathView name = name_of(designs[i].output);
-    targets.folded_names[i] = system::case_folded(name);
-    targets.exact[i] = {folder, name};
-    targets.folded[i] = {folder, targets.folded_names[i]};
+    if (writes[i] != 0) writing.push_back(i);
   }
 
   // Only the names that share a file or a PES file's name (in any case)
   // with another can yield or be dropped; every other takes its own.
   std::vector<bool> shared(designs.size(), false);
-  mark_shared(writing, [&designs](std::size_t i) { return designs[i].identity; }, shared);
-  mark_shared(writing, [&targets](std::size_t i) { return targets.exact[i]; }, shared);
-  mark_shared(writing, [&targets](std::size_t i) { return targets.folded[i]; }, shared);
+  mark_shared(writing, targets.file_hashes, shared);
+  mark_shared(writing, targets.exact_hashes, shared);
+  mark_shared(writing, targets.folded_hashes, shared);
 
   // Those in the fixed order: by the bytes of their paths.
   std::vector<std::size_t> by_path;

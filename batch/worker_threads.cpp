@@ -1,6 +1,7 @@
 #include "batch/worker_threads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 
 namespace naldrix::batch {
@@ -60,6 +61,18 @@ void WorkerThreads::run(const std::function<void()>& job, const std::function<vo
     lock.lock();
   }
   job_ = nullptr;
+}
+
+void WorkerThreads::run_in_pieces(std::size_t count, std::size_t piece,
+                                  const std::function<void(std::size_t begin, std::size_t end)>& work) {
+  if (count == 0) return;
+  const std::size_t size = std::max<std::size_t>(piece, 1);
+  std::atomic<std::size_t> next{0};
+  run([&] {
+    for (std::size_t begin = next.fetch_add(size); begin < count; begin = next.fetch_add(size)) {
+      work(begin, std::min(begin + size, count));
+    }
+  });
 }
 
 }  // namespace naldrix::batch

@@ -32,6 +32,11 @@ class WorkerThreads {
   void run(const std::function<void()>& job, const std::function<void()>& waiting = {},
            std::chrono::milliseconds interval = std::chrono::milliseconds(200));
 
+  // Runs `work(begin, end)` over [0, count) in pieces of up to `piece`, on
+  // every thread at once, each piece once.
+  void run_in_pieces(std::size_t count, std::size_t piece,
+                     const std::function<void(std::size_t begin, std::size_t end)>& work);
+
   // The threads that run a job: those started, or the caller's alone.
   std::size_t count() const { return threads_.empty() ? 1 : threads_.size(); }
 

@@ -221,11 +221,12 @@ TEST(BatchTargets, TheRuleAgreesWithItsPlainTwin) {
                                             root + "/gone"};
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
+  batch::WorkerThreads workers(4);
   for (int round = 0; round < 2000; ++round) {
     const std::size_t count = round == 0 ? 10000 : 1 + round % 16;
     std::vector<batch::Design> fast = names_to_settle(random, folders, count);
     std::vector<batch::Design> plain = fast;
-    batch::settle_shared_targets(fast);
+    batch::settle_shared_targets(fast, workers);
     batch::settle_shared_targets_plain(plain);
     ASSERT_EQ(fast.size(), plain.size()) << "seed " << seed << ", round " << round;
     for (std::size_t i = 0; i < fast.size(); ++i) {
