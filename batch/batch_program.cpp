@@ -118,7 +118,7 @@ int run(const Texts& texts, const Options& options, RunTimes& times) {
   const system::NativePath page = options.overview ? system::path_as_opened(*options.overview) : system::NativePath();
   if (options.overview && !is_page_name(page)) return overview_error(texts.overview_not_html, page);
   WorkerThreads workers(options.jobs > 0 ? options.jobs : system::processor_count());
-  const Collection collection = find_designs(options.inputs, page, workers);
+  Collection collection = find_designs(options.inputs, page, workers);
   if (options.overview && is_an_input(collection, page)) return overview_error(texts.overview_is_input, page);
   // A page that cannot take its place (a folder there, a protected file) is
   // refused before any design is converted.
@@ -161,6 +161,7 @@ int run(const Texts& texts, const Options& options, RunTimes& times) {
     if (refusal != Refusal::none) status = kExitSomeFailed;
     times.step_done("overview");
   }
+  release_designs(collection, workers);
   return status;
 }
 
@@ -168,6 +169,7 @@ int run(const Texts& texts, const Options& options, RunTimes& times) {
 int timed_run(const Texts& texts, const Options& options) {
   RunTimes times;
   const int status = run(texts, options, times);
+  times.step_done("end");
   if (RunTimes::wanted()) system::write_error_output(times.text());
   return status;
 }

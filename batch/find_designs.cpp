@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <unordered_set>
 
 #include "batch/folder_walk.h"
@@ -76,7 +77,7 @@ struct StaleFile {
   NativePath path;
 };
 
-// What a search takes from one folder.
+// What a search takes from one folder, or from a piece of its entries.
 struct FolderFindings {
   NativePath folder;
   bool readable = false;
@@ -84,11 +85,18 @@ struct FolderFindings {
   std::vector<StaleFile> stale_files;
 };
 
-// The designs and stale files of a folder as listed, each design with
-// what the listing shows at its PES file's name; the designs by name.
-FolderFindings findings_in(const NativePath& folder, bool readable, const std::vector<system::FolderEntry>& entries) {
+// What the pieces of a folder share: the names of all its entries, to
+// tell which PES files are there.
+std::unordered_set<NativePathView> names_in(const NativePath&, const std::vector<system::FolderEntry>& entries) {
+  return names_of(entries);
+}
+
+// The designs and stale files of a piece of a folder's entries as listed,
+// each design with what the listing shows at its PES file's name (`names`,
+// those of the whole folder); the designs by name.
+FolderFindings findings_in(const NativePath& folder, bool readable, const std::unordered_set<NativePathView>& names,
+                           std::span<const system::FolderEntry> entries) {
   FolderFindings findings{folder, readable, {}, {}};
-  const std::unordered_set<NativePathView> names = names_of(entries);
   std::vector<const system::FolderEntry*> designs;
   for (const system::FolderEntry& entry : entries) {
     if (entry.kind == system::PathKind::folder) continue;
@@ -161,28 +169,37 @@ class Search {
   }
 
   // The designs by folder, then by name: the folders' runs in the order
-  // of their folders, the runs of one folder (its search, files given in
-  // it) put together by name.
+  // of their folders, the runs of one folder (its search's pieces, files
+  // given in it) put together by name, each folder's on a worker thread.
   void put_in_order() {
     std::stable_sort(runs_.begin(), runs_.end(), [](const std::vector<Design>& a, const std::vector<Design>& b) {
       return a.front().folder < b.front().folder;
     });
+    struct Group {
+      std::size_t first_run, end_run, start;  // the runs of one folder, and where its designs go
+    };
+    std::vector<Group> groups;
     std::size_t count = 0;
-    for (const std::vector<Design>& run : runs_) count += run.size();
-    collection_.designs.reserve(count);
     for (std::size_t first = 0; first < runs_.size();) {
       std::size_t end = first + 1;
       while (end < runs_.size() && runs_[end].front().folder == runs_[first].front().folder) ++end;
-      const auto start = collection_.designs.end() - collection_.designs.begin();
-      for (std::size_t run = first; run < end; ++run) {
-        std::move(runs_[run].begin(), runs_[run].end(), std::back_inserter(collection_.designs));
-      }
-      if (end - first > 1) {
-        std::stable_sort(collection_.designs.begin() + start, collection_.designs.end(),
-                         [](const Design& a, const Design& b) { return a.name < b.name; });
-      }
+      groups.push_back({first, end, count});
+      for (std::size_t run = first; run < end; ++run) count += runs_[run].size();
       first = end;
     }
+    collection_.designs.resize(count);
+    workers_.run_in_pieces(groups.size(), 1, [&](std::size_t index, std::size_t) {
+      const Group& group = groups[index];
+      std::vector<Design*> by_name;
+      for (std::size_t run = group.first_run; run < group.end_run; ++run) {
+        for (Design& design : runs_[run]) by_name.push_back(&design);
+      }
+      if (group.end_run - group.first_run > 1) {
+        std::stable_sort(by_name.begin(), by_name.end(), [](const Design* a, const Design* b) { return a->name < b->name; });
+      }
+      for (std::size_t i = 0; i < by_name.size(); ++i) collection_.designs[group.start + i] = std::move(*by_name[i]);
+      for (std::size_t run = group.first_run; run < group.end_run; ++run) std::vector<Design>().swap(runs_[run]);
+    });
     // The inputs' names point into the runs no more.
     inputs_.clear();
     runs_gathered_ = 0;
@@ -190,7 +207,8 @@ class Search {
   }
 
   void search_folder(const NativePath& root) {
-    for (FolderFindings& findings : walk_folders<FolderFindings>(root, workers_, is_looked_at, findings_in, searched_)) {
+    for (FolderFindings& findings :
+         walk_folders<FolderFindings>(root, workers_, is_looked_at, names_in, findings_in, searched_)) {
       if (!findings.readable) collection_.unreadable_folders.push_back(findings.folder);
       add_designs(std::move(findings.designs));
       for (StaleFile& file : findings.stale_files) stale_files_.push_back(std::move(file));
@@ -268,6 +286,14 @@ Collection find_designs(const std::vector<NativePath>& inputs, const NativePath&
   for (const NativePath& input : inputs) search.add_input(input);
   if (!also_written.empty()) search.add_written_folder(folder_of_path(system::path_as_opened(also_written)));
   return search.finish();
+}
+
+void release_designs(Collection& collection, WorkerThreads& workers) {
+  std::vector<Design>& designs = collection.designs;
+  workers.run_in_pieces(designs.size(), 256, [&designs](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) designs[i] = Design();
+  });
+  std::vector<Design>().swap(designs);
 }
 
 }  // namespace naldrix::batch

@@ -68,4 +68,9 @@ bool has_pec_extension(system::NativePathView name);
 Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written,
                         WorkerThreads& workers);
 
+// Gives the designs' memory back on the worker threads at once, leaving
+// the collection without designs: the many small blocks of a large
+// collection take a while on one thread.
+void release_designs(Collection& collection, WorkerThreads& workers);
+
 }  // namespace naldrix::batch

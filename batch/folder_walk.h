@@ -7,13 +7,13 @@
 // threads, so that a flat collection of thousands of files spreads too.
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,19 +29,25 @@ inline constexpr std::size_t kEntriesLookedAtOnce = 128;
 // Lists `root` and every folder below it (not through a link), each once
 // (by its path, also over several walks: `searched` holds the folders
 // listed so far), on the worker threads. The entries whose names
-// `looked_at` takes are looked at, the others only told from folders.
-// `visit(folder, readable, entries)` runs once a folder's entries are all
-// looked at, on that thread, at the same time as on others, and returns
-// what it made of the folder; the findings come in no particular order.
-template <typename Findings, typename Visit>
+// `looked_at` takes are looked at, in pieces, the others only told from
+// folders. `prepare(folder, entries)` runs once a folder is listed (its
+// entries named, none looked at yet) and returns what its pieces share;
+// `visit(folder, readable, prepared, piece)` runs for each piece once it
+// is looked at (at least one piece a folder, maybe empty), at the same
+// time as on others, and returns what it made of the piece. The findings
+// come one a piece, in no particular order.
+template <typename Findings, typename Prepare, typename Visit>
 std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads& workers, system::NameTest looked_at,
-                                   const Visit& visit, std::set<system::NativePath>& searched) {
+                                   const Prepare& prepare, const Visit& visit,
+                                   std::set<system::NativePath>& searched) {
+  using Prepared = std::invoke_result_t<const Prepare&, const system::NativePath&,
+                                        const std::vector<system::FolderEntry>&>;
   struct Folder {
     system::NativePath path;
     bool readable = false;
     std::vector<system::FolderEntry> entries;  // those to look at first
     std::size_t looked_at = 0;                 // how many
-    std::atomic<std::size_t> pieces_left{0};
+    std::optional<Prepared> prepared;
   };
   // A folder to list, or a piece of a listed folder's entries to look at.
   struct Task {
@@ -76,44 +82,46 @@ std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads
     for (Task& task : more) pending.push_back(std::move(task));
     changed.notify_all();
   };
-  const auto done = [&](std::optional<Findings> findings) {
+  // Looks at one piece and hands it to the visit.
+  const auto look = [&](Folder& folder, std::size_t begin) {
+    const std::size_t end = std::min(begin + kEntriesLookedAtOnce, folder.looked_at);
+    const std::span<system::FolderEntry> piece = std::span(folder.entries).subspan(begin, end - begin);
+    if (!piece.empty()) system::look_at_entries(folder.path, piece);
+    Findings findings = visit(folder.path, folder.readable, *folder.prepared,
+                              std::span<const system::FolderEntry>(piece.data(), piece.size()));
     const std::lock_guard lock(mutex);
-    if (findings) found.push_back(std::move(*findings));
+    found.push_back(std::move(findings));
     --running;
     changed.notify_all();
-  };
-  // Looks at one piece; the last piece of a folder hands it to the visit.
-  const auto look = [&](Folder& folder, std::size_t begin) -> std::optional<Findings> {
-    const std::size_t end = std::min(begin + kEntriesLookedAtOnce, folder.looked_at);
-    if (end > begin) system::look_at_entries(folder.path, std::span(folder.entries).subspan(begin, end - begin));
-    if (folder.pieces_left.fetch_sub(1) != 1) return std::nullopt;
-    return visit(folder.path, folder.readable, folder.entries);
   };
   const auto list = [&](system::NativePath path) {
     auto folder = std::make_shared<Folder>();
     folder->path = std::move(path);
     folder->readable =
         system::list_folder(folder->path, folder->entries, [](system::NativePathView) { return false; });
-    std::vector<Task> more;
-    for (const system::FolderEntry& entry : folder->entries) {
-      if (entry.kind == system::PathKind::folder) more.push_back({system::joined_path(folder->path, entry.name), nullptr, 0});
-    }
-    // The entries to look at first, in pieces; the first piece here.
+    // The entries to look at first, in pieces.
     const auto rest = std::stable_partition(folder->entries.begin(), folder->entries.end(),
                                             [&](const system::FolderEntry& entry) { return looked_at(entry.name); });
     folder->looked_at = static_cast<std::size_t>(rest - folder->entries.begin());
-    const std::size_t pieces = std::max<std::size_t>(1, (folder->looked_at + kEntriesLookedAtOnce - 1) / kEntriesLookedAtOnce);
-    folder->pieces_left = pieces;
-    for (std::size_t piece = 1; piece < pieces; ++piece) more.push_back({{}, folder, piece * kEntriesLookedAtOnce});
+    folder->prepared.emplace(prepare(folder->path, folder->entries));
+    // The pieces but the first for other threads, and the subfolders on
+    // top, to be listed first: they give more work.
+    std::vector<Task> more;
+    for (std::size_t begin = kEntriesLookedAtOnce; begin < folder->looked_at; begin += kEntriesLookedAtOnce) {
+      more.push_back({{}, folder, begin});
+    }
+    for (const system::FolderEntry& entry : folder->entries) {
+      if (entry.kind == system::PathKind::folder) more.push_back({system::joined_path(folder->path, entry.name), nullptr, 0});
+    }
     give(more);
-    done(look(*folder, 0));
+    look(*folder, 0);
   };
 
   workers.run([&] {
     Task task;
     while (take(task)) {
       if (task.folder) {
-        done(look(*task.folder, task.begin));
+        look(*task.folder, task.begin);
       } else {
         list(std::move(task.to_list));
       }

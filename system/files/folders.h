@@ -64,7 +64,8 @@ bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, Na
 // Looks at `entries` of `folder` that its listing did not look at, by
 // their names: each then is as a listing that looks at it gives it (on
 // Windows, whose listing gives every entry whole, they are left as they
-// are). Several threads may look at the entries of one folder at once.
+// are); their names stay as they are. Several threads may look at the
+// entries of one folder at once.
 void look_at_entries(const NativePath& folder, std::span<FolderEntry> entries);
 
 // `name` in `folder`, with the system's separator between them.

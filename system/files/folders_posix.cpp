@@ -36,25 +36,34 @@ class OpenFolder {
   DIR* folder_;
 };
 
-// An entry as a search sees it: a link counts as what it points to, a
-// link to a folder as `other`, one that leads nowhere as `missing`.
-FolderEntry entry_of(int folder_fd, const char* name) {
-  FolderEntry entry;
-  entry.name = name;
+// Looks at an entry by its name, as a search sees it: a link counts as
+// what it points to, a link to a folder as `other`, one that leads nowhere
+// as `missing`. Its name is left as it is.
+void look_at(int folder_fd, FolderEntry& entry) {
+  const char* const name = entry.name.c_str();
+  entry.kind = PathKind::other;
+  entry.size = 0;
+  entry.identity = {};
   struct stat info {};
-  if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return entry;
+  if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
   if (S_ISLNK(info.st_mode)) {
     if (fstatat(folder_fd, name, &info, 0) != 0) {
       if (errno == ENOENT) entry.kind = PathKind::missing;
-      return entry;
+      return;
     }
-    if (S_ISDIR(info.st_mode)) return entry;
+    if (S_ISDIR(info.st_mode)) return;
   }
   entry.kind = kind_of(info);
   if (entry.kind == PathKind::file) {
     entry.size = static_cast<std::uint64_t>(info.st_size);
     entry.identity = identity_from(info);
   }
+}
+
+FolderEntry entry_of(int folder_fd, const char* name) {
+  FolderEntry entry;
+  entry.name = name;
+  look_at(folder_fd, entry);
   return entry;
 }
 
@@ -141,7 +150,7 @@ void look_at_entries(const NativePath& folder, std::span<FolderEntry> entries) {
   for (FolderEntry& entry : entries) {
     // A folder gone since its listing: its entries are what is no file.
     if (fd >= 0) {
-      entry = entry_of(fd, entry.name.c_str());
+      look_at(fd, entry);
     } else {
       entry.kind = PathKind::other;
     }
