@@ -161,7 +161,7 @@ int run(const Texts& texts, const Options& options, RunTimes& times) {
     if (refusal != Refusal::none) status = kExitSomeFailed;
     times.step_done("overview");
   }
-  release_designs(collection, workers);
+  leave_designs_to_the_end(collection);
   return status;
 }
 

@@ -288,12 +288,10 @@ Collection find_designs(const std::vector<NativePath>& inputs, const NativePath&
   return search.finish();
 }
 
-void release_designs(Collection& collection, WorkerThreads& workers) {
-  std::vector<Design>& designs = collection.designs;
-  workers.run_in_pieces(designs.size(), 256, [&designs](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) designs[i] = Design();
-  });
-  std::vector<Design>().swap(designs);
+void leave_designs_to_the_end(Collection& collection) {
+  static auto* const left = new std::vector<std::vector<Design>>();
+  left->push_back(std::move(collection.designs));
+  collection.designs.clear();
 }
 
 }  // namespace naldrix::batch

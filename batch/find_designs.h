@@ -68,9 +68,10 @@ bool has_pec_extension(system::NativePathView name);
 Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written,
                         WorkerThreads& workers);
 
-// Gives the designs' memory back on the worker threads at once, leaving
-// the collection without designs: the many small blocks of a large
-// collection take a while on one thread.
-void release_designs(Collection& collection, WorkerThreads& workers);
+// Leaves the designs' memory to the system as the program ends, the
+// collection left without designs: it takes the process's memory back
+// whole, where the many small blocks of a large collection, given back one
+// by one, take a while. They stay reachable, so that no leak is counted.
+void leave_designs_to_the_end(Collection& collection);
 
 }  // namespace naldrix::batch

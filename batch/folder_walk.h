@@ -77,10 +77,14 @@ std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads
       changed.wait(lock);
     }
   };
+  // A thread that waits is woken for each task given, and all of them
+  // once none is left nor under way.
   const auto give = [&](std::vector<Task>& more) {
-    const std::lock_guard lock(mutex);
-    for (Task& task : more) pending.push_back(std::move(task));
-    changed.notify_all();
+    {
+      const std::lock_guard lock(mutex);
+      for (Task& task : more) pending.push_back(std::move(task));
+    }
+    for (std::size_t i = 0; i < more.size(); ++i) changed.notify_one();
   };
   // Looks at one piece and hands it to the visit.
   const auto look = [&](Folder& folder, std::size_t begin) {
@@ -91,8 +95,7 @@ std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads
                               std::span<const system::FolderEntry>(piece.data(), piece.size()));
     const std::lock_guard lock(mutex);
     found.push_back(std::move(findings));
-    --running;
-    changed.notify_all();
+    if (--running == 0 && pending.empty()) changed.notify_all();
   };
   const auto list = [&](system::NativePath path) {
     auto folder = std::make_shared<Folder>();

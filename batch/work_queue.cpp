@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <numeric>
+#include <cstdint>
+#include <utility>
 
 #include "system/processes/interrupt.h"
 #include "system/processes/own_file_table.h"
@@ -64,10 +65,13 @@ class Queue {
 }  // namespace
 
 std::vector<std::size_t> largest_first(const std::vector<Design>& designs) {
+  // Each design's size beside its index, sorted without a look into the
+  // designs: the larger first, and of equal sizes the earlier.
+  std::vector<std::pair<std::uint64_t, std::size_t>> sizes(designs.size());
+  for (std::size_t i = 0; i < designs.size(); ++i) sizes[i] = {~designs[i].size, i};
+  std::sort(sizes.begin(), sizes.end());
   std::vector<std::size_t> order(designs.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return designs[a].size > designs[b].size; });
+  for (std::size_t i = 0; i < sizes.size(); ++i) order[i] = sizes[i].second;
   return order;
 }
 
