@@ -65,13 +65,28 @@ class Queue {
 }  // namespace
 
 std::vector<std::size_t> largest_first(const std::vector<Design>& designs) {
-  // Each design's size beside its index, sorted without a look into the
-  // designs: the larger first, and of equal sizes the earlier.
-  std::vector<std::pair<std::uint64_t, std::size_t>> sizes(designs.size());
-  for (std::size_t i = 0; i < designs.size(); ++i) sizes[i] = {~designs[i].size, i};
-  std::sort(sizes.begin(), sizes.end());
+  // Each design's size and place among those of its size beside its index,
+  // sorted without a look into the designs: the larger first, and designs
+  // of one size (in the collection's order, folder by folder) scrambled by
+  // a fixed mix of their indices, so that threads at work at once seldom
+  // name files in one folder, whose lock the system gives to one at a time.
+  struct Place {
+    std::uint64_t size_inverted;
+    std::uint64_t mixed_index;
+    std::size_t index;
+    bool operator<(const Place& other) const {
+      return size_inverted != other.size_inverted ? size_inverted < other.size_inverted : mixed_index < other.mixed_index;
+    }
+  };
+  std::vector<Place> places(designs.size());
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    std::uint64_t mixed = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15u;
+    mixed ^= mixed >> 29;
+    places[i] = {~designs[i].size, mixed, i};
+  }
+  std::sort(places.begin(), places.end());
   std::vector<std::size_t> order(designs.size());
-  for (std::size_t i = 0; i < sizes.size(); ++i) order[i] = sizes[i].second;
+  for (std::size_t i = 0; i < places.size(); ++i) order[i] = places[i].index;
   return order;
 }
 

@@ -28,6 +28,8 @@
 #   the exit status 1 when the second is missed or the calls exceed 14.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Times are read from bash's own clock (EPOCHREALTIME, bash 5), without a
+# process started around each run.
 
 before_rev=
 if [ "${1:-}" = "--before" ]; then
@@ -73,11 +75,10 @@ timed() {
   local program=$1 jobs=$2 tree=$3
   remove_outputs "$tree"
   [ "$tree" = "$disk/tree" ] && sync
-  local start end
-  start=$(date +%s%N)
+  local start=$EPOCHREALTIME
   "$program" -j "$jobs" "$tree" >/dev/null || true
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 ))e-6" | awk '{ printf "%.4f\n", $1 }'
+  local end=$EPOCHREALTIME
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
 }
 
 declare -A best
@@ -143,10 +144,10 @@ echo
 serial_runs=()
 for ((round = 0; round < rounds; round++)); do
   remove_outputs "$memory/tree"
-  start=$(date +%s%N)
+  start=$EPOCHREALTIME
   NALDRIX_BATCH_TIMES=1 "$now_program" -j "$most" "$memory/tree" >/dev/null 2>"$memory/times" || true
-  end=$(date +%s%N)
-  serial_runs+=("$(( (end - start) / 1000 )) $(grep 'naldrix-batch times:' "$memory/times")")
+  end=$EPOCHREALTIME
+  serial_runs+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%d", (b - a) * 1e6 }') $(grep 'naldrix-batch times:' "$memory/times")")
 done
 # Each run as: serial wall conversion outside steps, the least serial kept.
 best_serial=$(printf '%s\n' "${serial_runs[@]}" | awk '{
