@@ -26,7 +26,7 @@ class Queue {
     // Each thread opens and closes files of its own, without waiting for
     // the others' on a shared table: the files open by now (the output,
     // the overview's scratch file) it has too.
-    workers.run(
+    workers.run_while_waiting(
         [this] {
           system::use_own_file_table();
           work();

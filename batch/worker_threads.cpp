@@ -1,7 +1,6 @@
 #include "batch/worker_threads.h"
 
 #include <algorithm>
-#include <atomic>
 #include <system_error>
 
 namespace naldrix::batch {
@@ -19,43 +18,54 @@ WorkerThreads::WorkerThreads(unsigned wanted) {
 }
 
 WorkerThreads::~WorkerThreads() {
-  {
-    const std::lock_guard lock(mutex_);
-    ending_ = true;
-  }
-  job_given_.notify_all();
+  ending_.store(true);
+  round_.fetch_add(1, std::memory_order_release);
+  round_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
 void WorkerThreads::serve() {
-  std::size_t done_round = 0;
-  std::unique_lock lock(mutex_);
+  std::uint32_t seen = 0;
   for (;;) {
-    job_given_.wait(lock, [&] { return ending_ || round_ != done_round; });
-    if (ending_) return;
-    done_round = round_;
-    const std::function<void()>& job = *job_;
-    lock.unlock();
-    job();
-    lock.lock();
-    if (++finished_ == threads_.size()) job_done_.notify_one();
+    round_.wait(seen, std::memory_order_acquire);
+    const std::uint32_t round = round_.load(std::memory_order_acquire);
+    if (round == seen) continue;  // woken for nothing
+    seen = round;
+    if (ending_.load()) return;
+    (*job_)();
+    if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      running_.notify_all();
+      const std::lock_guard lock(mutex_);
+      all_done_.notify_all();
+    }
   }
 }
 
-void WorkerThreads::run(const std::function<void()>& job, const std::function<void()>& waiting,
-                        std::chrono::milliseconds interval) {
-  if (threads_.empty()) return job();
-  std::unique_lock lock(mutex_);
+void WorkerThreads::give(const std::function<void()>& job) {
   job_ = &job;
-  finished_ = 0;
-  ++round_;
-  job_given_.notify_all();
-  while (finished_ < threads_.size()) {
-    if (!waiting) {
-      job_done_.wait(lock);
-      continue;
-    }
-    job_done_.wait_for(lock, interval);
+  running_.store(static_cast<std::uint32_t>(threads_.size()), std::memory_order_relaxed);
+  round_.fetch_add(1, std::memory_order_release);
+  round_.notify_all();
+}
+
+void WorkerThreads::run(const std::function<void()>& job) {
+  if (threads_.empty()) return job();
+  give(job);
+  job();
+  for (std::uint32_t left = running_.load(std::memory_order_acquire); left != 0;
+       left = running_.load(std::memory_order_acquire)) {
+    running_.wait(left, std::memory_order_acquire);
+  }
+  job_ = nullptr;
+}
+
+void WorkerThreads::run_while_waiting(const std::function<void()>& job, const std::function<void()>& waiting,
+                                      std::chrono::milliseconds interval) {
+  if (threads_.empty()) return job();
+  give(job);
+  std::unique_lock lock(mutex_);
+  while (running_.load(std::memory_order_acquire) != 0) {
+    all_done_.wait_for(lock, interval, [this] { return running_.load(std::memory_order_acquire) == 0; });
     lock.unlock();
     waiting();
     lock.lock();

@@ -3,12 +3,14 @@
 // The run's threads, started once and given one job after another (the
 // search's listings, the conversions, the folders' flushes): a thread is
 // started once per run, not once per step. A job runs on every thread at
-// once; the thread that gives it waits, and is told a few times a second
-// while it does.
+// once. The thread that gives it either works on it too, or waits and is
+// told a few times a second meanwhile.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -25,32 +27,36 @@ class WorkerThreads {
   WorkerThreads(const WorkerThreads&) = delete;
   WorkerThreads& operator=(const WorkerThreads&) = delete;
 
-  // Runs `job` on every thread at once and returns once each has returned
-  // from it; `waiting`, where given, is called on the caller's thread about
-  // every `interval` meanwhile. With no thread to be had the caller runs
-  // `job` itself.
-  void run(const std::function<void()>& job, const std::function<void()>& waiting = {},
-           std::chrono::milliseconds interval = std::chrono::milliseconds(200));
+  // Runs `job` on every thread at once, the caller's too, and returns once
+  // each has returned from it. With no thread to be had the caller runs it
+  // alone.
+  void run(const std::function<void()>& job);
+
+  // Runs `job` on every thread but the caller's, which waits and calls
+  // `waiting` about every `interval` meanwhile; with no thread to be had
+  // the caller runs `job` itself.
+  void run_while_waiting(const std::function<void()>& job, const std::function<void()>& waiting,
+                         std::chrono::milliseconds interval);
 
   // Runs `work(begin, end)` over [0, count) in pieces of up to `piece`, on
   // every thread at once, each piece once.
   void run_in_pieces(std::size_t count, std::size_t piece,
                      const std::function<void(std::size_t begin, std::size_t end)>& work);
 
-  // The threads that run a job: those started, or the caller's alone.
-  std::size_t count() const { return threads_.empty() ? 1 : threads_.size(); }
-
  private:
   void serve();
+  void give(const std::function<void()>& job);
 
   std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable job_given_;
-  std::condition_variable job_done_;
   const std::function<void()>* job_ = nullptr;
-  std::size_t round_ = 0;     // of the jobs given so far
-  std::size_t finished_ = 0;  // threads done with the current job
-  bool ending_ = false;
+  // Bumped for each job given, and waited on without a lock: every thread
+  // wakes at once, none behind another on a mutex. Of the width the
+  // system waits on directly (a futex on Linux).
+  std::atomic<std::uint32_t> round_{0};
+  std::atomic<std::uint32_t> running_{0};  // threads not done with the job given last
+  std::atomic<bool> ending_{false};
+  std::mutex mutex_;                     // for a caller that waits with a time
+  std::condition_variable all_done_;
 };
 
 }  // namespace naldrix::batch
