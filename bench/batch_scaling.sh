@@ -11,9 +11,9 @@
 # built from `git archive` in a build folder of its own, each run with
 # -j 1, 2, 4, 8 and the processors (at most 15 by default, JOBS to choose),
 # the PES files removed before each run; each figure is the best of ROUNDS
-# runs in memory (5) and DISK_ROUNDS on the disk (2), the runs taken in
-# rounds of one run of every command, so that a burst of load elsewhere
-# falls on all alike.
+# runs in memory (5) and DISK_ROUNDS on the disk (3), the two programs'
+# runs of each -j side by side, so that a burst of load elsewhere falls on
+# both alike.
 #
 # Then, for this tree's program:
 # - the system calls a design: strace -f -c over a whole run at -j 1, every
@@ -38,7 +38,7 @@ if [ "${1:-}" = "--before" ]; then
 fi
 count=${1:-10000}
 rounds=${ROUNDS:-5}
-disk_rounds=${DISK_ROUNDS:-2}
+disk_rounds=${DISK_ROUNDS:-3}
 most=$(nproc)
 [ "$most" -gt 15 ] && most=15
 jobs=(${JOBS:-1 2 4 8 $most})
@@ -82,13 +82,19 @@ timed() {
 }
 
 declare -A best
+# Each -j as a pair of runs, the two programs one after the other, which
+# one first changing from pair to pair and round to round: on the disk a
+# run after a large one finds the disk still busy with what that left.
 measure() {
   local where=$1 tree=$2 times=$3
   for ((round = 0; round < times; round++)); do
-    for program in before now; do
-      local path=$before_program
-      [ "$program" = now ] && path=$now_program
-      for j in "${jobs[@]}"; do
+    local turn=$round
+    for j in "${jobs[@]}"; do
+      local pair=(before now)
+      if (( turn++ % 2 == 1 )); then pair=(now before); fi
+      for program in "${pair[@]}"; do
+        local path=$before_program
+        [ "$program" = now ] && path=$now_program
         local key="$where $program $j"
         local seconds
         seconds=$(timed "$path" "$j" "$tree")
