@@ -19,22 +19,24 @@ WorkerThreads::WorkerThreads(unsigned wanted) {
 
 WorkerThreads::~WorkerThreads() {
   ending_.store(true);
-  round_.fetch_add(1, std::memory_order_release);
-  round_.notify_all();
+  round_.add(1);
+  round_.wake_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
 void WorkerThreads::serve() {
   std::uint32_t seen = 0;
   for (;;) {
-    round_.wait(seen, std::memory_order_acquire);
-    const std::uint32_t round = round_.load(std::memory_order_acquire);
-    if (round == seen) continue;  // woken for nothing
+    const std::uint32_t round = round_.value();
+    if (round == seen) {
+      round_.wait_while(seen);
+      continue;
+    }
     seen = round;
     if (ending_.load()) return;
     (*job_)();
-    if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      running_.notify_all();
+    if (running_.add(static_cast<std::uint32_t>(-1)) == 0) {
+      running_.wake_all();
       const std::lock_guard lock(mutex_);
       all_done_.notify_all();
     }
@@ -43,19 +45,16 @@ void WorkerThreads::serve() {
 
 void WorkerThreads::give(const std::function<void()>& job) {
   job_ = &job;
-  running_.store(static_cast<std::uint32_t>(threads_.size()), std::memory_order_relaxed);
-  round_.fetch_add(1, std::memory_order_release);
-  round_.notify_all();
+  running_.set(static_cast<std::uint32_t>(threads_.size()));
+  round_.add(1);
+  round_.wake_all();
 }
 
 void WorkerThreads::run(const std::function<void()>& job) {
   if (threads_.empty()) return job();
   give(job);
   job();
-  for (std::uint32_t left = running_.load(std::memory_order_acquire); left != 0;
-       left = running_.load(std::memory_order_acquire)) {
-    running_.wait(left, std::memory_order_acquire);
-  }
+  for (std::uint32_t left = running_.value(); left != 0; left = running_.value()) running_.wait_while(left);
   job_ = nullptr;
 }
 
@@ -64,8 +63,8 @@ void WorkerThreads::run_while_waiting(const std::function<void()>& job, const st
   if (threads_.empty()) return job();
   give(job);
   std::unique_lock lock(mutex_);
-  while (running_.load(std::memory_order_acquire) != 0) {
-    all_done_.wait_for(lock, interval, [this] { return running_.load(std::memory_order_acquire) == 0; });
+  while (running_.value() != 0) {
+    all_done_.wait_for(lock, interval, [this] { return running_.value() == 0; });
     lock.unlock();
     waiting();
     lock.lock();

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "system/processes/wake_word.h"
+
 namespace naldrix::batch {
 
 class WorkerThreads {
@@ -49,13 +51,12 @@ class WorkerThreads {
 
   std::vector<std::thread> threads_;
   const std::function<void()>* job_ = nullptr;
-  // Bumped for each job given, and waited on without a lock: every thread
-  // wakes at once, none behind another on a mutex. Of the width the
-  // system waits on directly (a futex on Linux).
-  std::atomic<std::uint32_t> round_{0};
-  std::atomic<std::uint32_t> running_{0};  // threads not done with the job given last
+  // Bumped for each job given: every thread wakes at once, none behind
+  // another on a lock.
+  system::WakeWord round_;
+  system::WakeWord running_;  // threads not done with the job given last
   std::atomic<bool> ending_{false};
-  std::mutex mutex_;                     // for a caller that waits with a time
+  std::mutex mutex_;  // for a caller that waits with a time
   std::condition_variable all_done_;
 };
 
