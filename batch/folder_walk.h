@@ -86,11 +86,11 @@ std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads
     }
     for (std::size_t i = 0; i < more.size(); ++i) changed.notify_one();
   };
-  // Looks at one piece and hands it to the visit.
+  // Looks at one piece (the first, the listing did) and hands it to the visit.
   const auto look = [&](Folder& folder, std::size_t begin) {
     const std::size_t end = std::min(begin + kEntriesLookedAtOnce, folder.looked_at);
     const std::span<system::FolderEntry> piece = std::span(folder.entries).subspan(begin, end - begin);
-    if (!piece.empty()) system::look_at_entries(folder.path, piece);
+    if (begin > 0) system::look_at_entries(folder.path, piece);
     Findings findings = visit(folder.path, folder.readable, *folder.prepared,
                               std::span<const system::FolderEntry>(piece.data(), piece.size()));
     const std::lock_guard lock(mutex);
@@ -100,9 +100,9 @@ std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads
   const auto list = [&](system::NativePath path) {
     auto folder = std::make_shared<Folder>();
     folder->path = std::move(path);
-    folder->readable =
-        system::list_folder(folder->path, folder->entries, [](system::NativePathView) { return false; });
-    // The entries to look at first, in pieces.
+    // The first piece looked at as the folder is listed, the rest named.
+    folder->readable = system::list_folder(folder->path, folder->entries, looked_at, kEntriesLookedAtOnce);
+    // The entries to look at first, in pieces, the first one looked at.
     const auto rest = std::stable_partition(folder->entries.begin(), folder->entries.end(),
                                             [&](const system::FolderEntry& entry) { return looked_at(entry.name); });
     folder->looked_at = static_cast<std::size_t>(rest - folder->entries.begin());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -74,6 +75,16 @@ TEST(FolderListing, LooksAtTheNamesItIsToldAndTellsFoldersOfTheRest) {
     EXPECT_EQ(entry.size, whole.at(entry.name).size) << entry.name;
     EXPECT_EQ(entry.identity, whole.at(entry.name).identity) << entry.name;
   }
+
+  // Only the first names taken looked at, the others named for later.
+  fs::create_directory(dir / "three");
+  for (const char* name : {"a.pec", "b.pec", "c.pec"}) testing::write_file(dir / "three" / name, testing::Bytes(7, 3));
+  std::vector<system::FolderEntry> first_two;
+  ASSERT_TRUE(system::list_folder((dir / "three").string(), first_two, is_pec_name, 2));
+  ASSERT_EQ(first_two.size(), 3u);
+  EXPECT_EQ(std::count_if(first_two.begin(), first_two.end(),
+                          [](const system::FolderEntry& entry) { return entry.kind == system::PathKind::file; }),
+            2);
 }
 
 }  // namespace

@@ -58,8 +58,11 @@ using NameTest = bool (*)(NativePathView name);
 // false when the folder cannot be read. Where `looked_at` is given, an
 // entry whose name it refuses is looked at only where the listing itself
 // does not tell whether it is a folder: it is a folder or `other`, without
-// size or identity (on POSIX systems; Windows lists every entry whole).
-bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at = nullptr);
+// size or identity (on POSIX systems; Windows lists every entry whole). So
+// is every entry whose name it takes past the first `most_looked_at`, for
+// look_at_entries to look at later.
+bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at = nullptr,
+                 std::size_t most_looked_at = static_cast<std::size_t>(-1));
 
 // Looks at `entries` of `folder` that its listing did not look at, by
 // their names: each then is as a listing that looks at it gives it (on

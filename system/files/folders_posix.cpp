@@ -121,17 +121,19 @@ NativePath case_folded(NativePathView name) {
   return folded;
 }
 
-bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at) {
+bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at,
+                 std::size_t most_looked_at) {
   const OpenFolder open_folder(folder);
   if (open_folder.get() == nullptr) return false;
   const int fd = dirfd(open_folder.get());
+  std::size_t taken = 0;  // entries whose names `looked_at` took
   for (;;) {
     errno = 0;
     const dirent* item = readdir(open_folder.get());
     if (item == nullptr) return errno == 0;
     const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
-    const bool looked = looked_at == nullptr || looked_at(name);
+    const bool looked = (looked_at == nullptr || looked_at(name)) && taken++ < most_looked_at;
     if (looked || item->d_type == DT_UNKNOWN) {
       FolderEntry entry = entry_of(fd, item->d_name);
       entries.push_back(looked ? std::move(entry) : entry_kind_only(entry));

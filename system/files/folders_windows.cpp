@@ -261,7 +261,7 @@ bool folder_ignores_case(const NativePath& folder, NativePathView) {
   return (flags & kCaseSensitiveFolder) == 0;
 }
 
-bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest) {
+bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest, std::size_t) {
   // A folder named like a device (COM1) is reached by no name that leads
   // there.
   if (leads_to_device(folder)) return false;
