@@ -35,7 +35,8 @@ inline constexpr std::size_t kEntriesLookedAtOnce = 128;
 // `visit(folder, readable, prepared, piece)` runs for each piece once it
 // is looked at (at least one piece a folder, maybe empty), at the same
 // time as on others, and returns what it made of the piece. The findings
-// come one a piece, in no particular order.
+// come one a piece, in no particular order; a folder that cannot be read
+// whole comes as one piece without entries.
 template <typename Findings, typename Prepare, typename Visit>
 std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads& workers, system::NameTest looked_at,
                                    const Prepare& prepare, const Visit& visit,
@@ -102,6 +103,8 @@ std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads
     folder->path = std::move(path);
     // The first piece looked at as the folder is listed, the rest named.
     folder->readable = system::list_folder(folder->path, folder->entries, looked_at, kEntriesLookedAtOnce);
+    // A folder that cannot be read whole is taken as none of its entries.
+    if (!folder->readable) folder->entries.clear();
     // The entries to look at first, in pieces, the first one looked at.
     const auto rest = std::stable_partition(folder->entries.begin(), folder->entries.end(),
                                             [&](const system::FolderEntry& entry) { return looked_at(entry.name); });
