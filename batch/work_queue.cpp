@@ -1,9 +1,11 @@
 #include "batch/work_queue.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 
 #include "system/processes/interrupt.h"
@@ -65,28 +67,38 @@ class Queue {
 }  // namespace
 
 std::vector<std::size_t> largest_first(const std::vector<Design>& designs) {
-  // Each design's size and place among those of its size beside its index,
-  // sorted without a look into the designs: the larger first, and designs
-  // of one size (in the collection's order, folder by folder) scrambled by
-  // a fixed mix of their indices, so that threads at work at once seldom
-  // name files in one folder, whose lock the system gives to one at a time.
-  struct Place {
-    std::uint64_t size_inverted;
-    std::uint64_t mixed_index;
-    std::size_t index;
-    bool operator<(const Place& other) const {
-      return size_inverted != other.size_inverted ? size_inverted < other.size_inverted : mixed_index < other.mixed_index;
-    }
-  };
-  std::vector<Place> places(designs.size());
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    std::uint64_t mixed = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15u;
-    mixed ^= mixed >> 29;
-    places[i] = {~designs[i].size, mixed, i};
+  const std::size_t count = designs.size();
+  std::vector<std::size_t> order(count);
+  if (count < 2) {
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
   }
-  std::sort(places.begin(), places.end());
-  std::vector<std::size_t> order(designs.size());
-  for (std::size_t i = 0; i < places.size(); ++i) order[i] = places[i].index;
+  // First a fixed scramble of the collection's order (folder by folder):
+  // walked with a stride of about 0.618 of its length, prime to it, so
+  // that the designs of one folder land far apart; threads at work at once
+  // then seldom name files in one folder, whose lock the system gives to
+  // one at a time.
+  std::size_t stride = static_cast<std::size_t>((static_cast<std::uint64_t>(count) * 0x9E3779B9u) >> 32) | 1;
+  while (std::gcd(stride, count) != 1) ++stride;
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::size_t>(static_cast<std::uint64_t>(i) * stride % count);
+  // Then by size, the larger first, those of one size in that order: a
+  // stable sort on the sizes' bytes from the lowest (a radix sort), with
+  // no comparison and as many passes as the largest size has bytes.
+  std::vector<std::uint64_t> sizes(count);
+  std::uint64_t largest = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    sizes[i] = designs[i].size;
+    largest = std::max(largest, sizes[i]);
+  }
+  std::vector<std::size_t> sorted(count);
+  for (unsigned shift = 0; shift < 64 && (largest >> shift) != 0; shift += 8) {
+    std::array<std::size_t, 257> starts{};
+    const auto bucket = [&](std::size_t index) { return 255 - ((sizes[index] >> shift) & 0xFF); };
+    for (const std::size_t index : order) ++starts[bucket(index) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    for (const std::size_t index : order) sorted[starts[bucket(index)]++] = index;
+    order.swap(sorted);
+  }
   return order;
 }
 

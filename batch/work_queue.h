@@ -48,8 +48,8 @@ class BothObservers final : public WorkObserver {
 };
 
 // The order in which the queue hands out the designs: their indices,
-// largest first; those of one size in a fixed order that spreads them over
-// their folders.
+// largest first; those of one size in a fixed scramble of the
+// collection's order, which spreads them over their folders.
 std::vector<std::size_t> largest_first(const std::vector<Design>& designs);
 
 // Converts every design on the worker threads and returns the results by
