@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 #include "batch/file_report.h"
 #include "batch/find_designs.h"
@@ -12,6 +11,7 @@
 #include "batch/overview_cards.h"
 #include "batch/prose.h"
 #include "batch/progress.h"
+#include "batch/run_times.h"
 #include "batch/summary.h"
 #include "batch/texts.h"
 #include "batch/work_queue.h"
@@ -87,14 +87,18 @@ std::size_t remove_stale_files(const Collection& collection, bool dry_run) {
 }
 
 // The names that the run gave new files, made to last: each folder it
-// wrote into flushed once, at the end. Every file's data was flushed before
-// it took its name.
-void flush_written_folders(const Collection& collection, const std::vector<DesignResult>& results) {
-  std::set<system::NativePath> folders;
+// wrote into flushed once, at the end, on the worker threads at once.
+// Every file's data was flushed before it took its name.
+void flush_written_folders(const Collection& collection, const std::vector<DesignResult>& results,
+                           WorkerThreads& workers) {
+  std::vector<const system::NativePath*> folders;  // the designs come folder by folder
   for (std::size_t i = 0; i < results.size(); ++i) {
-    if (results[i].outcome == Outcome::written) folders.insert(collection.designs[i].folder);
+    const system::NativePath& folder = collection.designs[i].folder;
+    if (results[i].outcome == Outcome::written && (folders.empty() || *folders.back() != folder)) folders.push_back(&folder);
   }
-  for (const system::NativePath& folder : folders) system::flush_folder(folder.empty() ? system::NativePath(1, '.') : folder);
+  workers.run_in_pieces(folders.size(), 1, [&](std::size_t folder, std::size_t) {
+    system::flush_folder(folders[folder]->empty() ? system::NativePath(1, '.') : *folders[folder]);
+  });
 }
 
 std::string overview_line(const Texts& texts, const system::NativePath& page, Refusal refusal, std::size_t width) {
@@ -104,11 +108,12 @@ std::string overview_line(const Texts& texts, const system::NativePath& page, Re
   return laid_out(line, overview_reason_text(texts, refusal), 4, width);
 }
 
-int run(const Texts& texts, const Options& options) {
+int run(const Texts& texts, const Options& options, RunTimes& times) {
   system::catch_interrupts();
   const system::NativePath page = options.overview ? system::path_as_opened(*options.overview) : system::NativePath();
   if (options.overview && !is_page_name(page)) return overview_error(texts, texts(Message::batch_overview_not_html), page);
-  const Collection collection = find_designs(options.inputs, page);
+  WorkerThreads workers(options.jobs > 0 ? options.jobs : system::processor_count());
+  Collection collection = find_designs(options.inputs, page, workers);
   if (options.overview && is_an_input(collection, page)) return overview_error(texts, texts(Message::batch_overview_replaces_input), page);
   // A page that cannot take its place (a folder there, a protected file) is
   // refused before any design is converted.
@@ -117,6 +122,7 @@ int run(const Texts& texts, const Options& options) {
       return overview_refused(texts, page, refusal);
     }
   }
+  times.step_done("search");
   const std::size_t stale_files_removed = remove_stale_files(collection, options.dry_run);
 
   const ConvertSettings settings{options.keep_existing, options.dry_run, options.overview.has_value()};
@@ -130,22 +136,36 @@ int run(const Texts& texts, const Options& options) {
     progress_and_cards.emplace(progress, *cards);
   }
   WorkObserver& observer = progress_and_cards ? static_cast<WorkObserver&>(*progress_and_cards) : progress;
-  const unsigned threads = options.jobs > 0 ? options.jobs : system::processor_count();
   FullDisks full_disks;
-  const std::vector<DesignResult> results = convert_all(collection.designs, settings, threads, observer, full_disks);
+  times.step_done("preparation");
+  const std::vector<DesignResult> results = convert_all(collection.designs, settings, workers, observer, full_disks);
   progress.close();
-  if (!options.dry_run) flush_written_folders(collection, results);
+  times.step_done("conversion");
+  if (!options.dry_run) flush_written_folders(collection, results, workers);
+  times.step_done("folders flushed");
 
   RunReport report{collection, results, options.dry_run, system::interrupted(), stale_files_removed,
                    full_disks.found_at(), options.machine_hoop};
   const std::size_t width = system::terminal_width();
   system::write_output('\n' + summary_text(texts, report, width));
   int status = exit_status(report);
+  times.step_done("summary");
   if (options.overview) {
     const Refusal refusal = cards->write(report);
     system::write_output('\n' + overview_line(texts, page, refusal, width));
     if (refusal != Refusal::none) status = kExitSomeFailed;
+    times.step_done("overview");
   }
+  leave_designs_to_the_end(collection);
+  return status;
+}
+
+// The run, and where asked how long each step took.
+int timed_run(const Texts& texts, const Options& options) {
+  RunTimes times;
+  const int status = run(texts, options, times);
+  times.step_done("end");
+  if (RunTimes::wanted()) system::write_error_output(times.text());
   return status;
 }
 
@@ -159,7 +179,7 @@ int run_batch(int argc, char** argv) {
     return finish(texts, parsed.options, kExitAllDone);
   }
   if (parsed.error) return finish(texts, parsed.options, command_line_error(texts, parsed));
-  return finish(texts, parsed.options, run(texts, parsed.options));
+  return finish(texts, parsed.options, timed_run(texts, parsed.options));
 }
 
 }  // namespace naldrix::batch

@@ -17,36 +17,36 @@ void refuse(DesignResult& result, Refusal refusal) {
   result.outcome = outcome_of(refusal);
 }
 
-// True when a whole PES file is at `path`: a run that keeps existing files
-// leaves it alone, and converts again over anything else, such as a file
-// that a power cut left short.
-bool holds_whole_pes_file(const system::NativePath& path) {
-  std::uint64_t size = 0;
-  system::FileIdentity identity;
-  if (system::path_kind(path, size, identity) != system::PathKind::file) return false;
+// True when a whole PES file is at `path`, a file as `at_path` found: a
+// run that keeps existing files leaves it alone, and converts again over
+// anything else, such as a file that a power cut left short.
+bool holds_whole_pes_file(const system::NativePath& path, system::PathKind at_path) {
+  if (at_path != system::PathKind::file) return false;
   OwnedBytes pes;
+  system::FileIdentity identity;
   return system::read_whole_file(path, kMaxPecFileSize, system::heap_memory(), pes, identity) == Refusal::none &&
          is_whole_pes_file(pes.bytes());
 }
 
-bool something_at(const system::NativePath& path) {
+system::PathKind kind_at(const system::NativePath& path) {
   std::uint64_t size = 0;
   system::FileIdentity identity;
-  return system::path_kind(path, size, identity) != system::PathKind::missing;
+  return system::path_kind(path, size, identity);
 }
 
 // Writes the PES file as the settings ask: replacing what is at its path,
-// or, when keeping, only where its path is free or holds no whole PES file.
-// Never over the input.
+// or, when keeping, only where its path is free (as `at_output` found it)
+// or holds no whole PES file. Never over the input.
 void write_pes_file(const Design& design, const PesFile& file, const system::FileIdentity& input,
-                    const ConvertSettings& settings, DesignResult& result) {
+                    const ConvertSettings& settings, system::PathKind at_output, DesignResult& result) {
   const auto parts = file.parts();
   const system::Inputs inputs(&input, 1);
   bool kept = false;
-  const Refusal refusal =
-      settings.keep_existing && !something_at(design.output)
-          ? system::write_file_keeping(design.output, parts, kept, {.flush = system::FolderFlush::by_caller})
-          : system::write_file_replacing(design.output, parts, inputs, {.flush = system::FolderFlush::by_caller});
+  const bool keeping = settings.keep_existing && at_output == system::PathKind::missing;
+  const system::WriteRules rules{.flush = system::FolderFlush::by_caller,
+                                 .seen = keeping ? system::TargetSeen::free : design.output_seen};
+  const Refusal refusal = keeping ? system::write_file_keeping(design.output, parts, kept, rules)
+                                  : system::write_file_replacing(design.output, parts, inputs, rules);
   if (refusal != Refusal::none) return refuse(result, refusal);
   result.outcome = kept ? Outcome::kept : Outcome::written;
 }
@@ -100,7 +100,9 @@ DesignResult convert_design(const Design& design, const ConvertSettings& setting
     refuse(result, Refusal::input_unreadable);
     return result;
   }
-  const bool keeps = settings.keep_existing && holds_whole_pes_file(design.output);
+  // What stands at the PES file's path, for a run that keeps existing files.
+  const system::PathKind at_output = settings.keep_existing ? kind_at(design.output) : system::PathKind::other;
+  const bool keeps = holds_whole_pes_file(design.output, at_output);
   if (keeps && !settings.picture) {
     result.outcome = Outcome::kept;
     return result;
@@ -124,7 +126,7 @@ DesignResult convert_design(const Design& design, const ConvertSettings& setting
   } else if (settings.dry_run) {
     judge_pes_file(design, input, result);
   } else {
-    write_pes_file(design, conversion.file, input, settings, result);
+    write_pes_file(design, conversion.file, input, settings, at_output, result);
   }
   return result;
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "batch/worker_threads.h"
 #include "system/files/file_identity.h"
+#include "system/files/files.h"
 #include "system/files/folders.h"
 #include "system/paths/native_path.h"
 
@@ -30,6 +32,9 @@ struct Design {
   // leads nowhere) is unreadable without being opened.
   system::PathKind kind = system::PathKind::file;
   system::FileIdentity identity;  // the input's, as found, for a file
+  // What the search saw at the PES file's name in the folder it listed:
+  // unknown for a file given, whose folder it did not list.
+  system::TargetSeen output_seen = system::TargetSeen::unknown;
   // A design that yields is not converted: the design whose input is
   // `yields_to` is, in its place.
   Yield yield = Yield::none;
@@ -58,7 +63,15 @@ bool has_pec_extension(system::NativePathView name);
 // cannot be read (its conversion then says so); in a folder every name
 // with the PEC extension that is no folder is. Folders reached through a
 // link are not searched. `also_written` is a further folder that the run
-// writes into (the overview's), or empty.
-Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written = {});
+// writes into (the overview's), or empty. The folders are listed on the
+// worker threads.
+Collection find_designs(const std::vector<system::NativePath>& inputs, const system::NativePath& also_written,
+                        WorkerThreads& workers);
+
+// Leaves the designs' memory to the system as the program ends, the
+// collection left without designs: it takes the process's memory back
+// whole, where the many small blocks of a large collection, given back one
+// by one, take a while. They stay reachable, so that no leak is counted.
+void leave_designs_to_the_end(Collection& collection);
 
 }  // namespace naldrix::batch

@@ -17,14 +17,11 @@ void FullDisks::note(const Design& design, Refusal refusal) {
   // A folder that cannot be told stands for a file system of its own.
   if (device && !devices_.insert(*device).second) return;
   found_at_.push_back(design.folder);
-  any_ = true;
+  any_.store(true, std::memory_order_release);
 }
 
 bool FullDisks::holds(const Design& design) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (!any_) return false;
-  }
+  if (!any_.load(std::memory_order_acquire)) return false;
   const auto device = device_of(design);
   const std::lock_guard lock(mutex_);
   return device && devices_.count(*device) > 0;

@@ -6,6 +6,7 @@
 // rest are not started, as after an interrupt, so that a later run that
 // keeps existing files finishes them.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -35,7 +36,7 @@ class FullDisks {
   mutable std::mutex mutex_;
   std::set<std::uint64_t> devices_;
   std::vector<system::NativePath> found_at_;
-  bool any_ = false;  // most runs find none: no design is looked at again
+  std::atomic<bool> any_{false};  // most runs find none: no design is looked at again, nor the lock taken
 };
 
 }  // namespace naldrix::batch

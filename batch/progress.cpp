@@ -10,6 +10,9 @@ namespace naldrix::batch {
 
 namespace {
 
+// The most bytes of files' lines held before they are written.
+constexpr std::size_t kHeldLinesMost = 16 * 1024;
+
 std::uint64_t total_size(const std::vector<Design>& designs) {
   std::uint64_t total = 0;
   for (const Design& design : designs) total += design.size;
@@ -35,6 +38,7 @@ Progress::Progress(const Texts& texts, bool terminal, bool dry_run, const std::v
       total_bytes_(total_size(designs)) {}
 
 void Progress::finished(const Design& design, const DesignResult& result) {
+  const std::string line = terminal_ ? std::string() : file_line(texts_, design, result, dry_run_);
   const std::lock_guard lock(mutex_);
   ++done_;
   done_bytes_ += design.size;
@@ -42,20 +46,30 @@ void Progress::finished(const Design& design, const DesignResult& result) {
   refused_ += result.outcome == Outcome::refused ? 1 : 0;
   unreadable_ += result.outcome == Outcome::unreadable ? 1 : 0;
   skipped_ += result.outcome == Outcome::skipped ? 1 : 0;
-  if (!terminal_) system::write_output(file_line(texts_, design, result, dry_run_));
+  held_lines_ += line;
+  if (held_lines_.size() >= kHeldLinesMost) write_held_lines();
 }
 
 void Progress::tick() {
-  if (!terminal_) return;
   const std::lock_guard lock(mutex_);
-  write_status_line();
+  if (terminal_) {
+    write_status_line();
+  } else {
+    write_held_lines();
+  }
 }
 
 void Progress::close() {
-  if (!terminal_) return;
   const std::lock_guard lock(mutex_);
+  if (!terminal_) return write_held_lines();
   write_status_line();
   system::write_output("\n");
+}
+
+void Progress::write_held_lines() {
+  if (held_lines_.empty()) return;
+  system::write_output(held_lines_);
+  held_lines_.clear();
 }
 
 std::string Progress::status_line() const {

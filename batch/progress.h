@@ -4,7 +4,9 @@
 // rewrites (done / total, refused, unreadable and skipped so far, as the
 // summary counts them, files per second, time left as batch/time_left.h
 // reckons it); elsewhere a plain
-// line for each file as it is done.
+// line for each file as it is done, written out a few times a second (or
+// each 16 KiB), not one by one: the threads then seldom wait for the
+// output, and the system is asked once for many lines.
 
 #include <chrono>
 #include <cstdint>
@@ -29,6 +31,7 @@ class Progress final : public WorkObserver {
  private:
   std::string status_line() const;
   void write_status_line();
+  void write_held_lines();
 
   const Texts& texts_;
   const bool terminal_;
@@ -44,6 +47,7 @@ class Progress final : public WorkObserver {
   std::uint64_t done_bytes_ = 0;
   TimeLeft time_left_;
   std::size_t shown_length_ = 0;  // of the terminal line as it was last written
+  std::string held_lines_;        // the files' lines not yet written (not on a terminal)
 };
 
 // "0:07", "1:02:03": a time in whole seconds.

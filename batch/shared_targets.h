@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch/find_designs.h"
+#include "batch/worker_threads.h"
 
 namespace naldrix::batch {
 
@@ -21,7 +22,7 @@ namespace naldrix::batch {
 // design, to the name it is converted under, and, where every PES file of a
 // design is taken, each of its names (same_pes_file), to the name whose
 // design took it. Names that cannot write (no file, named *.pes) neither
-// take a PES file nor yield.
-void settle_shared_targets(std::vector<Design>& designs);
+// take a PES file nor yield. The names are looked at on the worker threads.
+void settle_shared_targets(std::vector<Design>& designs, WorkerThreads& workers);
 
 }  // namespace naldrix::batch

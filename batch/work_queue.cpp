@@ -1,15 +1,15 @@
 #include "batch/work_queue.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 #include <numeric>
-#include <system_error>
-#include <thread>
+#include <utility>
 
 #include "system/processes/interrupt.h"
+#include "system/processes/own_file_table.h"
 
 namespace naldrix::batch {
 
@@ -24,37 +24,22 @@ class Queue {
       : designs_(designs), settings_(settings), observer_(observer), full_disks_(full_disks),
         order_(largest_first(designs)), results_(designs.size()) {}
 
-  void run(unsigned threads) {
-    std::vector<std::thread> workers;
-    for (unsigned i = 0; i < threads; ++i) {
-      if (!start_worker(workers)) break;
-    }
-    if (workers.empty()) {
-      work();  // no thread could be had: this one does it all
-    } else {
-      wait_for_workers(workers.size());
-    }
-    for (std::thread& worker : workers) worker.join();
+  void run(WorkerThreads& workers) {
+    // Each thread opens and closes files of its own, without waiting for
+    // the others' on a shared table: the files open by now (the output,
+    // the overview's scratch file) it has too.
+    workers.run_while_waiting(
+        [this] {
+          system::use_own_file_table();
+          work();
+        },
+        [this] { observer_.tick(); }, kTickInterval);
     observer_.tick();
   }
 
   std::vector<DesignResult> take_results() { return std::move(results_); }
 
  private:
-  bool start_worker(std::vector<std::thread>& workers) {
-    try {
-      workers.emplace_back([this] {
-        work();
-        const std::lock_guard lock(mutex_);
-        ++workers_done_;
-        all_done_.notify_one();
-      });
-      return true;
-    } catch (const std::system_error&) {
-      return false;
-    }
-  }
-
   void work() {
     while (!system::interrupted()) {
       const std::size_t next = next_.fetch_add(1);
@@ -70,16 +55,6 @@ class Queue {
     }
   }
 
-  void wait_for_workers(std::size_t count) {
-    std::unique_lock lock(mutex_);
-    while (workers_done_ < count) {
-      all_done_.wait_for(lock, kTickInterval);
-      lock.unlock();
-      observer_.tick();
-      lock.lock();
-    }
-  }
-
   const std::vector<Design>& designs_;
   const ConvertSettings& settings_;
   WorkObserver& observer_;
@@ -87,25 +62,50 @@ class Queue {
   const std::vector<std::size_t> order_;
   std::vector<DesignResult> results_;  // each written by the one thread that took its design
   std::atomic<std::size_t> next_{0};
-  std::mutex mutex_;
-  std::condition_variable all_done_;
-  std::size_t workers_done_ = 0;
 };
 
 }  // namespace
 
 std::vector<std::size_t> largest_first(const std::vector<Design>& designs) {
-  std::vector<std::size_t> order(designs.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return designs[a].size > designs[b].size; });
+  const std::size_t count = designs.size();
+  std::vector<std::size_t> order(count);
+  if (count < 2) {
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
+  }
+  // First a fixed scramble of the collection's order (folder by folder):
+  // walked with a stride of about 0.618 of its length, prime to it, so
+  // that the designs of one folder land far apart; threads at work at once
+  // then seldom name files in one folder, whose lock the system gives to
+  // one at a time.
+  std::size_t stride = static_cast<std::size_t>((static_cast<std::uint64_t>(count) * 0x9E3779B9u) >> 32) | 1;
+  while (std::gcd(stride, count) != 1) ++stride;
+  for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::size_t>(static_cast<std::uint64_t>(i) * stride % count);
+  // Then by size, the larger first, those of one size in that order: a
+  // stable sort on the sizes' bytes from the lowest (a radix sort), with
+  // no comparison and as many passes as the largest size has bytes.
+  std::vector<std::uint64_t> sizes(count);
+  std::uint64_t largest = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    sizes[i] = designs[i].size;
+    largest = std::max(largest, sizes[i]);
+  }
+  std::vector<std::size_t> sorted(count);
+  for (unsigned shift = 0; shift < 64 && (largest >> shift) != 0; shift += 8) {
+    std::array<std::size_t, 257> starts{};
+    const auto bucket = [&](std::size_t index) { return 255 - ((sizes[index] >> shift) & 0xFF); };
+    for (const std::size_t index : order) ++starts[bucket(index) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    for (const std::size_t index : order) sorted[starts[bucket(index)]++] = index;
+    order.swap(sorted);
+  }
   return order;
 }
 
 std::vector<DesignResult> convert_all(const std::vector<Design>& designs, const ConvertSettings& settings,
-                                      unsigned threads, WorkObserver& observer, FullDisks& full_disks) {
+                                      WorkerThreads& workers, WorkObserver& observer, FullDisks& full_disks) {
   Queue queue(designs, settings, observer, full_disks);
-  queue.run(std::max(threads, 1u));
+  queue.run(workers);
   return queue.take_results();
 }
 

@@ -10,6 +10,7 @@
 #include "batch/convert_design.h"
 #include "batch/find_designs.h"
 #include "batch/full_disks.h"
+#include "batch/worker_threads.h"
 
 namespace naldrix::batch {
 
@@ -47,15 +48,16 @@ class BothObservers final : public WorkObserver {
 };
 
 // The order in which the queue hands out the designs: their indices,
-// largest first, equal sizes in the collection's order.
+// largest first; those of one size in a fixed scramble of the
+// collection's order, which spreads them over their folders.
 std::vector<std::size_t> largest_first(const std::vector<Design>& designs);
 
-// Converts every design on `threads` threads (at least one) and returns the
-// results by the designs' indices, without their pictures. Once system::interrupted() is true no
+// Converts every design on the worker threads and returns the results by
+// the designs' indices, without their pictures. Once system::interrupted() is true no
 // design is started; those running finish, and the rest are not_started.
 // A design whose PES file goes to a file system that `full_disks` has
 // found full is not started either.
 std::vector<DesignResult> convert_all(const std::vector<Design>& designs, const ConvertSettings& settings,
-                                      unsigned threads, WorkObserver& observer, FullDisks& full_disks);
+                                      WorkerThreads& workers, WorkObserver& observer, FullDisks& full_disks);
 
 }  // namespace naldrix::batch

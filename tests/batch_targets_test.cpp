@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "batch/shared_targets.h"
 #include "batch/texts.h"
 #include "tests/support/batch_output.h"
 #include "tests/support/file_conversion.h"
@@ -19,6 +21,7 @@
 #include "tests/support/pec_builder.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/reference/plain_shared_targets.h"
 
 namespace naldrix {
 namespace {
@@ -84,11 +87,15 @@ TEST(BatchTargets, AnInputNamedTwiceOrThroughALinkIsConvertedOnce) {
   testing::write_file(dir / "sub" / "a.pec", design_of_size(400));
   fs::create_hard_link(dir / "sub" / "a.pec", dir / "sub" / "b.pec");
 
-  const testing::ProcessResult run =
-      run_batch({"AA", "./AA", (dir / "AA").string(), "link.pec", "sub", "./sub/a.pec"}, dir.path().string());
+  // A name found in a folder given and given as well, and a missing file
+  // given twice: each once.
+  const testing::ProcessResult run = run_batch(
+      {"AA", "./AA", (dir / "AA").string(), "link.pec", "gone.pec", "sub", "./sub/a.pec", "sub/a.pec", "gone.pec"},
+      dir.path().string());
   const std::string summary = summary_of(run.output);
   // AA once (the link's PES file has a name of its own: it yields), a.pec once, b.pec yields to it.
-  EXPECT_NE(summary.find("Naldrix-batch: 4 ontwerpen"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Naldrix-batch: 5 ontwerpen"), std::string::npos) << summary;
+  EXPECT_EQ(count_lines_starting(summary, "  onleesbaar: gone.pec"), 1u) << summary;
   EXPECT_EQ(summary_count(summary, "geschreven"), 2u) << summary;
   EXPECT_EQ(summary_count(summary, "overgeslagen"), 2u) << summary;
   EXPECT_EQ(count_lines_starting(summary, "  overgeslagen: link.pec: hetzelfde bestand als "), 1u) << summary;
@@ -169,6 +176,64 @@ TEST(BatchTargets, EachDesignIsConvertedOnceUnderTheFirstOfItsNamesWhosePesFileI
       EXPECT_EQ(testing::read_file(dir / "b.pes"), testing::convert_in_memory(design_of_size(300), "b.pec"));
     } else {
       EXPECT_EQ(testing::read_file(dir / "hard.pes"), testing::convert_in_memory(design_of_size(300), "hard.pec"));
+    }
+  }
+}
+
+// Names of a few files under a few names each, in folders named more than
+// one way, as a search may give them before the rule is applied: hard
+// links (one identity), names in other letter cases, names that cannot
+// write (no file, *.pes).
+std::vector<batch::Design> names_to_settle(std::mt19937& random, const std::vector<std::string>& folders,
+                                           std::size_t count) {
+  const std::vector<std::string> names = {"a.pec", "A.pec", "a.PEC", "b.pec", "B.PEC", "c.pec", "a.pes", "AA"};
+  const auto pick = [&random](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
+  std::vector<batch::Design> designs;
+  for (std::size_t i = 0; i < count; ++i) {
+    batch::Design design;
+    design.folder = folders[pick(folders.size())];
+    design.name = names[pick(names.size())];
+    design.input = design.folder + "/" + design.name;
+    design.output = system::output_path_of(design.input);
+    design.kind = pick(10) == 0 ? system::PathKind::missing : system::PathKind::file;
+    design.identity = {1, pick(std::max<std::size_t>(count / 2, 1))};
+    designs.push_back(design);
+  }
+  return designs;
+}
+
+// The rule weighs only the names that share a file or a PES file's name,
+// and gives what its plain twin gives for every name.
+TEST(BatchTargets, TheRuleAgreesWithItsPlainTwin) {
+  TempDir dir;
+  fs::create_directory(dir / "one");
+  fs::create_directory(dir / "two");
+  // "one" seems to ignore letter case: each name there is found in the
+  // other case too (a hard link), as system::folder_ignores_case looks.
+  for (const auto& [name, other_case] : {std::pair{"a.pec", "A.PEC"}, {"A.pec", "a.PEC"}, {"b.pec", "B.PEC"},
+                                         {"c.pec", "C.PEC"}, {"AA", "aa"}}) {
+    testing::write_file(dir / "one" / name, {});
+    fs::create_hard_link(dir / "one" / name, dir / "one" / other_case);
+  }
+  const std::string root = dir.path().string();
+  // "one" named three ways: one folder by its identity.
+  const std::vector<std::string> folders = {root + "/one", root + "/./one", root + "//one", root + "/two",
+                                            root + "/gone"};
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  batch::WorkerThreads workers(4);
+  for (int round = 0; round < 2000; ++round) {
+    const std::size_t count = round == 0 ? 10000 : 1 + round % 16;
+    std::vector<batch::Design> fast = names_to_settle(random, folders, count);
+    std::vector<batch::Design> plain = fast;
+    batch::settle_shared_targets(fast, workers);
+    batch::settle_shared_targets_plain(plain);
+    ASSERT_EQ(fast.size(), plain.size()) << "seed " << seed << ", round " << round;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      const std::string what = "seed " + std::to_string(seed) + ", round " + std::to_string(round) + ": " + fast[i].input;
+      ASSERT_EQ(fast[i].input, plain[i].input) << what;
+      ASSERT_EQ(fast[i].yield, plain[i].yield) << what;
+      ASSERT_EQ(fast[i].yields_to, plain[i].yields_to) << what;
     }
   }
 }

@@ -185,5 +185,74 @@ TEST(ReplaceFile, KeepingLeavesAnyFileAloneAndRefusesAFolder) {
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder.pes", "new.pes", "old.pes"}));
 }
 
+// What the caller saw at the target, right or wrong, changes no outcome:
+// a target seen free is checked in full once its name proves taken, and one
+// seen taken that is not there is written all the same.
+TEST(ReplaceFile, WhatTheCallerSawAtTheTargetChangesNoOutcome) {
+  struct Case {
+    const char* target;
+    Refusal refusal;
+    bool replaced;  // the target holds the new file afterwards
+  };
+  const Case cases[] = {
+      {"new.pes", Refusal::none, true},
+      {"old.pes", Refusal::none, true},
+      {"read-only.pes", Refusal::output_protected, false},
+      {"folder.pes", Refusal::output_not_a_file, false},
+      {"hard.pes", Refusal::output_replaces_input, false},
+      {"linked.pes", Refusal::output_replaces_input, false},
+  };
+  using system::TargetSeen;
+  for (const TargetSeen seen : {TargetSeen::unknown, TargetSeen::free, TargetSeen::taken}) {
+    TempDir dir;
+    testing::write_file(dir / "x.pec", kOld);
+    testing::write_file(dir / "old.pes", kOld);
+    testing::write_file(dir / "read-only.pes", kOld);
+    fs::permissions(dir / "read-only.pes", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(dir / "folder.pes");
+    fs::create_hard_link(dir / "x.pec", dir / "hard.pes");
+    fs::create_symlink("x.pec", dir / "linked.pes");
+    const system::FileIdentity input = identity_of(dir / "x.pec");
+    const ByteSpan parts[] = {ByteSpan(kHead), ByteSpan(kBody)};
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.target) + ", seen " + std::to_string(static_cast<int>(seen));
+      EXPECT_EQ(system::write_file_replacing((dir / c.target).string(), parts, {&input, 1}, {.seen = seen}), c.refusal)
+          << what;
+      if (c.replaced) {
+        EXPECT_EQ(testing::read_file(dir / c.target), whole_file()) << what;
+      }
+    }
+    EXPECT_EQ(testing::read_file(dir / "x.pec"), kOld);
+    EXPECT_EQ(testing::read_file(dir / "read-only.pes"), kOld);
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.pes"));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"folder.pes", "hard.pes", "linked.pes", "new.pes",
+                                                              "old.pes", "read-only.pes", "x.pec"}))
+        << static_cast<int>(seen);
+
+    // Keeping: a file there is kept, a folder refused, a free name written.
+    bool kept = false;
+    EXPECT_EQ(system::write_file_keeping((dir / "old.pes").string(), parts, kept, {.seen = seen}), Refusal::none);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(system::write_file_keeping((dir / "folder.pes").string(), parts, kept, {.seen = seen}),
+              Refusal::output_not_a_file);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(system::write_file_keeping((dir / "kept-new.pes").string(), parts, kept, {.seen = seen}),
+              Refusal::none);
+    EXPECT_FALSE(kept);
+  }
+  // The check put off is the whole check in either way of writing.
+  for (const Way& way : kWays) {
+    TempDir dir;
+    testing::write_file(dir / "read-only.pes", kOld);
+    fs::permissions(dir / "read-only.pes", fs::perms::owner_read);
+    const ByteSpan parts[] = {ByteSpan(kHead)};
+    const NewFileResult result = way.write((dir / "read-only.pes").string(), std::span<const ByteSpan>(parts),
+                                           Existing::replace, {}, {.seen = TargetSeen::free});
+    if (!result.attempted) continue;
+    EXPECT_EQ(result.refusal, Refusal::output_protected) << way.name;
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"read-only.pes"}) << way.name;
+  }
+}
+
 }  // namespace
 }  // namespace naldrix

@@ -153,12 +153,14 @@ class NamingOrder {
 
  private:
   // The descriptor of the file that the call at `naming` named: the
-  // unnamed file behind "/proc/self/fd/N", or the temporary file renamed.
+  // unnamed file linked itself (AT_EMPTY_PATH) or behind the thread's
+  // "/proc/thread-self/fd/N", or the temporary file renamed.
   int fd_named_at(std::size_t naming) const {
     const SystemCall& call = calls_[naming];
     if (call.name == "linkat") {
       const std::string own = call.argument(1);
-      constexpr std::string_view kOwn = "/proc/self/fd/";
+      if (own.empty() && call.arguments.find("AT_EMPTY_PATH") != std::string::npos) return fd_argument(call);
+      constexpr std::string_view kOwn = "/proc/thread-self/fd/";
       return own.starts_with(kOwn) ? std::stoi(own.substr(kOwn.size())) : -1;
     }
     const std::string from = call.name == "rename" ? call.argument(0) : call.argument(1);

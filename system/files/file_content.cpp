@@ -3,12 +3,7 @@
 namespace naldrix::system {
 
 FileContent content_of(std::span<const ByteSpan> parts) {
-  return [parts](const PieceWriter& write) {
-    for (const ByteSpan part : parts) {
-      if (!write(part)) return false;
-    }
-    return true;
-  };
+  return [parts](const PieceWriter& write) { return write.pieces(parts); };
 }
 
 }  // namespace naldrix::system

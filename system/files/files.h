@@ -42,12 +42,21 @@ using Inputs = std::span<const FileIdentity>;
 // at once and that is made again where a power cut loses it (a thumbnail).
 enum class FolderFlush { now, by_caller, never };
 
+// What the caller found at a target's name moments before, in a listing of
+// its folder: nothing, something, or it did not look.
+enum class TargetSeen { unknown, free, taken };
+
 // How a new file takes its target's place.
 struct WriteRules {
   FolderFlush flush = FolderFlush::now;
   // A symbolic link at the target is replaced as a name, the file it leads
   // to untouched; false: it is refused as output_not_a_file.
   bool replaces_link = true;
+  // A replacing write checks what stands at a target seen free only once
+  // the name proves taken after all, and does not try a target seen taken
+  // as a free name first: the same checks, and the same outcome, with no
+  // call whose answer the caller knows.
+  TargetSeen seen = TargetSeen::unknown;
 };
 
 // Writes the bytes of `parts`, one after the other, as the file at `path`.
@@ -87,6 +96,14 @@ class PieceWriter {
   // piece written next follows this one. Bytes that no piece covers hold
   // zeros.
   virtual bool at(std::uint64_t offset, ByteSpan piece) const = 0;
+  // The pieces one after the other, in as few calls as the system allows
+  // (one gathering write on POSIX systems); by default one by one.
+  virtual bool pieces(std::span<const ByteSpan> pieces) const {
+    for (const ByteSpan piece : pieces) {
+      if (!(*this)(piece)) return false;
+    }
+    return true;
+  }
 
  protected:
   ~PieceWriter() = default;

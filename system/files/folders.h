@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "system/files/file_identity.h"
@@ -50,9 +51,25 @@ NativePath case_folded(NativePathView name);
 // existing one in another case even where two such files exist already.
 bool folder_ignores_case(const NativePath& folder, NativePathView name);
 
+// Which names of a folder's entries a listing looks at.
+using NameTest = bool (*)(NativePathView name);
+
 // The entries of `folder`, without "." and "..", in no particular order;
-// false when the folder cannot be read.
-bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries);
+// false when the folder cannot be read. Where `looked_at` is given, an
+// entry whose name it refuses is looked at only where the listing itself
+// does not tell whether it is a folder: it is a folder or `other`, without
+// size or identity (on POSIX systems; Windows lists every entry whole). So
+// is every entry whose name it takes past the first `most_looked_at`, for
+// look_at_entries to look at later.
+bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at = nullptr,
+                 std::size_t most_looked_at = static_cast<std::size_t>(-1));
+
+// Looks at `entries` of `folder` that its listing did not look at, by
+// their names: each then is as a listing that looks at it gives it (on
+// Windows, whose listing gives every entry whole, they are left as they
+// are); their names stay as they are. Several threads may look at the
+// entries of one folder at once.
+void look_at_entries(const NativePath& folder, std::span<FolderEntry> entries);
 
 // `name` in `folder`, with the system's separator between them.
 NativePath joined_path(NativePathView folder, NativePathView name);

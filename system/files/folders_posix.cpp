@@ -36,26 +36,43 @@ class OpenFolder {
   DIR* folder_;
 };
 
-// An entry as a search sees it: a link counts as what it points to, a
-// link to a folder as `other`, one that leads nowhere as `missing`.
-FolderEntry entry_of(int folder_fd, const char* name) {
-  FolderEntry entry;
-  entry.name = name;
+// Looks at an entry by its name, as a search sees it: a link counts as
+// what it points to, a link to a folder as `other`, one that leads nowhere
+// as `missing`. Its name is left as it is.
+void look_at(int folder_fd, FolderEntry& entry) {
+  const char* const name = entry.name.c_str();
+  entry.kind = PathKind::other;
+  entry.size = 0;
+  entry.identity = {};
   struct stat info {};
-  if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return entry;
+  if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
   if (S_ISLNK(info.st_mode)) {
     if (fstatat(folder_fd, name, &info, 0) != 0) {
       if (errno == ENOENT) entry.kind = PathKind::missing;
-      return entry;
+      return;
     }
-    if (S_ISDIR(info.st_mode)) return entry;
+    if (S_ISDIR(info.st_mode)) return;
   }
   entry.kind = kind_of(info);
   if (entry.kind == PathKind::file) {
     entry.size = static_cast<std::uint64_t>(info.st_size);
     entry.identity = identity_from(info);
   }
+}
+
+FolderEntry entry_of(int folder_fd, const char* name) {
+  FolderEntry entry;
+  entry.name = name;
+  look_at(folder_fd, entry);
   return entry;
+}
+
+// An entry that a listing does not look at: a folder or other.
+FolderEntry entry_kind_only(const FolderEntry& entry) {
+  FolderEntry kind_only;
+  kind_only.name = entry.name;
+  kind_only.kind = entry.kind == PathKind::folder ? PathKind::folder : PathKind::other;
+  return kind_only;
 }
 
 }  // namespace
@@ -104,18 +121,43 @@ NativePath case_folded(NativePathView name) {
   return folded;
 }
 
-bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries) {
+bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest looked_at,
+                 std::size_t most_looked_at) {
   const OpenFolder open_folder(folder);
   if (open_folder.get() == nullptr) return false;
   const int fd = dirfd(open_folder.get());
+  std::size_t taken = 0;  // entries whose names `looked_at` took
   for (;;) {
     errno = 0;
     const dirent* item = readdir(open_folder.get());
     if (item == nullptr) return errno == 0;
     const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
-    entries.push_back(entry_of(fd, item->d_name));
+    const bool looked = (looked_at == nullptr || looked_at(name)) && taken++ < most_looked_at;
+    if (looked || item->d_type == DT_UNKNOWN) {
+      FolderEntry entry = entry_of(fd, item->d_name);
+      entries.push_back(looked ? std::move(entry) : entry_kind_only(entry));
+    } else {
+      // The listing tells a folder (not a link to one) without a look.
+      FolderEntry entry;
+      entry.name = name;
+      entry.kind = item->d_type == DT_DIR ? PathKind::folder : PathKind::other;
+      entries.push_back(std::move(entry));
+    }
   }
+}
+
+void look_at_entries(const NativePath& folder, std::span<FolderEntry> entries) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (FolderEntry& entry : entries) {
+    // A folder gone since its listing: its entries are what is no file.
+    if (fd >= 0) {
+      look_at(fd, entry);
+    } else {
+      entry.kind = PathKind::other;
+    }
+  }
+  if (fd >= 0) close(fd);
 }
 
 NativePath joined_path(NativePathView folder, NativePathView name) {

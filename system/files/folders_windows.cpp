@@ -261,12 +261,14 @@ bool folder_ignores_case(const NativePath& folder, NativePathView) {
   return (flags & kCaseSensitiveFolder) == 0;
 }
 
-bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries) {
+bool list_folder(const NativePath& folder, std::vector<FolderEntry>& entries, NameTest, std::size_t) {
   // A folder named like a device (COM1) is reached by no name that leads
   // there.
   if (leads_to_device(folder)) return false;
   return read_listing(folder, entries) || search_listing(folder, entries);
 }
+
+void look_at_entries(const NativePath&, std::span<FolderEntry>) {}
 
 NativePath joined_path(NativePathView folder, NativePathView name) {
   NativePath path(folder);

@@ -31,17 +31,23 @@ int open_regular_file(const NativePath& path, struct stat& info, Refusal& refusa
     return -1;
   }
   if (fstat(looked_at.get(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  const std::string own_link = "/proc/self/fd/" + std::to_string(looked_at.get());
+  // The thread's own link: its table of files may be its own
+  // (system/processes/own_file_table.h).
+  const std::string own_link = "/proc/thread-self/fd/" + std::to_string(looked_at.get());
+  // The handle's link opens the very file it holds: nothing to look at again.
   int fd = open(own_link.c_str(), O_RDONLY | O_CLOEXEC);
-  // Without /proc the path is opened again, and must name the same file.
-  if (fd < 0 && errno == ENOENT) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const bool by_path = fd < 0 && errno == ENOENT;
+  // Without /proc (or /proc/thread-self, Linux 3.17 on) the path is opened
+  // again, and must name the same file.
+  if (by_path) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 #else
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd >= 0 && fstat(fd, &info) != 0) info = {};
+  const bool by_path = true;
 #endif
   if (fd < 0) refusal = open_refusal_of(static_cast<SystemError>(errno));
   struct stat opened {};
-  if (fd >= 0 && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !same_file(opened, info))) {
+  if (fd >= 0 && by_path && (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !same_file(opened, info))) {
     close(fd);
     return -1;
   }

@@ -6,7 +6,7 @@
 //
 //   NALDRIX_FAULT_CALL   open    opening for reading
 //                        create  opening for writing (a new file, O_TMPFILE)
-//                        read, write
+//                        read, write (also writev)
 //                        sync    fdatasync and fsync
 //                        rename  rename, renameat, renameat2, link, linkat
 //                        change  a read that goes through, after which a
@@ -21,6 +21,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 extern "C" {
@@ -42,7 +43,7 @@ static int is_under(const char* path) {
 static int fd_is_under(int fd) {
   char link[64];
   char path[4096];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
   const ssize_t length = readlink(link, path, sizeof path - 1);
   if (length < 0) return 0;
   path[length] = '\0';
@@ -64,11 +65,12 @@ static int fails_open(const char* path, int flags) {
   return opens_for_writing(flags) ? is_call("create") : is_call("open") && (flags & O_PATH) == 0;
 }
 
-// A path opened with O_PATH is reopened through /proc/self/fd: the check
-// is made there too.
+// A path opened with O_PATH is reopened through /proc/thread-self/fd (the
+// thread's table of files may be its own): the check is made there too.
 static int fails_reopen(const char* path, int flags) {
-  if (strncmp(path, "/proc/self/fd/", 14) != 0 || !is_call("open") || opens_for_writing(flags)) return 0;
-  return fd_is_under(atoi(path + 14));
+  static const char own[] = "/proc/thread-self/fd/";
+  if (strncmp(path, own, sizeof own - 1) != 0 || !is_call("open") || opens_for_writing(flags)) return 0;
+  return fd_is_under(atoi(path + sizeof own - 1));
 }
 
 int open(const char* path, int flags, ...) {
@@ -104,7 +106,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
   if (got > 0 && is_call("change") && fd_is_under(fd)) {
     char link[64];
     char path[4096];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
     const ssize_t length = readlink(link, path, sizeof path - 1);
     if (length > 0) {
       path[length] = '\0';
@@ -121,6 +123,11 @@ ssize_t read(int fd, void* buffer, size_t count) {
 ssize_t write(int fd, const void* buffer, size_t count) {
   if (is_call("write") && fd_is_under(fd)) return fail();
   return NEXT(write)(fd, buffer, count);
+}
+
+ssize_t writev(int fd, const struct iovec* pieces, int count) {
+  if (is_call("write") && fd_is_under(fd)) return fail();
+  return NEXT(writev)(fd, pieces, count);
 }
 
 int fdatasync(int fd) {
