@@ -79,9 +79,9 @@ Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t heig
                      PicturePlan& plan);
 
 // The memory that one thread draws a planned picture's bands in, bands of
-// up to `rows` rows (10 bytes a pixel; a band of more is drawn in parts);
-// by default a quarter of the picture's, at most as many as
-// kBandScratchBytes hold.
+// up to `rows` rows (12 bytes a pixel; a band of more is drawn in parts);
+// by default the whole picture's where its lines cover it several times
+// over, else a quarter of them, at most as many as kBandScratchBytes hold.
 // Refuses with out_of_memory.
 inline constexpr std::size_t kBandScratchBytes = std::size_t{8} << 20;
 Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch,
