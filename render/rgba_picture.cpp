@@ -27,13 +27,11 @@ Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t heig
   if (!is_picture_size(width, height)) return Refusal::count_too_large;
   const auto image = PecView::of(pec_image);
   if (!image) return Refusal::too_short;
-  const auto bounds = sewn_line_bounds(pec_image);
-  if (!bounds) return Refusal::no_end_mark;
   plan.width = width;
   plan.height = height;
-  plan.placement = place_picture(*bounds, width, height);
   plan.colors = BlockColors(image->color_list());
-  if (const Refusal refusal = plan.lines.read(pec_image, plan.placement, memory); refusal != Refusal::none) {
+  if (const Refusal refusal = plan.lines.read(pec_image, width, height, memory, plan.placement);
+      refusal != Refusal::none) {
     return refusal;
   }
   if (plan.lines.reach_pixels() > kPictureWorkBase + kPictureWorkPerPixel * width * height) {

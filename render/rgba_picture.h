@@ -73,8 +73,8 @@ struct PicturePlan {
   PictureLines lines;  // decoded once, for every band
 };
 
-// The stream walked for the bounds of its sewn lines, then once more for
-// the lines themselves, placed. Refuses as render_pec_image_rgba does.
+// The stream walked once for its sewn lines, placed by their bounds.
+// Refuses as render_pec_image_rgba does.
 Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
                      PicturePlan& plan);
 
