@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "linux_thumbnailer/png_image.h"
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
     const double png = best_ms(rounds, [&] {
       png_size = naldrix::thumbnailer::png_of_rgba(naldrix::ByteSpan(rgba), size, size).size();
     });
+    if (const char* dump = std::getenv("DUMP_RGBA")) {
+      std::ofstream(std::string(dump) + "/" + (std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i]) + ".rgba",
+                    std::ios::binary)
+          .write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    }
     const char* name = std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i];
     std::printf("%-40s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f  png %zu B\n", name, sewn, bounds, planned - bounds, draw,
                 png, sewn + planned + draw + png, png_size);

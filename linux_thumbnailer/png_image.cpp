@@ -12,6 +12,21 @@ namespace {
 // zlib's Z_RLE, as spng takes it, and the largest side that it is taken for.
 constexpr int kRunsOnlyStrategy = 3;
 constexpr std::uint32_t kMostRunsOnlySide = 512;
+// Up to this side a picture whose pixels are a third or more not clear is
+// stored uncompressed.
+constexpr std::uint32_t kMostStoredSide = 256;
+
+// Whether a third or more of the pixels are not clear: a dense design's
+// picture, whose threads' edges and colors zlib takes 1.4 ms to compress at
+// 256 pixels (to 150 KB of 262), where writing the file whole takes a
+// tenth of that. A file manager reads the picture at once and keeps it in
+// a cache of its own; a sparse picture's runs of clear pixels compress
+// faster than its larger file is written.
+bool dense(ByteSpan rgba) {
+  std::size_t clear = 0;
+  for (std::size_t at = 3; at < rgba.size(); at += 4) clear += rgba[at] == 0 ? 1 : 0;
+  return (rgba.size() / 4 - clear) * 3 >= rgba.size() / 4;
+}
 
 }  // namespace
 
@@ -34,7 +49,8 @@ std::vector<std::uint8_t> png_of_rgba(ByteSpan rgba, std::uint32_t width, std::u
   // picture's wide areas of one color repeat every four bytes, which only
   // the full search finds.
   if (spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
-      spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 1) != 0 ||
+      spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL,
+                      width <= kMostStoredSide && height <= kMostStoredSide && dense(rgba) ? 0 : 1) != 0 ||
       (width <= kMostRunsOnlySide &&
        spng_set_option(context.get(), SPNG_IMG_COMPRESSION_STRATEGY, kRunsOnlyStrategy) != 0) ||
       spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE) != 0 ||
