@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const double draw = best_ms(rounds, [&] { naldrix::draw_picture_rows(plan, scratch, 0, size, rgba.data()); });
     std::size_t png_size = 0;
     const double png = best_ms(rounds, [&] {
-      png_size = naldrix::thumbnailer::png_of_rgba(naldrix::ByteSpan(rgba), size, size).size();
+      png_size = naldrix::thumbnailer::png_of_rgba(naldrix::ByteSpan(rgba), size, size).bytes().size();
     });
     if (const char* dump = std::getenv("DUMP_RGBA")) {
       std::ofstream(std::string(dump) + "/" + (std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i]) + ".rgba",

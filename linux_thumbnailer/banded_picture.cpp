@@ -4,6 +4,7 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "naldrix_drawing.h"
 #include "render/rgba_picture.h"
@@ -40,7 +41,7 @@ unsigned picture_threads(std::uint64_t reach_pixels, unsigned idle_processors) {
   return static_cast<unsigned>(std::min<std::uint64_t>(1 + helpers, kMostThreads));
 }
 
-Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, std::vector<std::uint8_t>& rgba) {
+Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, OwnedBytes& rgba) {
   SewnDesign design;
   if (const Refusal refusal = read_sewn_design(design_file, memory, design); refusal != Refusal::none) {
     return refusal;
@@ -49,7 +50,11 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   if (const Refusal refusal = plan_picture(design.pec_image, size, size, memory, plan); refusal != Refusal::none) {
     return refusal;
   }
-  rgba.resize(std::size_t{size} * size * 4);
+  // From the heap's large blocks, not cleared first (each band clears its
+  // rows): at 2,560 pixels 26 MB, 6,400 pages of 4 KiB touched twice as a
+  // vector's, 13 large pages here.
+  rgba = OwnedBytes::allocate(memory, std::size_t{size} * size * 4);
+  if (rgba.empty()) return Refusal::out_of_memory;
   // The system is asked about its processors only where more could help.
   const std::uint64_t reach = plan.lines.reach_pixels();
   const unsigned threads = picture_threads(reach, reach < kReachPixelsPerThread ? 0 : system::idle_processor_count());

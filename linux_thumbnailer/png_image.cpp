@@ -30,7 +30,7 @@ bool dense(ByteSpan rgba) {
 
 }  // namespace
 
-std::vector<std::uint8_t> png_of_rgba(ByteSpan rgba, std::uint32_t width, std::uint32_t height) {
+PngFile png_of_rgba(ByteSpan rgba, std::uint32_t width, std::uint32_t height) {
   if (rgba.size() != std::size_t{width} * height * 4) return {};
   const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
   if (!context) return {};
@@ -60,10 +60,10 @@ std::vector<std::uint8_t> png_of_rgba(ByteSpan rgba, std::uint32_t width, std::u
   }
   std::size_t size = 0;
   int error = 0;
-  const std::unique_ptr<void, decltype(&std::free)> png(spng_get_png_buffer(context.get(), &size, &error), std::free);
-  if (!png || error != 0) return {};
-  const auto* const bytes = static_cast<const std::uint8_t*>(png.get());
-  return std::vector<std::uint8_t>(bytes, bytes + size);
+  void* const bytes = spng_get_png_buffer(context.get(), &size, &error);
+  PngFile png(bytes, size);
+  if (png.bytes().data() == nullptr || error != 0) return {};
+  return png;
 }
 
 }  // namespace naldrix::thumbnailer
