@@ -1,10 +1,13 @@
 // Times the stages of one thumbnail in one process, each the best of many
-// rounds: the design read as it is sewn (a PEC file turned), the bounds
-// walk, the lines decoded and placed, the drawing on one thread, the PNG
-// file. Where a whole thumbnailer process spends its time besides starting
-// and writing.
+// rounds: the design read as it is sewn (a PEC file turned), the plan (the
+// lines decoded and placed), the drawing on one thread, the PNG file.
+// Where a whole thumbnailer process spends its time besides starting,
+// reading and writing.
 //
 //   picture_stages SIZE ROUNDS DESIGN...
+//
+// ROWS=N draws in bands of N rows; DUMP_RGBA=FOLDER writes each picture's
+// pixels there.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,14 +49,13 @@ int main(int argc, char** argv) {
   const auto size = static_cast<std::uint32_t>(std::atoi(argv[1]));
   const int rounds = std::atoi(argv[2]);
   naldrix::Memory& memory = naldrix::system::heap_memory();
-  std::printf("%-40s %8s %8s %8s %8s %8s %8s\n", "design", "sewn", "bounds", "lines", "draw", "png", "sum");
+  std::printf("%-40s %8s %8s %8s %8s %8s\n", "design", "sewn", "plan", "draw", "png", "sum");
   for (int i = 3; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const naldrix::ByteSpan bytes(file);
     naldrix::SewnDesign design;
     const double sewn = best_ms(rounds, [&] { (void)naldrix::read_sewn_design(bytes, memory, design); });
-    const double bounds = best_ms(rounds, [&] { (void)naldrix::sewn_line_bounds(design.pec_image); });
     naldrix::PicturePlan plan;
     const double planned = best_ms(rounds, [&] {
       if (naldrix::plan_picture(design.pec_image, size, size, memory, plan) != naldrix::Refusal::none) std::abort();
@@ -72,8 +74,8 @@ int main(int argc, char** argv) {
           .write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
     }
     const char* name = std::strrchr(argv[i], '/') ? std::strrchr(argv[i], '/') + 1 : argv[i];
-    std::printf("%-40s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f  png %zu B\n", name, sewn, bounds, planned - bounds, draw,
-                png, sewn + planned + draw + png, png_size);
+    std::printf("%-40s %8.3f %8.3f %8.3f %8.3f %8.3f  png %zu B\n", name, sewn, planned, draw, png,
+                sewn + planned + draw + png, png_size);
   }
   return 0;
 }
