@@ -121,12 +121,18 @@ class BandRaster {
   std::uint32_t local(int row) const { return static_cast<std::uint32_t>(row - first_row_); }
   int tile_row_of(int row) const { return first_row_ + (row - first_row_) / kTile * kTile; }
 
-  // The straight 8-bit pixel of a premultiplied one in 65535ths.
+  // The straight 8-bit pixel of a premultiplied one in 65535ths; an opaque
+  // one, most of a dense design's, by a constant divisor, which takes no
+  // division.
   static void straight_pixel(const std::uint16_t* from, std::uint8_t* to) {
     const std::uint32_t alpha = from[3];
     to[3] = static_cast<std::uint8_t>((alpha + 128) / 257);
     if (to[3] == 0) {
       to[0] = to[1] = to[2] = 0;
+      return;
+    }
+    if (alpha == kWhole) {
+      for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((from[c] * 255u + kWhole / 2) / kWhole);
       return;
     }
     for (int c = 0; c < 3; ++c) {
@@ -387,31 +393,38 @@ class BandRaster {
   }
 
   // Lays the block drawn since the last under what is drawn, in `color`,
-  // pixel by pixel of those it touched, and clears its coverage; a pixel
-  // that it settles stays covered, for the blocks under it.
+  // pixel by pixel of those it touched, and clears its light; a pixel that
+  // it settles lets no light through from then on, for the blocks under it.
+  // (A settled pixel is never drawn again, and so never touched.) No branch
+  // on a pixel: those of a tile would mispredict it as often as not.
   void lay_block(PictureColor color) {
+#if NALDRIX_SSE2
+    const __m128 full = _mm_setr_ps(color.red * 257.0f, color.green * 257.0f, color.blue * 257.0f, 255.0f * 257.0f);
+#endif
     for (std::size_t k = 0; k < touched_count_; ++k) {
       const std::uint32_t tile = touched_list_[k];
       const auto tile_row = tile / static_cast<std::uint32_t>(tiles_across_) * kTile;
       const auto column = tile % static_cast<std::uint32_t>(tiles_across_) * kTile;
       std::uint64_t& bits = scratch_.touched()[tile];
-      std::uint8_t& open = scratch_.open_pixels()[tile];
+      unsigned open = scratch_.open_pixels()[tile];
       for (std::uint64_t left = bits; left != 0; left &= left - 1) {
         const auto bit = static_cast<unsigned>(std::countr_zero(left));
         const std::uint32_t j = tile_row + bit / kTile, i = column + bit % kTile;
         float& light = scratch_.light_row(j)[i];
         std::uint16_t* const pixel = scratch_.picture_row(j) + std::size_t{i} * 4;
-        if (pixel[3] >= kSettled) continue;
+        // Covered whole, the pixel is settled, and was counted then.
         const bool covered = light <= kCoveredLight;
-        lay_under(pixel, color, covered ? kWhole : static_cast<unsigned>((1.0f - light) * kWhole + 0.5f));
-        if (covered) continue;  // counted when it was covered
-        if (pixel[3] >= kSettled) {
-          light = 0;
-          --open;
-        } else {
-          light = 1;
-        }
+        const unsigned cover = covered ? kWhole : static_cast<unsigned>((1.0f - light) * kWhole + 0.5f);
+#if NALDRIX_SSE2
+        lay_under_four_at_a_time(pixel, full, cover);
+#else
+        lay_under(pixel, color, cover);
+#endif
+        const bool settled = pixel[3] >= kSettled;
+        open -= settled && !covered ? 1 : 0;
+        light = settled ? 0.0f : 1.0f;
       }
+      scratch_.open_pixels()[tile] = static_cast<std::uint8_t>(open);
       bits = 0;
     }
     touched_count_ = 0;
@@ -431,6 +444,27 @@ class BandRaster {
     add(pixel[2], std::uint64_t{color.blue} * 257);
     add(pixel[3], std::uint64_t{255} * 257);
   }
+
+#if NALDRIX_SSE2
+  // The same, the four channels at once in single precision (`full`: the
+  // color's channels and alpha in 65535ths), each share rounded as there.
+  static void lay_under_four_at_a_time(std::uint16_t* pixel, __m128 full, unsigned cover) {
+    constexpr float kUnit = static_cast<float>(kWhole) * static_cast<float>(kWhole);
+    const float share = static_cast<float>(cover) * static_cast<float>(kWhole - pixel[3]) * (1.0f / kUnit);
+    const __m128i had =
+        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), _mm_setzero_si128());
+    const __m128 now = _mm_min_ps(
+        _mm_set1_ps(static_cast<float>(kWhole)),
+        _mm_add_ps(_mm_cvtepi32_ps(had), _mm_add_ps(_mm_mul_ps(full, _mm_set1_ps(share)), _mm_set1_ps(0.5f))));
+    // Four 16-bit lanes from four 32-bit ones up to 65535, through the
+    // signed packing.
+    const __m128i sign = _mm_set1_epi32(0x8000);
+    const __m128i shifted = _mm_sub_epi32(_mm_cvttps_epi32(now), sign);
+    const __m128i packed =
+        _mm_xor_si128(_mm_packs_epi32(shifted, shifted), _mm_set1_epi16(static_cast<short>(0x8000)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), packed);
+  }
+#endif
 
   LineRasterScratch& scratch_;
   const int width_;
