@@ -9,9 +9,11 @@ namespace naldrix::thumbnailer {
 
 namespace {
 
-// zlib's Z_RLE, as spng takes it, and the largest side that it is taken for.
+// zlib's Z_RLE, as spng takes it, and the largest side whose rows are
+// written unfiltered; a larger picture's rows are written as the
+// differences from the row above.
 constexpr int kRunsOnlyStrategy = 3;
-constexpr std::uint32_t kMostRunsOnlySide = 512;
+constexpr std::uint32_t kMostUnfilteredSide = 512;
 // Up to this side a picture whose pixels are a third or more not clear is
 // stored uncompressed.
 constexpr std::uint32_t kMostStoredSide = 256;
@@ -39,21 +41,23 @@ PngFile png_of_rgba(ByteSpan rgba, std::uint32_t width, std::uint32_t height) {
   header.height = height;
   header.bit_depth = 8;
   header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  // The fastest compression, rows unfiltered: on the pictures of designs
-  // (mostly clear, a few colors) these make smaller files than the default
-  // level and filters, in less than half the time. Up to 512 pixels a side
-  // (the file managers' thumbnails) the matches are only runs of one byte
-  // (Z_RLE), as the clear background and a thread's edges give them: 256
-  // pixels of 30,000 stitches in 1.6 ms instead of 3.0 (153 KB instead of
-  // 128), the sample designs as fast and as small as before; a larger
-  // picture's wide areas of one color repeat every four bytes, which only
-  // the full search finds.
+  // The fastest compression, the matches only runs of one byte (Z_RLE), as
+  // the clear background and a thread's edges give them. Up to 512 pixels a
+  // side (the file managers' thumbnails) the rows unfiltered: on the
+  // pictures of designs (mostly clear, a few colors) these make smaller
+  // files than the default level and filters, in less than half the time
+  // (256 pixels of 30,000 stitches in 1.6 ms instead of 3.0, 153 KB instead
+  // of 128). A larger picture's wide areas of one color repeat every four
+  // bytes, which the rows' differences from the rows above make runs of
+  // zeros: 1,000,000 stitches in 256 colors at 2,560 pixels in 109 ms
+  // instead of 150 with the full search (5.9 MB instead of 6.6), in one
+  // color 41 ms instead of 26 (36 KB instead of 149).
   if (spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
       spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL,
                       width <= kMostStoredSide && height <= kMostStoredSide && dense(rgba) ? 0 : 1) != 0 ||
-      (width <= kMostRunsOnlySide &&
-       spng_set_option(context.get(), SPNG_IMG_COMPRESSION_STRATEGY, kRunsOnlyStrategy) != 0) ||
-      spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE) != 0 ||
+      spng_set_option(context.get(), SPNG_IMG_COMPRESSION_STRATEGY, kRunsOnlyStrategy) != 0 ||
+      spng_set_option(context.get(), SPNG_FILTER_CHOICE,
+                      width <= kMostUnfilteredSide ? SPNG_FILTER_CHOICE_NONE : SPNG_FILTER_CHOICE_UP) != 0 ||
       spng_set_ihdr(context.get(), &header) != 0 ||
       spng_encode_image(context.get(), rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
     return {};
