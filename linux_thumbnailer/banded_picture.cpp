@@ -74,15 +74,27 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
       draw_picture_rows(plan, scratch, band * rows, (band + 1) * rows, rgba.data());
     }
   };
+  // The helpers begin once all are made and placed: Linux may run a new
+  // thread first on its caller's processor, and the caller, made to wait,
+  // then started the next one only milliseconds later (100,000 stitches:
+  // the first helper drew four bands of eight alone, in 5 ms, before the
+  // second was made).
+  std::atomic<bool> begun{false};
+  const auto help = [&begun, &draw_bands] {
+    begun.wait(false);
+    draw_bands();
+  };
   std::vector<std::thread> helpers;
   for (unsigned i = 1; i < threads; ++i) {
     try {
-      helpers.emplace_back(draw_bands);
+      helpers.emplace_back(help);
     } catch (const std::system_error&) {
       break;  // no more threads can be had: those there draw the bands
     }
     system::place_beside_caller(helpers.back());
   }
+  begun = true;
+  begun.notify_all();
   draw_bands();
   for (std::thread& helper : helpers) helper.join();
   return drawing ? Refusal::none : Refusal::out_of_memory;
