@@ -62,14 +62,19 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   // holds.
   const std::uint32_t rows = threads == 1 ? size : kRowsPerBand;
   const std::uint32_t bands = (size + rows - 1) / rows;
+  // Each thread with its own scratch, made here at once (a thread's first
+  // block from the heap took it up to 0.3 ms): as many threads as scratch
+  // can be had for.
+  std::vector<LineRasterScratch> scratches(threads);
+  unsigned drawers = 0;
+  while (drawers < threads &&
+         make_band_scratch(plan, memory, scratches[drawers], rows == kRowsPerBand ? rows : 0) == Refusal::none) {
+    ++drawers;
+  }
+  if (drawers == 0) return Refusal::out_of_memory;
+  // The bands are taken in turn until none is left.
   std::atomic<std::uint32_t> next{0};
-  std::atomic<bool> drawing{false};
-  // Each thread with its own scratch: one that cannot have it draws nothing,
-  // and those that have it draw bands until none is left.
-  const auto draw_bands = [&plan, &rgba, &next, &drawing, &memory, bands, rows] {
-    LineRasterScratch scratch;
-    if (make_band_scratch(plan, memory, scratch, rows == kRowsPerBand ? rows : 0) != Refusal::none) return;
-    drawing = true;
+  const auto draw_bands = [&plan, &rgba, &next, bands, rows](LineRasterScratch& scratch) {
     for (std::uint32_t band = next++; band < bands; band = next++) {
       draw_picture_rows(plan, scratch, band * rows, (band + 1) * rows, rgba.data());
     }
@@ -80,14 +85,13 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   // the first helper drew four bands of eight alone, in 5 ms, before the
   // second was made).
   std::atomic<bool> begun{false};
-  const auto help = [&begun, &draw_bands] {
-    begun.wait(false);
-    draw_bands();
-  };
   std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads; ++i) {
+  for (unsigned i = 1; i < drawers; ++i) {
     try {
-      helpers.emplace_back(help);
+      helpers.emplace_back([&begun, &draw_bands, &scratch = scratches[i]] {
+        begun.wait(false);
+        draw_bands(scratch);
+      });
     } catch (const std::system_error&) {
       break;  // no more threads can be had: those there draw the bands
     }
@@ -95,9 +99,9 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   }
   begun = true;
   begun.notify_all();
-  draw_bands();
+  draw_bands(scratches[0]);
   for (std::thread& helper : helpers) helper.join();
-  return drawing ? Refusal::none : Refusal::out_of_memory;
+  return Refusal::none;
 }
 
 }  // namespace naldrix::thumbnailer
