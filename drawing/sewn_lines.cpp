@@ -18,12 +18,14 @@ template <typename Take>
 std::optional<SewnLineBounds> walk_lines(ByteSpan pec, Take&& take) {
   SewnLineBounds bounds;
   std::int64_t x = 0, y = 0;
+  bool sewn_to_here = false;  // the line before ended where the needle is: its end is taken
   const auto sewn_to = [&](std::size_t block, std::int64_t to_x, std::int64_t to_y, std::uint16_t flags) {
     const bool sews = (flags & design_flag::moves) == 0;
     if (sews) {
-      bounds.take(x, y);
+      if (!sewn_to_here) bounds.take(x, y);
       bounds.take(to_x, to_y);
     }
+    sewn_to_here = sews;
     take(SewnStitch{to_x, to_y, static_cast<std::int32_t>(block), flags, sews});
     x = to_x;
     y = to_y;

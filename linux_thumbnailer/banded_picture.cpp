@@ -4,6 +4,7 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "naldrix_drawing.h"
 #include "render/rgba_picture.h"
@@ -40,7 +41,7 @@ unsigned picture_threads(std::uint64_t reach_pixels, unsigned idle_processors) {
   return static_cast<unsigned>(std::min<std::uint64_t>(1 + helpers, kMostThreads));
 }
 
-Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, std::vector<std::uint8_t>& rgba) {
+Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, OwnedBytes& rgba) {
   SewnDesign design;
   if (const Refusal refusal = read_sewn_design(design_file, memory, design); refusal != Refusal::none) {
     return refusal;
@@ -49,7 +50,11 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   if (const Refusal refusal = plan_picture(design.pec_image, size, size, memory, plan); refusal != Refusal::none) {
     return refusal;
   }
-  rgba.resize(std::size_t{size} * size * 4);
+  // From the heap's large blocks, not cleared first (each band clears its
+  // rows): at 2,560 pixels 26 MB, 6,400 pages of 4 KiB touched twice as a
+  // vector's, 13 large pages here.
+  rgba = OwnedBytes::allocate(memory, std::size_t{size} * size * 4);
+  if (rgba.empty()) return Refusal::out_of_memory;
   // The system is asked about its processors only where more could help.
   const std::uint64_t reach = plan.lines.reach_pixels();
   const unsigned threads = picture_threads(reach, reach < kReachPixelsPerThread ? 0 : system::idle_processor_count());
@@ -57,30 +62,46 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   // holds.
   const std::uint32_t rows = threads == 1 ? size : kRowsPerBand;
   const std::uint32_t bands = (size + rows - 1) / rows;
+  // Each thread with its own scratch, made here at once (a thread's first
+  // block from the heap took it up to 0.3 ms): as many threads as scratch
+  // can be had for.
+  std::vector<LineRasterScratch> scratches(threads);
+  unsigned drawers = 0;
+  while (drawers < threads &&
+         make_band_scratch(plan, memory, scratches[drawers], rows == kRowsPerBand ? rows : 0) == Refusal::none) {
+    ++drawers;
+  }
+  if (drawers == 0) return Refusal::out_of_memory;
+  // The bands are taken in turn until none is left.
   std::atomic<std::uint32_t> next{0};
-  std::atomic<bool> drawing{false};
-  // Each thread with its own scratch: one that cannot have it draws nothing,
-  // and those that have it draw bands until none is left.
-  const auto draw_bands = [&plan, &rgba, &next, &drawing, &memory, bands, rows] {
-    LineRasterScratch scratch;
-    if (make_band_scratch(plan, memory, scratch, rows == kRowsPerBand ? rows : 0) != Refusal::none) return;
-    drawing = true;
+  const auto draw_bands = [&plan, &rgba, &next, bands, rows](LineRasterScratch& scratch) {
     for (std::uint32_t band = next++; band < bands; band = next++) {
       draw_picture_rows(plan, scratch, band * rows, (band + 1) * rows, rgba.data());
     }
   };
+  // The helpers begin once all are made and placed: Linux may run a new
+  // thread first on its caller's processor, and the caller, made to wait,
+  // then started the next one only milliseconds later (100,000 stitches:
+  // the first helper drew four bands of eight alone, in 5 ms, before the
+  // second was made).
+  std::atomic<bool> begun{false};
   std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads; ++i) {
+  for (unsigned i = 1; i < drawers; ++i) {
     try {
-      helpers.emplace_back(draw_bands);
+      helpers.emplace_back([&begun, &draw_bands, &scratch = scratches[i]] {
+        begun.wait(false);
+        draw_bands(scratch);
+      });
     } catch (const std::system_error&) {
       break;  // no more threads can be had: those there draw the bands
     }
     system::place_beside_caller(helpers.back());
   }
-  draw_bands();
+  begun = true;
+  begun.notify_all();
+  draw_bands(scratches[0]);
   for (std::thread& helper : helpers) helper.join();
-  return drawing ? Refusal::none : Refusal::out_of_memory;
+  return Refusal::none;
 }
 
 }  // namespace naldrix::thumbnailer

@@ -4,7 +4,6 @@
 // thread and on as many more as processors stand idle.
 
 #include <cstdint>
-#include <vector>
 
 #include "naldrix.h"
 
@@ -19,6 +18,6 @@ unsigned picture_threads(std::uint64_t reach_pixels, unsigned idle_processors);
 
 // The picture of `design_file` (a PEC or PES file), `size` pixels a side,
 // as render_design_rgba draws it, into `rgba`; refuses as it refuses.
-Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, std::vector<std::uint8_t>& rgba);
+Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, OwnedBytes& rgba);
 
 }  // namespace naldrix::thumbnailer

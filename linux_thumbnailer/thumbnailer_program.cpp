@@ -97,16 +97,16 @@ int run_thumbnailer(const std::vector<std::string>& arguments) {
       refusal != Refusal::none) {
     return fail_with_cause(texts, request.input, Message::thumbnailer_unreadable, refusal);
   }
-  std::vector<std::uint8_t> rgba;
+  OwnedBytes rgba;
   if (const Refusal refusal = draw_banded_picture(design.bytes(), request.size, memory, rgba);
       refusal != Refusal::none) {
     // The work limit refuses a design whose lines would take too long.
     return fail(texts, request.input,
                 refusal == Refusal::count_too_large ? Message::thumbnailer_too_heavy : Message::thumbnailer_no_design);
   }
-  const std::vector<std::uint8_t> png = png_of_rgba(ByteSpan(rgba), request.size, request.size);
+  const PngFile png = png_of_rgba(rgba.bytes(), request.size, request.size);
   if (png.empty()) return fail(texts, request.output, Message::thumbnailer_no_png);
-  const std::array<ByteSpan, 1> parts = {ByteSpan(png)};
+  const std::array<ByteSpan, 1> parts = {png.bytes()};
   const std::array<system::FileIdentity, 1> inputs = {identity};
   // A file manager reads the picture at once into a cache of its own and
   // asks again for one it lost: the file is renamed into place unflushed.

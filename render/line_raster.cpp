@@ -13,13 +13,15 @@ Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t rows, Mem
   width_ = width;
   rows_ = std::max(rows, kTileSide);
   const std::size_t tiles = std::size_t{(rows_ + kTileSide - 1) / kTileSide} * tiles_across();
-  coverage_ = OwnedBytes::allocate(memory, std::size_t{coverage_stride()} * rows_ * sizeof(std::uint16_t));
+  light_ = OwnedBytes::allocate(memory, std::size_t{light_stride()} * rows_ * sizeof(float));
   picture_ = OwnedBytes::allocate(memory, std::size_t{width} * rows_ * 4 * sizeof(std::uint16_t));
   open_ = OwnedBytes::allocate(memory, tiles);
   touched_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint64_t));
-  touched_list_ = OwnedBytes::allocate(memory, tiles * sizeof(std::uint32_t));
+  // One more than the tiles: the vector code writes the next entry before
+  // it knows whether it is one.
+  touched_list_ = OwnedBytes::allocate(memory, (tiles + 1) * sizeof(std::uint32_t));
   reached_ = OwnedBytes::allocate(memory, tiles);
-  if (coverage_.empty() || picture_.empty() || open_.empty() || touched_.empty() || touched_list_.empty() ||
+  if (light_.empty() || picture_.empty() || open_.empty() || touched_.empty() || touched_list_.empty() ||
       reached_.empty()) {
     return Refusal::out_of_memory;
   }
@@ -29,10 +31,11 @@ Refusal LineRasterScratch::allocate(std::uint32_t width, std::uint32_t rows, Mem
 namespace {
 
 constexpr int kTile = static_cast<int>(LineRasterScratch::kTileSide);
-// A block's coverage of a pixel, in 65535ths; from kCovered on it counts as
-// whole: less than half a 255th is missing.
+// A block's coverage of a pixel, in 65535ths, and the light its lines let
+// through: from kCoveredLight down the pixel counts as covered whole, less
+// than half a 255th is missing.
 constexpr unsigned kWhole = 65535;
-constexpr unsigned kCovered = kWhole - 128;
+constexpr float kCoveredLight = 128.0f / kWhole;
 // A pixel lets nothing more through from kSettled on: less than half a
 // 255th of its light is left.
 constexpr unsigned kSettled = kWhole - 128;
@@ -66,11 +69,6 @@ class BandRaster {
         touched_list_(scratch.touched_list()) {
     const std::size_t rows = end_row - first_row;
     std::memset(rgba_ + std::size_t{first_row} * scratch.width() * 4, 0, rows * scratch.width() * 4);
-    // The coverage beyond the last tile, which four pixels from the row's
-    // last may reach.
-    for (std::uint32_t row = 0; row < rows; ++row) {
-      std::fill_n(scratch_.coverage_row(row) + tiles_across_ * kTile, kTile, std::uint16_t{0});
-    }
     // The tiles' pixels within the band.
     for (int tile_row = 0; tile_row < end_row_ - first_row_; tile_row += kTile) {
       const int tile_rows = std::min(kTile, end_row_ - first_row_ - tile_row);
@@ -123,12 +121,18 @@ class BandRaster {
   std::uint32_t local(int row) const { return static_cast<std::uint32_t>(row - first_row_); }
   int tile_row_of(int row) const { return first_row_ + (row - first_row_) / kTile * kTile; }
 
-  // The straight 8-bit pixel of a premultiplied one in 65535ths.
+  // The straight 8-bit pixel of a premultiplied one in 65535ths; an opaque
+  // one, most of a dense design's, by a constant divisor, which takes no
+  // division.
   static void straight_pixel(const std::uint16_t* from, std::uint8_t* to) {
     const std::uint32_t alpha = from[3];
     to[3] = static_cast<std::uint8_t>((alpha + 128) / 257);
     if (to[3] == 0) {
       to[0] = to[1] = to[2] = 0;
+      return;
+    }
+    if (alpha == kWhole) {
+      for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((from[c] * 255u + kWhole / 2) / kWhole);
       return;
     }
     for (int c = 0; c < 3; ++c) {
@@ -192,18 +196,20 @@ class BandRaster {
   }
 
   // Clears the pixels of the tiles that a line reaches for the first time,
-  // in the row of tiles of `row`, from the columns given to the tile that
-  // four pixels from the last reach.
+  // in the row of tiles of `row`, from the columns given to the last.
   void reach_tiles(int row, int first_column, int last_column) {
     std::uint8_t* const reached = scratch_.reached_of(local(row));
-    const int last_tile = std::min(tiles_across_ - 1, (last_column + 3) / kTile);
-    for (int column = first_column / kTile; column <= last_tile; ++column) {
+    for (int column = first_column / kTile; column <= last_column / kTile; ++column) {
       if (reached[column] != 0) continue;
       reached[column] = 1;
       const int tile_row = static_cast<int>(local(row)) / kTile * kTile;
       const int rows = std::min(kTile, end_row_ - first_row_ - tile_row);
       for (int j = tile_row; j < tile_row + rows; ++j) {
-        std::fill_n(scratch_.coverage_row(static_cast<std::uint32_t>(j)) + column * kTile, kTile, std::uint16_t{0});
+        // The pixels past the picture's width count as covered.
+        float* const light = scratch_.light_row(static_cast<std::uint32_t>(j)) + column * kTile;
+        const int inside = std::min(kTile, width_ - column * kTile);
+        std::fill_n(light, inside, 1.0f);
+        std::fill_n(light + inside, kTile - inside, 0.0f);
         std::fill_n(scratch_.picture_row(static_cast<std::uint32_t>(j)) + column * kTile * 4,
                     std::min(kTile, width_ - column * kTile) * 4, std::uint16_t{0});
       }
@@ -235,6 +241,7 @@ class BandRaster {
     const bool narrows = std::abs(dy) * (right - left + 2 * reach) > reach * length * 2;
     const float band = narrows ? reach * length / std::abs(dy) : 0;
     const float slope = dy != 0 ? dx / dy : 0;
+    const WeighedLine weighed(a, dx, dy, inverse2, reach);
     for (int tile_row = tile_row_of(first_row); tile_row <= last_row; tile_row += kTile) {
       const int from_row = std::max(tile_row, first_row), to_row = std::min(tile_row + kTile - 1, last_row);
       // The columns within reach of the part of the line across these rows.
@@ -260,42 +267,62 @@ class BandRaster {
         }
         const int first = std::max(from_column, ceil_of(from - 0.5f));
         const int last = std::min(to_column, floor_of(to - 0.5f));
-        if (first <= last) draw_row(j, first, last, a, dx, dy, inverse2);
+        if (first <= last) draw_row(j, first, last, weighed);
       }
     }
   }
 
+  // What each row of a line weighs its pixels by: the line from `a` by
+  // (dx, dy), 1 / (dx² + dy²), the reach; in vector registers too.
+  struct WeighedLine {
+    WeighedLine(const PicturePoint& from, float line_dx, float line_dy, float line_inverse2, float line_reach)
+        : a(from), dx(line_dx), dy(line_dy), inverse2(line_inverse2), reach(line_reach) {}
+    PicturePoint a;
+    float dx, dy, inverse2, reach;
+#if NALDRIX_SSE2
+    __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy);
+    // dx / (dx² + dy²): a pixel's projection on the line, less the row's
+    // part, is its x from `a` by this.
+    __m128 along_x = _mm_set1_ps(dx * inverse2);
+    __m128 vreach = _mm_set1_ps(reach);
+    __m128 centre_x = _mm_set1_ps(a.x - 0.5f);
+#endif
+  };
+
   // The pixels from first to last of row j: the nearest point of the line
   // by its clamped projection, the line's share of the pixel clamped to 0
   // and 1 (whole within half a thread less half a pixel, none from half a
-  // pixel beyond half a thread), joined with the block's coverage unless
-  // that is whole already. Four pixels at a time where the vector code is
-  // built (draw_row_one_by_one, its twin, elsewhere), the same shares.
-  void draw_row(int j, int first, int last, const PicturePoint& a, float dx, float dy, float inverse2) {
+  // pixel beyond half a thread), taken from the light that the block lets
+  // through unless it is covered whole already. Four pixels at a time from
+  // a fourth one on where the vector code is built (draw_row_one_by_one,
+  // its twin, elsewhere), the same shares.
+  void draw_row(int j, int first, int last, const WeighedLine& line) {
 #if NALDRIX_SSE2
-    draw_row_four_at_a_time(j, first, last, a, dx, dy, inverse2);
+    draw_row_four_at_a_time(j, first, last, line);
 #else
-    draw_row_one_by_one(j, first, last, a, dx, dy, inverse2);
+    draw_row_one_by_one(j, first, last, line);
 #endif
   }
 
-  void draw_row_one_by_one(int j, int first, int last, const PicturePoint& a, float dx, float dy, float inverse2) {
-    std::uint16_t* const coverage = scratch_.coverage_row(local(j));
-    const float ry = static_cast<float>(j) + 0.5f - a.y;
+  void draw_row_one_by_one(int j, int first, int last, const WeighedLine& line) {
+    float* const light = scratch_.light_row(local(j));
+    const float ry = static_cast<float>(j) + 0.5f - line.a.y;
+    const float along_row = ry * line.dy * line.inverse2;
+    const float along_x = line.dx * line.inverse2;
     for (int column = first / kTile; column <= last / kTile; ++column) {
       const int from = std::max(first, column * kTile), to = std::min(last, column * kTile + kTile - 1);
       unsigned bits = 0, newly_covered = 0;
       for (int i = from; i <= to; ++i) {
-        const unsigned had = coverage[i];
-        if (had >= kCovered) continue;
-        const float rx = static_cast<float>(i) + 0.5f - a.x;
-        const float t = std::clamp((rx * dx + ry * dy) * inverse2, 0.0f, 1.0f);
-        const float qx = rx - t * dx, qy = ry - t * dy;
-        const float share = std::clamp(reach_ - std::sqrt(qx * qx + qy * qy), 0.0f, 1.0f);
-        if (share <= 0) continue;
-        const auto now = static_cast<unsigned>(static_cast<float>(had) + static_cast<float>(kWhole - had) * share + 0.5f);
-        coverage[i] = static_cast<std::uint16_t>(now);
-        newly_covered += now >= kCovered ? 1 : 0;
+        const float had = light[i];
+        if (had <= kCoveredLight) continue;
+        const float rx = static_cast<float>(i) + 0.5f - line.a.x;
+        const float t = std::clamp(rx * along_x + along_row, 0.0f, 1.0f);
+        const float qx = rx - t * line.dx, qy = ry - t * line.dy;
+        const float share = std::min(line.reach - std::sqrt(qx * qx + qy * qy), 1.0f);
+        if (!(share > 0)) continue;
+        const float now = had - had * share;
+        light[i] = now;
+        newly_covered += now <= kCoveredLight ? 1 : 0;
         bits |= 1u << (i - column * kTile);
       }
       mark_touched(j, column, bits, newly_covered);
@@ -303,60 +330,53 @@ class BandRaster {
   }
 
 #if NALDRIX_SSE2
-  void draw_row_four_at_a_time(int j, int first, int last, const PicturePoint& a, float dx, float dy,
-                               float inverse2) {
-    std::uint16_t* const coverage = scratch_.coverage_row(local(j));
-    const __m128 ry = _mm_set1_ps(static_cast<float>(j) + 0.5f - a.y);
-    const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), inverse = _mm_set1_ps(inverse2);
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), reach = _mm_set1_ps(reach_);
-    const __m128 whole = _mm_set1_ps(static_cast<float>(kWhole)), half = _mm_set1_ps(0.5f);
-    const __m128i open_below = _mm_set1_epi32(static_cast<int>(kCovered));
-    const __m128i covered = _mm_set1_epi32(static_cast<int>(kCovered) - 1);
-    const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
-    const __m128i sign = _mm_set1_epi32(0x8000);
-    const __m128 ax = _mm_set1_ps(a.x - 0.5f);
-    // Four pixels from `first` on, the last group's lanes past `last` left
-    // as they are.
-    for (int group = first; group <= last; group += 4) {
-      const __m128i index = _mm_add_epi32(_mm_set1_epi32(group), lane);
-      const __m128i had = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + group)),
-                                             _mm_setzero_si128());
-      const __m128i wanted = _mm_and_si128(_mm_cmplt_epi32(index, _mm_set1_epi32(last + 1)),
-                                           _mm_cmplt_epi32(had, open_below));
-      if (_mm_movemask_epi8(wanted) == 0) continue;
-      const __m128 rx = _mm_sub_ps(_mm_cvtepi32_ps(index), ax);
-      const __m128 t = _mm_min_ps(
-          one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(rx, vdx), _mm_mul_ps(ry, vdy)), inverse)));
-      const __m128 qx = _mm_sub_ps(rx, _mm_mul_ps(t, vdx)), qy = _mm_sub_ps(ry, _mm_mul_ps(t, vdy));
-      const __m128 share = _mm_min_ps(
-          one, _mm_max_ps(zero, _mm_sub_ps(reach, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(qx, qx), _mm_mul_ps(qy, qy))))));
-      const __m128i drawn = _mm_and_si128(wanted, _mm_castps_si128(_mm_cmpgt_ps(share, zero)));
-      const __m128 had_share = _mm_cvtepi32_ps(had);
-      const __m128i now = _mm_cvttps_epi32(
-          _mm_add_ps(_mm_add_ps(had_share, _mm_mul_ps(_mm_sub_ps(whole, had_share), share)), half));
-      const __m128i kept = _mm_or_si128(_mm_and_si128(drawn, now), _mm_andnot_si128(drawn, had));
-      // Four 16-bit lanes from four 32-bit ones up to 65535, through the
-      // signed packing.
-      const __m128i packed = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(kept, sign), _mm_sub_epi32(kept, sign)),
-                                           _mm_set1_epi16(static_cast<short>(0x8000)));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(coverage + group), packed);
-      const auto drawn_lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(drawn)));
-      const auto covered_lanes = static_cast<unsigned>(
-          _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(drawn, _mm_cmpgt_epi32(now, covered)))));
-      // The lanes in the group's tile and in the next.
+  // The pixels of the row's groups of four that hold first to last: those
+  // before first and after last lie beyond the line's reach, and those past
+  // the picture's width are held covered (reach_tiles), so that no lane
+  // needs a test of its own.
+  void draw_row_four_at_a_time(int j, int first, int last, const WeighedLine& line) {
+    float* const light = scratch_.light_row(local(j));
+    const float ry_scalar = static_cast<float>(j) + 0.5f - line.a.y;
+    const __m128 ry = _mm_set1_ps(ry_scalar);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 covered = _mm_set1_ps(kCoveredLight);
+    // The projection's part that the row gives, the same for each pixel.
+    const __m128 along_row = _mm_set1_ps(ry_scalar * line.dy * line.inverse2);
+    const __m128 qy_row = ry;
+    const int start = first & ~3;
+    __m128 rx = _mm_sub_ps(_mm_add_ps(_mm_set1_ps(static_cast<float>(start)), _mm_setr_ps(0, 1, 2, 3)), line.centre_x);
+    std::uint8_t* const open = scratch_.open_pixels_of(local(j));
+    std::uint64_t* const touched = scratch_.touched_of(local(j));
+    const int shift_row = static_cast<int>(local(j) % kTile) * kTile;
+    const std::uint32_t tile_row_first = local(j) / kTile * static_cast<std::uint32_t>(tiles_across_);
+    const auto weigh = [&](int group, __m128 x) {
+      const __m128 had = _mm_loadu_ps(light + group);
+      const __m128 wanted = _mm_cmpgt_ps(had, covered);
+      const __m128 t = _mm_min_ps(one, _mm_max_ps(zero, _mm_add_ps(_mm_mul_ps(x, line.along_x), along_row)));
+      const __m128 qx = _mm_sub_ps(x, _mm_mul_ps(t, line.vdx)), qy = _mm_sub_ps(qy_row, _mm_mul_ps(t, line.vdy));
+      const __m128 share =
+          _mm_min_ps(one, _mm_sub_ps(line.vreach, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(qx, qx), _mm_mul_ps(qy, qy)))));
+      const __m128 drawn = _mm_and_ps(wanted, _mm_cmpgt_ps(share, zero));
+      const auto drawn_lanes = static_cast<unsigned>(_mm_movemask_ps(drawn));
+      const __m128 now = _mm_sub_ps(had, _mm_mul_ps(had, _mm_and_ps(drawn, share)));
+      _mm_storeu_ps(light + group, now);
+      const auto covered_lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(drawn, _mm_cmple_ps(now, covered))));
+      // The group lies in one tile, in its left or right half.
       const int column = group / kTile, shift = group % kTile;
-      const unsigned bits = drawn_lanes << shift, covered_bits = covered_lanes << shift;
-      mark_touched(j, column, bits & 0xFF, lane_count(covered_bits & 0xFF));
-      mark_touched(j, column + 1, bits >> kTile, lane_count(covered_bits >> kTile));
-    }
+      // Without a branch, which the groups' pixels would mispredict often:
+      // the tile is listed when this group is the first to touch it.
+      std::uint64_t& bits = touched[column];
+      touched_list_[touched_count_] = static_cast<std::uint32_t>(tile_row_first + column);
+      touched_count_ += (bits == 0) & (drawn_lanes != 0);
+      bits |= std::uint64_t{drawn_lanes << shift} << shift_row;
+      open[column] = static_cast<std::uint8_t>(open[column] - kLanesSet[covered_lanes]);
+    };
+    const __m128 four = _mm_set1_ps(4.0f);
+    for (int group = start; group <= last; group += 4, rx = _mm_add_ps(rx, four)) weigh(group, rx);
   }
 
-  // The bits set of a tile's row of eight.
-  static unsigned lane_count(unsigned bits) {
-    bits = (bits & 0x55) + (bits >> 1 & 0x55);
-    bits = (bits & 0x33) + (bits >> 2 & 0x33);
-    return (bits & 0x0F) + (bits >> 4);
-  }
+  // The lanes set in each of the sixteen masks of four.
+  static constexpr std::uint8_t kLanesSet[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 #endif
 
   // Tells the tile of row j and `column` the pixels of the row that the
@@ -373,31 +393,38 @@ class BandRaster {
   }
 
   // Lays the block drawn since the last under what is drawn, in `color`,
-  // pixel by pixel of those it touched, and clears its coverage; a pixel
-  // that it settles stays covered, for the blocks under it.
+  // pixel by pixel of those it touched, and clears its light; a pixel that
+  // it settles lets no light through from then on, for the blocks under it.
+  // (A settled pixel is never drawn again, and so never touched.) No branch
+  // on a pixel: those of a tile would mispredict it as often as not.
   void lay_block(PictureColor color) {
+#if NALDRIX_SSE2
+    const __m128 full = _mm_setr_ps(color.red * 257.0f, color.green * 257.0f, color.blue * 257.0f, 255.0f * 257.0f);
+#endif
     for (std::size_t k = 0; k < touched_count_; ++k) {
       const std::uint32_t tile = touched_list_[k];
       const auto tile_row = tile / static_cast<std::uint32_t>(tiles_across_) * kTile;
       const auto column = tile % static_cast<std::uint32_t>(tiles_across_) * kTile;
       std::uint64_t& bits = scratch_.touched()[tile];
-      std::uint8_t& open = scratch_.open_pixels()[tile];
+      unsigned open = scratch_.open_pixels()[tile];
       for (std::uint64_t left = bits; left != 0; left &= left - 1) {
         const auto bit = static_cast<unsigned>(std::countr_zero(left));
         const std::uint32_t j = tile_row + bit / kTile, i = column + bit % kTile;
-        std::uint16_t& cover = scratch_.coverage_row(j)[i];
+        float& light = scratch_.light_row(j)[i];
         std::uint16_t* const pixel = scratch_.picture_row(j) + std::size_t{i} * 4;
-        if (pixel[3] >= kSettled) continue;
-        const bool covered = cover >= kCovered;
-        lay_under(pixel, color, covered ? kWhole : cover);
-        if (covered) continue;  // counted when it was covered
-        if (pixel[3] >= kSettled) {
-          cover = kWhole;
-          --open;
-        } else {
-          cover = 0;
-        }
+        // Covered whole, the pixel is settled, and was counted then.
+        const bool covered = light <= kCoveredLight;
+        const unsigned cover = covered ? kWhole : static_cast<unsigned>((1.0f - light) * kWhole + 0.5f);
+#if NALDRIX_SSE2
+        lay_under_four_at_a_time(pixel, full, cover);
+#else
+        lay_under(pixel, color, cover);
+#endif
+        const bool settled = pixel[3] >= kSettled;
+        open -= settled && !covered ? 1 : 0;
+        light = settled ? 0.0f : 1.0f;
       }
+      scratch_.open_pixels()[tile] = static_cast<std::uint8_t>(open);
       bits = 0;
     }
     touched_count_ = 0;
@@ -417,6 +444,27 @@ class BandRaster {
     add(pixel[2], std::uint64_t{color.blue} * 257);
     add(pixel[3], std::uint64_t{255} * 257);
   }
+
+#if NALDRIX_SSE2
+  // The same, the four channels at once in single precision (`full`: the
+  // color's channels and alpha in 65535ths), each share rounded as there.
+  static void lay_under_four_at_a_time(std::uint16_t* pixel, __m128 full, unsigned cover) {
+    constexpr float kUnit = static_cast<float>(kWhole) * static_cast<float>(kWhole);
+    const float share = static_cast<float>(cover) * static_cast<float>(kWhole - pixel[3]) * (1.0f / kUnit);
+    const __m128i had =
+        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), _mm_setzero_si128());
+    const __m128 now = _mm_min_ps(
+        _mm_set1_ps(static_cast<float>(kWhole)),
+        _mm_add_ps(_mm_cvtepi32_ps(had), _mm_add_ps(_mm_mul_ps(full, _mm_set1_ps(share)), _mm_set1_ps(0.5f))));
+    // Four 16-bit lanes from four 32-bit ones up to 65535, through the
+    // signed packing.
+    const __m128i sign = _mm_set1_epi32(0x8000);
+    const __m128i shifted = _mm_sub_epi32(_mm_cvttps_epi32(now), sign);
+    const __m128i packed =
+        _mm_xor_si128(_mm_packs_epi32(shifted, shifted), _mm_set1_epi16(static_cast<short>(0x8000)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), packed);
+  }
+#endif
 
   LineRasterScratch& scratch_;
   const int width_;

@@ -22,8 +22,9 @@ namespace naldrix {
 
 // The memory that one band of a picture's rows is drawn in, one for each
 // thread that draws bands: for each pixel the picture so far,
-// premultiplied, in 65535ths of each channel, and its block's coverage in
-// 65535ths; for each tile of 8 x 8 pixels how many of its pixels are
+// premultiplied, in 65535ths of each channel, and the light that its
+// block's lines let through, from 1 (none of them reaches it) to 0; for
+// each tile of 8 x 8 pixels how many of its pixels are
 // neither settled nor covered, which of them the block drawn touched (a
 // bit for each), the list of the tiles it touched, and whether any line
 // reached the tile yet (its pixels are cleared only then, so that a band
@@ -32,8 +33,9 @@ namespace naldrix {
 class LineRasterScratch {
  public:
   static constexpr std::uint32_t kTileSide = 8;
-  // Ten bytes for each pixel of a band: its coverage and its four channels.
-  static constexpr std::size_t kBytesPerPixel = 10;
+  // Twelve bytes for each pixel of a band: the light its block lets
+  // through and its four channels.
+  static constexpr std::size_t kBytesPerPixel = 12;
 
   // Room for bands of up to `rows` rows (at least a tile's) of `width`
   // pixels.
@@ -42,12 +44,11 @@ class LineRasterScratch {
   std::uint32_t width() const { return width_; }
   std::uint32_t rows() const { return rows_; }
   std::uint32_t tiles_across() const { return (width_ + kTileSide - 1) / kTileSide; }
-  // A row's coverage, padded to whole tiles and one more, so that four
-  // pixels from any of the row's stay inside it; `row` counts from the
-  // band's first.
-  std::uint32_t coverage_stride() const { return (tiles_across() + 1) * kTileSide; }
-  std::uint16_t* coverage_row(std::uint32_t row) {
-    return reinterpret_cast<std::uint16_t*>(coverage_.data()) + std::size_t{row} * coverage_stride();
+  // A row's light, padded to whole tiles, so that the four pixels from any
+  // fourth one on stay inside it; `row` counts from the band's first.
+  std::uint32_t light_stride() const { return tiles_across() * kTileSide; }
+  float* light_row(std::uint32_t row) {
+    return reinterpret_cast<float*>(light_.data()) + std::size_t{row} * light_stride();
   }
   // A row's pixels, four channels each.
   std::uint16_t* picture_row(std::uint32_t row) {
@@ -67,7 +68,7 @@ class LineRasterScratch {
   std::uint32_t* touched_list() { return reinterpret_cast<std::uint32_t*>(touched_list_.data()); }
 
  private:
-  OwnedBytes coverage_;
+  OwnedBytes light_;
   OwnedBytes picture_;
   OwnedBytes open_;
   OwnedBytes touched_;

@@ -29,11 +29,13 @@ struct PictureRun {
 
 class PictureLines {
  public:
-  // The sewn lines of `pec_image`, placed by `place`, with memory from
+  // The sewn lines of `pec_image` in one walk, placed in a picture of width
+  // x height by their bounds (`place`, place_picture), with memory from
   // `memory`. Refuses with no_end_mark when the stream runs off the image,
   // out_of_memory, and count_too_large for a stream of more points than
   // 32 bits count.
-  Refusal read(ByteSpan pec_image, const PicturePlacement& place, Memory& memory);
+  Refusal read(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
+               PicturePlacement& place);
 
   std::span<const PicturePoint> points() const {
     return {reinterpret_cast<const PicturePoint*>(points_.data()), point_count_};

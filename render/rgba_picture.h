@@ -73,15 +73,15 @@ struct PicturePlan {
   PictureLines lines;  // decoded once, for every band
 };
 
-// The stream walked for the bounds of its sewn lines, then once more for
-// the lines themselves, placed. Refuses as render_pec_image_rgba does.
+// The stream walked once for its sewn lines, placed by their bounds.
+// Refuses as render_pec_image_rgba does.
 Refusal plan_picture(ByteSpan pec_image, std::uint32_t width, std::uint32_t height, Memory& memory,
                      PicturePlan& plan);
 
 // The memory that one thread draws a planned picture's bands in, bands of
-// up to `rows` rows (10 bytes a pixel; a band of more is drawn in parts);
-// by default a quarter of the picture's, at most as many as
-// kBandScratchBytes hold.
+// up to `rows` rows (12 bytes a pixel; a band of more is drawn in parts);
+// by default the whole picture's where its lines cover it several times
+// over, else a quarter of them, at most as many as kBandScratchBytes hold.
 // Refuses with out_of_memory.
 inline constexpr std::size_t kBandScratchBytes = std::size_t{8} << 20;
 Refusal make_band_scratch(const PicturePlan& plan, Memory& memory, LineRasterScratch& scratch,

@@ -160,6 +160,25 @@ TEST(DesignPicture, BoundsTheWork) {
   EXPECT_LT(real.lines.reach_pixels() * 3, kPictureWorkBase + kPictureWorkPerPixel * 2560 * 2560);
 }
 
+// Lines read where their points lie beyond what 32 bits hold in 0.1 mm
+// (jumps of 204.7 mm, 1,100,000 of them) are placed as the walk goes, and
+// give the pixels of the same lines near the start.
+TEST(DesignPicture, PlacesLinesBeyondThirtyTwoBits) {
+  const auto with_jumps = [](int jumps) {
+    PecBuilder builder;
+    builder.size(400, 300).colors({1, 5});
+    for (int i = 0; i < jumps; ++i) builder.jump(2047, -2047);
+    builder.stitch(60, 0).stitch(60, 10).stitch(-30, 60).color_change().stitch(0, -120).stitch(-20, 30);
+    return builder.build();
+  };
+  const Bytes far = with_jumps(1'100'000), near = with_jumps(1);
+  const Picture far_picture = render(far, 64, 48), near_picture = render(near, 64, 48);
+  ASSERT_EQ(far_picture.refusal, Refusal::none);
+  ASSERT_EQ(near_picture.refusal, Refusal::none);
+  EXPECT_TRUE(far_picture.rgba == near_picture.rgba);
+  EXPECT_TRUE(near_the_plain_twin(far_picture.rgba, ByteSpan(far), 64, 48));
+}
+
 // A wide design in a square picture: the rows above and below it clear, the
 // line's middle the thread's color, whole; a jump and a trim draw nothing.
 TEST(DesignPicture, KeepsTheAspectAndDrawsNoMoves) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/rgba_picture.h"
+#include "tests/support/large_design.h"
 #include "tests/support/memory_conversion.h"
 #include "tests/support/pec_builder.h"
 #include "tests/support/png_pixels.h"
@@ -88,7 +89,8 @@ Bytes picture_of(const Bytes& design, std::uint32_t size) {
 }
 
 // The PNG file holds the renderer's picture, for a PEC file named by its
-// path, a turned one named by its URI and the PES files they convert into.
+// path, a turned one named by its URI and the PES files they convert into,
+// and a dense design's, whose file is stored uncompressed.
 TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
   testing::TempDir dir;
   const Bytes flower = testing::read_file(std::filesystem::path(NALDRIX_SOURCE_DIR) / "examples/flower.pec");
@@ -103,6 +105,7 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
   testing::write_file(dir / "mijn ontwerp.PEC", turned);
   testing::write_file(dir / "flower.pes", testing::convert_in_memory(flower, "flower.pec"));
   testing::write_file(dir / "turned.pes", testing::convert_in_memory(turned, "turned.pec"));
+  testing::write_file(dir / "dense.pec", testing::large_design({PesVersion::v1, false, 30'000, 12, 1}));
   const struct {
     std::string input;  // as the thumbnailer is given it
     std::string file;
@@ -112,6 +115,7 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
       {"file://" + dir.path().string() + "/mijn%20ontwerp.PEC", "mijn ontwerp.PEC", 256},
       {(dir / "flower.pes").string(), "flower.pes", 100},
       {(dir / "turned.pes").string(), "turned.pes", 256},
+      {(dir / "dense.pec").string(), "dense.pec", 256},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
