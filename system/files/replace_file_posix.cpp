@@ -400,11 +400,6 @@ posix::NewFileResult write_new_file(const NativePath& path, const FileContent& c
 
 }  // namespace
 
-Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts, Inputs inputs,
-                             const WriteRules& rules) {
-  return write_file_replacing(path, content_of(parts), inputs, rules);
-}
-
 Refusal write_file_replacing(const NativePath& path, const FileContent& content, Inputs inputs,
                              const WriteRules& rules) {
   if (rules.seen != TargetSeen::free) {

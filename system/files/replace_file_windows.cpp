@@ -174,11 +174,6 @@ Refusal write_new_file(const NativePath& path, const FileContent& content, Exist
 
 // The folder needs no flush of its own on Windows: MOVEFILE_WRITE_THROUGH
 // returns once the new name is on the disk.
-Refusal write_file_replacing(const NativePath& path, std::span<const ByteSpan> parts, Inputs inputs,
-                             const WriteRules& rules) {
-  return write_file_replacing(path, content_of(parts), inputs, rules);
-}
-
 Refusal write_file_replacing(const NativePath& path, const FileContent& content, Inputs inputs,
                              const WriteRules& rules) {
   if (const Refusal refusal = check_target(path, inputs, rules); refusal != Refusal::none) {
