@@ -437,6 +437,62 @@ test("a PES file is shown with its picture, facts and colors, as already a PES f
 
 // 2 GiB: one byte more than a PEC file can hold. The file is sparse: it
 // takes no room on the disk, and neither the page nor the program reads it.
+// Holds the page just before it reads a file it was given (a breakpoint on
+// that line of page.js, through the browser's debugger), runs `meanwhile`
+// there, and lets the page go on.
+async function whileTheReadWaits(page, meanwhile) {
+  const source = fs.readFileSync(path.join(t.PAGE_DIR, "js", "page.js"), "utf8").split("\n");
+  const line = source.findIndex((text) => text.includes("return file.arrayBuffer()"));
+  assert.ok(line >= 0, "page.js reads a file with file.arrayBuffer()");
+  const session = await page.context().newCDPSession(page);
+  await session.send("Debugger.enable");
+  await session.send("Debugger.setBreakpointByUrl", { urlRegex: "js/page\\.js$", lineNumber: line });
+  const paused = new Promise((resolve) => session.once("Debugger.paused", resolve));
+  return {
+    async held() {
+      await t.withinStep(paused, "the page's read of the file");
+      await meanwhile();
+      await session.send("Debugger.setBreakpointsActive", { active: false });
+      await session.send("Debugger.resume");
+      await session.detach();
+    },
+  };
+}
+
+test("a file removed or written after it was chosen is refused as changed, saying to choose it again", {
+  timeout: t.TEST_TIMEOUT_MS,
+}, async () => {
+  const cases = [
+    { name: "weggehaald.pec", change: (file) => fs.rmSync(file) },
+    { name: "overschreven.pec", change: (file) => {
+      fs.appendFileSync(file, Buffer.alloc(16));
+      const later = new Date(Date.now() + 60000);
+      fs.utimesSync(file, later, later);
+    } },
+  ];
+  for (const c of cases) {
+    const file = path.join(t.freshFolder("changed"), c.name);
+    fs.copyFileSync(t.FLOWER, file);
+    const page = await t.openPage();
+    const read = await whileTheReadWaits(page, () => c.change(file));
+    // The page reads the file as it takes it: the pick ends once the read
+    // is let go.
+    const picked = page.setInputFiles("#file-input", file);
+    await read.held();
+    await picked;
+    await t.waitForCards(page, 1);
+    const card = t.cardOf(page, c.name);
+    assert.equal(await card.getAttribute("data-refusal"), "27", c.name);
+    const seen = await t.textAsSeen(card);
+    assert.match(seen, /naldrix afgebroken met fout #-6/, c.name);
+    assert.match(seen, /Het bestand is veranderd of weggehaald nadat het gekozen werd: kies het opnieuw\./, c.name);
+    assert.equal(await card.locator("a.download").count(), 0, c.name);
+    assert.equal(await page.locator("#summary").innerText(), "0 omgezet, 1 geweigerd", c.name);
+    await t.screenshotOfWholePage(page, `web-page-${path.basename(c.name, ".pec")}.png`);
+    await t.closePage(page);
+  }
+});
+
 const LARGER_THAN_ANY_PEC_FILE = 2 ** 31;
 
 test("a file over 2 GiB is refused unread, as too large, with the program's error", {
