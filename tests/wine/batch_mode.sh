@@ -1,6 +1,7 @@
 # Sourced by run_tests.sh: naldrix-batch.exe under Wine. Files and a folder
 # as arguments, names outside ASCII, against the native naldrix given the
-# same files; and the wait for Enter in a console of its own.
+# same files; a disk that fills during the run; and the wait for Enter in a
+# console of its own.
 #
 # Needs: NALDRIX_BATCH_EXE, and the fixtures.
 
@@ -222,6 +223,40 @@ batch_languages_cases() {
   rm -f "$WORK/batch/broken.pec"
 }
 
+# A disk that fills during the run (a tmpfs of its own, with room for two
+# PES files of the flower and a little more): the Windows program tells
+# the disk full by the error Windows gives, says so once in its summary,
+# starts no more designs there and counts them as not started; nothing
+# half-written is left. Needs the right to mount (root); skipped without.
+batch_full_disk_case() {
+  local folder=$WORK/batch/full out=$WORK/batch-full.txt status=0 i filler size
+  mkdir -p "$folder"
+  if ! mount -t tmpfs -o size=512k,mode=0700 naldrix-test "$folder" 2>/dev/null; then
+    echo "skip batch: a full disk (cannot mount a tmpfs here)"
+    return
+  fi
+  for i in 00 01 02 03 04 05 06 07 08 09 10 11; do cp "$FLOWER" "$folder/d$i.pec"; done
+  filler=$folder/.filler
+  dd if=/dev/zero of="$filler" bs=4096 2>/dev/null || true
+  size=$(stat -c %s "$filler")
+  truncate -s $((size - 20 * 1024)) "$filler"
+  run_windows_program "$out.raw" "$NALDRIX_BATCH_EXE" -j 1 "$(windows_path "$folder")" || status=$?
+  tr -d '\r' <"$out.raw" >"$out"
+  local written not_started full_lines
+  written=$(sed -En 's/^  geschreven +([0-9]+)$/\1/p' "$out")
+  not_started=$(sed -En 's/^  niet begonnen +([0-9]+)$/\1/p' "$out")
+  full_lines=$(FULL_LINE="  schijf vol: $(windows_path "$folder"):" awk 'index($0, ENVIRON["FULL_LINE"]) == 1' "$out" | wc -l)
+  check "batch, full disk: exit code 1 (was $status)" test "$status" = 1
+  check "batch, full disk: the design that did not fit is refused as the disk full" \
+    has_match "$out" "de schijf (of uw quotum erop) is vol: maak ruimte vrij en probeer het opnieuw"
+  check "batch, full disk: the summary says so once (said $full_lines times)" test "$full_lines" = 1
+  check "batch, full disk: at most three written, the rest not started (written ${written:-none}, not started ${not_started:-none})" \
+    test "${written:-0}" -le 3 -a "${not_started:-0}" -ge 8
+  check "batch, full disk: the counts add up" summary_adds_up "$out"
+  check "batch, full disk: no temporary file left" test -z "$(find "$folder" -name '*.tmp')"
+  umount "$folder"
+}
+
 run_batch_mode_tests() {
   local folder=$WORK/batch
   mkdir -p "$folder/collection/sub" "$folder/console" "$WORK/batch-native"
@@ -251,4 +286,5 @@ run_batch_mode_tests() {
   batch_own_console_case
   batch_console_names_case
   batch_languages_cases
+  batch_full_disk_case
 }

@@ -46,6 +46,8 @@ source "$here/installer.sh"
 
 cleanup() {
   stop_wine_session
+  # The full disk's tmpfs, where a run ended before its case did.
+  if mountpoint -q "$WORK/batch/full" 2>/dev/null; then umount -l "$WORK/batch/full"; fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
