@@ -17,15 +17,19 @@ namespace {
 
 // A band is this many rows (a multiple of the raster's tiles), taken in
 // turn by whichever thread is free, so that the threads finish together
-// however the design's lines lie.
-constexpr std::uint32_t kRowsPerBand = 32;
+// however the design's lines lie: a 256-pixel picture is 16 bands (in 8 of
+// 32 rows, 100,000 turned stitches took 1.1 to 1.6 ms a band, and the
+// picture waited for the slowest).
+constexpr std::uint32_t kRowsPerBand = 16;
 // One thread more for every this many pixels that the lines reach (some
 // 0.5 ms of drawing at 256 pixels, ten times what starting a thread
 // takes), up to kMostThreads: a real-sized design of 30,000 stitches took
 // 7.2 ms as a whole process with a thread for every 300,000, 5.7 ms with
-// one for every 75,000.
+// one for every 75,000. 100,000 turned stitches: 5.3 to 5.7 ms on 8
+// threads in bands of 32 rows, 5.2 to 5.4 on 8 in bands of 16, 4.6 to
+// 4.7 on 12 in bands of 16, 4.7 to 4.9 on 16.
 constexpr std::uint64_t kReachPixelsPerThread = 75'000;
-constexpr unsigned kMostThreads = 8;
+constexpr unsigned kMostThreads = 12;
 
 }  // namespace
 

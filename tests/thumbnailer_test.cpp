@@ -132,7 +132,7 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
 }
 
 // A picture takes more threads only for idle processors and only where its
-// work is large enough to share; never more than eight.
+// work is large enough to share; never more than twelve.
 TEST(Thumbnailer, TakesThreadsForIdleProcessorsAndLargeWork) {
   const struct {
     std::uint64_t reach_pixels;
@@ -141,7 +141,7 @@ TEST(Thumbnailer, TakesThreadsForIdleProcessorsAndLargeWork) {
       {0, 14, 1},          {74'999, 14, 1},  // a small picture: one thread, however idle the machine
       {75'000, 14, 2},     {300'000, 14, 5},
       {300'000, 2, 3},     {100'000'000, 0, 1},  // every processor busy: one thread
-      {100'000'000, 3, 4}, {100'000'000, 14, 8},
+      {100'000'000, 3, 4}, {100'000'000, 11, 12}, {100'000'000, 14, 12},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(thumbnailer::picture_threads(c.reach_pixels, c.idle), c.threads) << c.reach_pixels << " " << c.idle;
