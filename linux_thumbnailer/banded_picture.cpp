@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
+#include <functional>
 #include <vector>
 
+#include "linux_thumbnailer/band_helpers.h"
 #include "naldrix_drawing.h"
 #include "render/rgba_picture.h"
 #include "system/processes/processes.h"
-#include "system/processes/thread_placement.h"
 
 namespace naldrix::thumbnailer {
 
@@ -30,6 +29,11 @@ constexpr std::uint32_t kRowsPerBand = 16;
 // 4.7 on 12 in bands of 16, 4.7 to 4.9 on 16.
 constexpr std::uint64_t kReachPixelsPerThread = 75'000;
 constexpr unsigned kMostThreads = 12;
+// A design file from which on the helpers are made before the picture is
+// planned (some 15,000 stitches; the sample designs are 1 to 5 KB): the
+// lines of such a design reach more than kReachPixelsPerThread pixels at
+// 256 pixels. Made for nothing, they cost some 0.05 ms.
+constexpr std::size_t kLargeDesignFileBytes = 32 * 1024;
 
 }  // namespace
 
@@ -46,6 +50,14 @@ unsigned picture_threads(std::uint64_t reach_pixels, unsigned idle_processors) {
 }
 
 Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& memory, OwnedBytes& rgba) {
+  // A file this large is, as real designs go, one whose picture is shared
+  // out: its helpers are made while it is read and planned. For another,
+  // the system is asked about its processors only once the plan shows that
+  // more could help.
+  BandHelpers helpers;
+  const bool large_file = design_file.size() >= kLargeDesignFileBytes;
+  const unsigned idle_early = large_file ? system::idle_processor_count() : 0;
+  if (idle_early > 0) helpers.start(std::min(idle_early, kMostThreads - 1));
   SewnDesign design;
   if (const Refusal refusal = read_sewn_design(design_file, memory, design); refusal != Refusal::none) {
     return refusal;
@@ -59,9 +71,9 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   // vector's, 13 large pages here.
   rgba = OwnedBytes::allocate(memory, std::size_t{size} * size * 4);
   if (rgba.empty()) return Refusal::out_of_memory;
-  // The system is asked about its processors only where more could help.
   const std::uint64_t reach = plan.lines.reach_pixels();
-  const unsigned threads = picture_threads(reach, reach < kReachPixelsPerThread ? 0 : system::idle_processor_count());
+  const unsigned idle = reach < kReachPixelsPerThread ? 0 : large_file ? idle_early : system::idle_processor_count();
+  const unsigned threads = picture_threads(reach, idle);
   // On one thread, one band: the scratch takes as many rows as its memory
   // holds.
   const std::uint32_t rows = threads == 1 ? size : kRowsPerBand;
@@ -83,28 +95,18 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
       draw_picture_rows(plan, scratch, band * rows, (band + 1) * rows, rgba.data());
     }
   };
-  // The helpers begin once all are made and placed: Linux may run a new
-  // thread first on its caller's processor, and the caller, made to wait,
-  // then started the next one only milliseconds later (100,000 stitches:
+  // The helpers begin together, once all are made and placed: Linux may
+  // run a new thread first on its maker's processor, and a maker made to
+  // wait then made the next one only milliseconds later (100,000 stitches:
   // the first helper drew four bands of eight alone, in 5 ms, before the
   // second was made).
-  std::atomic<bool> begun{false};
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < drawers; ++i) {
-    try {
-      helpers.emplace_back([&begun, &draw_bands, &scratch = scratches[i]] {
-        begun.wait(false);
-        draw_bands(scratch);
-      });
-    } catch (const std::system_error&) {
-      break;  // no more threads can be had: those there draw the bands
-    }
-    system::place_beside_caller(helpers.back());
-  }
-  begun = true;
-  begun.notify_all();
+  if (drawers > 1 && !helpers.started()) helpers.start(drawers - 1);
+  const std::function<void(unsigned)> help = [&draw_bands, &scratches](unsigned helper) {
+    draw_bands(scratches[helper]);
+  };
+  if (helpers.started()) helpers.run(drawers - 1, help);
   draw_bands(scratches[0]);
-  for (std::thread& helper : helpers) helper.join();
+  helpers.wait();
   return Refusal::none;
 }
 

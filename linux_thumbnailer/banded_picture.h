@@ -13,7 +13,7 @@ namespace naldrix::thumbnailer {
 // (PictureLines::reach_pixels), with `idle_processors` processors that no
 // thread waits for (system::idle_processor_count): one, and one more for
 // each idle processor as far as the work is large enough to share, at most
-// eight.
+// twelve.
 unsigned picture_threads(std::uint64_t reach_pixels, unsigned idle_processors);
 
 // The picture of `design_file` (a PEC or PES file), `size` pixels a side,

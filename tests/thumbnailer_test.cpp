@@ -90,7 +90,8 @@ Bytes picture_of(const Bytes& design, std::uint32_t size) {
 
 // The PNG file holds the renderer's picture, for a PEC file named by its
 // path, a turned one named by its URI and the PES files they convert into,
-// and a dense design's, whose file is stored uncompressed.
+// a dense design's, whose file is stored uncompressed, and a large file of
+// few lines.
 TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
   testing::TempDir dir;
   const Bytes flower = testing::read_file(std::filesystem::path(NALDRIX_SOURCE_DIR) / "examples/flower.pec");
@@ -106,6 +107,12 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
   testing::write_file(dir / "flower.pes", testing::convert_in_memory(flower, "flower.pec"));
   testing::write_file(dir / "turned.pes", testing::convert_in_memory(turned, "turned.pec"));
   testing::write_file(dir / "dense.pec", testing::large_design({PesVersion::v1, false, 30'000, 12, 1}));
+  // A file as large as a design that takes helpers, whose lines are too
+  // few to share: the helpers made for it are let go.
+  testing::PecBuilder jumps;
+  jumps.size(1000, 1000).colors({1}).stitch(20, 20).stitch(-20, 0);
+  for (int jump = 0; jump < 12'000; ++jump) jumps.jump(jump % 2 == 0 ? 300 : -300, 0);
+  testing::write_file(dir / "jumps.pec", jumps.build());
   const struct {
     std::string input;  // as the thumbnailer is given it
     std::string file;
@@ -116,6 +123,7 @@ TEST(Thumbnailer, WritesTheRenderersPictureAsAPngFile) {
       {(dir / "flower.pes").string(), "flower.pes", 100},
       {(dir / "turned.pes").string(), "turned.pes", 256},
       {(dir / "dense.pec").string(), "dense.pec", 256},
+      {(dir / "jumps.pec").string(), "jumps.pec", 256},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -181,6 +189,7 @@ TEST(Thumbnailer, WritesNoPngFileForWhatIsNoDesign) {
   testing::write_file(dir / "empty.pes", {});
   testing::write_file(dir / "cut.pec", Bytes(flower.begin(), flower.begin() + 600));
   testing::write_file(dir / "text.pec", Bytes(1000, 'x'));
+  testing::write_file(dir / "large text.pec", Bytes(100'000, 'x'));  // helpers made before it is read
   Bytes pes = testing::convert_in_memory(flower, "flower.pec");
   pes[8] = 0xFF, pes[9] = 0xFF, pes[10] = 0xFF;
   testing::write_file(dir / "bad offset.pes", pes);
@@ -193,6 +202,7 @@ TEST(Thumbnailer, WritesNoPngFileForWhatIsNoDesign) {
       {"128", (dir / "empty.pes").string(), (dir / "1.png").string(), 1},
       {"128", (dir / "cut.pec").string(), (dir / "2.png").string(), 1},
       {"128", (dir / "text.pec").string(), (dir / "3.png").string(), 1},
+      {"128", (dir / "large text.pec").string(), (dir / "3b.png").string(), 1},
       {"128", "file://" + dir.path().string() + "/bad%20offset.pes", (dir / "4.png").string(), 1},
       {"128", (dir / "folder.pec").string(), (dir / "5.png").string(), 1},
       {"128", (dir / "missing.pec").string(), (dir / "6.png").string(), 1},
@@ -206,7 +216,7 @@ TEST(Thumbnailer, WritesNoPngFileForWhatIsNoDesign) {
     EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
     EXPECT_FALSE(std::filesystem::exists(c.output));
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 6);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 7);
 }
 
 // What the thumbnailer says, in the language of its environment.
