@@ -154,6 +154,19 @@ async function stopBrowser() {
   if (server) await server.stop();
 }
 
+// A new page of `context` with the page loaded and its converter ready, the
+// errors it reports kept in page.errors.
+async function pageIn(context, options) {
+  context.setDefaultTimeout(STEP_TIMEOUT_MS);
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(String(error)));
+  page.on("console", (message) => { if (message.type() === "error") page.errors.push(message.text()); });
+  await page.goto(options.url || server.url, { timeout: STEP_TIMEOUT_MS });
+  await page.waitForSelector("body[data-converter=ready]", { timeout: STEP_TIMEOUT_MS });
+  return page;
+}
+
 // A page of its own, opened at `url` (the local server's by default) in
 // `browser` (the shared one by default), with the converter ready. The
 // page's errors are collected; closePage() fails on any.
@@ -164,14 +177,7 @@ async function openPage(options = {}) {
     locale: options.locale || "nl-NL",
     hasTouch: options.hasTouch || false,
   });
-  context.setDefaultTimeout(STEP_TIMEOUT_MS);
-  const page = await context.newPage();
-  page.errors = [];
-  page.on("pageerror", (error) => page.errors.push(String(error)));
-  page.on("console", (message) => { if (message.type() === "error") page.errors.push(message.text()); });
-  await page.goto(options.url || server.url, { timeout: STEP_TIMEOUT_MS });
-  await page.waitForSelector("body[data-converter=ready]", { timeout: STEP_TIMEOUT_MS });
-  return page;
+  return pageIn(context, options);
 }
 
 // A page as openPage opens it, in a Chromium of its own with a profile on
@@ -188,14 +194,8 @@ async function openPageWithProfile(options = {}) {
     viewport: options.viewport || { width: 1100, height: 900 },
     locale: options.locale || "nl-NL",
   });
-  context.setDefaultTimeout(STEP_TIMEOUT_MS);
-  const page = await context.newPage();
+  const page = await pageIn(context, options);
   page.profile = profile;
-  page.errors = [];
-  page.on("pageerror", (error) => page.errors.push(String(error)));
-  page.on("console", (message) => { if (message.type() === "error") page.errors.push(message.text()); });
-  await page.goto(options.url || server.url, { timeout: STEP_TIMEOUT_MS });
-  await page.waitForSelector("body[data-converter=ready]", { timeout: STEP_TIMEOUT_MS });
   return page;
 }
 
