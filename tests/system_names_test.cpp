@@ -49,6 +49,7 @@ TEST(ShownName, EscapesWhatWouldCommandATerminalAsLsDoes) {
       {"\xe2\x80\xaegnp.pec", "\\342\\200\\256gnp.pec"},
       {"\xe2\x80\x8e \xe2\x80\x8f \xe2\x80\xaa \xe2\x80\xad", "\\342\\200\\216 \\342\\200\\217 \\342\\200\\252 \\342\\200\\255"},
       {"\xe2\x81\xa6\xe2\x81\xa9", "\\342\\201\\246\\342\\201\\251"},
+      {"a\xd8\x9c\xd8\x9b", "a\\330\\234\xd8\x9b"},  // the Arabic letter mark; the semicolon beside it stays
       {"\xe2\x80\x8d \xe2\x80\xaf \xe2\x81\xa5 \xe2\x81\xaa", "\xe2\x80\x8d \xe2\x80\xaf \xe2\x81\xa5 \xe2\x81\xaa"},
       {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.pec", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.pec"},  // Hebrew letters stay
   };

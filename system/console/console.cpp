@@ -36,10 +36,12 @@ void append_escape(std::string& text, unsigned char byte) {
   text += static_cast<char>('0' + (byte & 7));
 }
 
-// The characters that steer the direction of the text after them: U+200E,
-// U+200F, U+202A to U+202E and U+2066 to U+2069, E2 80 8E to E2 81 A9. A
-// name that holds one would show reversed, and the rest of its line too.
+// The characters that steer the direction of the text after them: U+061C
+// (D8 9C), U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069 (E2 80 8E
+// to E2 81 A9). A name that holds one would show reversed, and the rest of
+// its line too.
 bool is_direction_control(std::string_view sequence) {
+  if (sequence.size() == 2) return static_cast<unsigned char>(sequence[0]) == 0xD8 && static_cast<unsigned char>(sequence[1]) == 0x9C;
   if (sequence.size() != 3 || static_cast<unsigned char>(sequence[0]) != 0xE2) return false;
   const auto second = static_cast<unsigned char>(sequence[1]);
   const auto third = static_cast<unsigned char>(sequence[2]);

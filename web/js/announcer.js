@@ -31,12 +31,16 @@ window.Naldrix = Naldrix;
     this.refused = [];
     this.lastProgress = -Infinity;
     this.total = undefined;
+    this.long = false;
   };
 
-  // A run of `total` files begins, or grows to `total` while it runs.
+  // A run of `total` files begins, or grows or (stopped) shrinks to
+  // `total` while it runs. A run that was long once is spoken of as a long
+  // one to its end.
   Announcer.prototype.runHas = function (total) {
     if (this.total === undefined) this.lastProgress = performance.now();
     this.total = total;
+    this.long = this.long || total > LINE_A_FILE_UP_TO;
   };
 
   Announcer.prototype.text = function (key, params) { return Naldrix.texts.text(key, params); };
@@ -45,7 +49,7 @@ window.Naldrix = Naldrix;
   // files so far.
   Announcer.prototype.fileDone = function (entry, done) {
     var name = Naldrix.names.inText(entry.name);
-    if (this.total <= LINE_A_FILE_UP_TO) {
+    if (!this.long) {
       this.pending.push(entry.converted
         ? this.text("announce-converted", { file: name, output: Naldrix.names.inText(entry.outputName) })
         : this.text("announce-refused", { file: name, result: entry.result }));
@@ -61,7 +65,7 @@ window.Naldrix = Naldrix;
 
   // The run has ended with `counts` ({ converted, refused } of the run).
   Announcer.prototype.runEnded = function (counts) {
-    if (this.total > LINE_A_FILE_UP_TO) {
+    if (this.long) {
       this.pending.push(this.text("announce-done", counts));
       var announcer = this;
       this.refused.slice(0, REFUSALS_NAMED).forEach(function (entry) {
@@ -73,6 +77,7 @@ window.Naldrix = Naldrix;
     }
     this.refused = [];
     this.total = undefined;
+    this.long = false;
   };
 
   // Writes the lines said since the last writing (with the list bar).

@@ -167,7 +167,11 @@ window.Naldrix = Naldrix;
   // card that holds a full window stays as it is, and so do all while it
   // does.
   ListView.prototype.place = function (at) {
-    if (this.gone || document.body.classList.contains("viewing-full-window")) return;
+    if (this.gone) return;
+    if (document.body.classList.contains("viewing-full-window")) {
+      this.heldByFullWindow = true;  // placed once the focus is back in the list
+      return;
+    }
     var count = this.items.length;
     var sums = this.heights();
     var first;
@@ -208,7 +212,9 @@ window.Naldrix = Naldrix;
     var buildStart = performance.now();
     for (var i = first; i <= last; i++) {
       var entry = this.items[i];
-      if (!this.cards.has(entry) && i > first && performance.now() - buildStart > BUILD_BUDGET_MS) {
+      // The entry placed around is built whatever the time: the caller
+      // moves to it.
+      if (!this.cards.has(entry) && i > (at === undefined ? first : at) && performance.now() - buildStart > BUILD_BUDGET_MS) {
         last = i - 1;
         this.schedule();
         break;
@@ -371,6 +377,10 @@ window.Naldrix = Naldrix;
   // The focus in a card makes it the current one; in one of its controls
   // (by a click, say) it opens it.
   ListView.prototype.onFocus = function (event) {
+    if (this.heldByFullWindow && !document.body.classList.contains("viewing-full-window")) {
+      this.heldByFullWindow = false;
+      this.changed();
+    }
     var element = this.cardOf(event.target);
     if (!element) return;
     if (this.current !== element.entry) {

@@ -142,7 +142,7 @@
   // outgrow the browser's memory (about 2 GB) and it moves them to disk,
   // that wait held the page up for half a second. A file larger than any
   // PEC file goes as it is, refused unread; one that cannot be read too, so
-  // that the worker refuses it as unreadable.
+  // that the worker reads it again and refuses it by the browser's cause.
   function request(file) {
     var whole = { file: file, name: file.name };
     if (largestPecFile < 0 || file.size > largestPecFile) return Promise.resolve([whole]);
@@ -208,7 +208,9 @@
       entry.zipPath = Naldrix.names.saved(item.folder + outcome.outputName);
     }
     if (entry.showsPesDesign) entry.file = item.file;
-    if (outcome.design) {
+    // Kept for its card's first building, which a design the filter hides
+    // does not have.
+    if (outcome.design && matches(entry)) {
       entry.firstView = { design: outcome.design, thumbnailBytes: outcome.thumbnailBytes };
       fresh.push(entry);
     }
@@ -294,6 +296,8 @@
   });
 
   stopButton.addEventListener("click", function () {
+    // Nothing waits once the last files are asked for: the run ends as it is.
+    if (waiting.length === 0) return;
     var left = waiting.length;
     waiting = [];
     texts.bind(notice, "stopped", { count: left });
@@ -304,7 +308,9 @@
   });
 
   downloadAllButton.addEventListener("click", function () {
+    var round = conversionRound;
     Naldrix.zipOfPesFiles(entries.filter(function (entry) { return entry.converted; })).then(function (zip) {
+      if (round !== conversionRound) return;  // the list was cleared meanwhile
       if (zipUrl) URL.revokeObjectURL(zipUrl);
       zipUrl = URL.createObjectURL(zip);
       var link = document.createElement("a");
@@ -377,7 +383,9 @@
       // held apart (a copy of the list, which names each file only).
       var files = Array.prototype.slice.call(input.files);
       var name = input.webkitdirectory ? Naldrix.folderOfPick(input) : "";
+      var round = conversionRound;
       Naldrix.filesOfPick(input, files).then(function (found) {
+        if (round !== conversionRound) return;  // the list was cleared while the pick was taken
         if (input.webkitdirectory && found.length === 0) noPecFiles(name ? [name] : []);
         convertFiles(found);
       });
@@ -406,7 +414,9 @@
     dragDepth = 0;
     dropZone.classList.remove("dragging");
     if (!event.dataTransfer) return;
+    var round = conversionRound;
     Naldrix.filesOfDrop(event.dataTransfer).then(function (dropped) {
+      if (round !== conversionRound) return;  // the list was cleared while the drop was taken
       convertFiles(dropped.files);
       if (dropped.foldersWithoutPec.length > 0) noPecFiles(dropped.foldersWithoutPec);
       dropped.unreadableFolders.forEach(function (name) {

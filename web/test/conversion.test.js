@@ -391,24 +391,29 @@ test("a name that would show reversed is shown as it is, and saved without the c
 }, async () => {
   const reversing = { name: "\u202egnp.pec", bytes: fs.readFileSync(t.FLOWER) };
   const hebrew = { name: "\u05e9\u05dc\u05d5\u05dd.pec", bytes: fs.readFileSync(t.FLOWER) };
+  const marked = { name: "a\u061cb\tc.pec", bytes: fs.readFileSync(t.FLOWER) };
   const page = await t.openPage();
-  await t.dropFiles(page, [reversing, hebrew]);
-  await t.waitForCards(page, 2);
+  await t.dropFiles(page, [reversing, hebrew, marked]);
+  await t.waitForCards(page, 3);
   const card = t.cardOf(page, reversing.name);
   assert.equal(await t.textAsSeen(card.locator("h2")), "<U+202E>gnp.pec");
   assert.equal(await t.textAsSeen(card.locator(".written .path")), "<U+202E>gnp.pes");
   assert.equal(await card.locator("h2 bdi").count(), 1);
   assert.equal(await t.textAsSeen(t.cardOf(page, hebrew.name).locator("h2 bdi")), hebrew.name);
+  // The Arabic letter mark steers the text as the others do; a tab is a
+  // control character.
+  assert.equal(await t.textAsSeen(page.locator(".result h2").nth(2)), "a<U+061C>b<U+0009>c.pec");
   const native = t.convertNatively(reversing);
   assert.equal(native.outputName, "\u202egnp.pes");
   const downloaded = await t.download(page, () => card.locator("a.download").click());
   assert.equal(downloaded.name, "gnp.pes");
   assert.ok(downloaded.bytes.equals(native.pes), "the bytes are the program's");
   const zip = t.storedZipEntries((await t.download(page, () => page.click("#download-all"))).bytes);
-  assert.deepEqual(Object.keys(zip).sort(), ["gnp.pes", hebrew.name.replace(/pec$/, "pes")].sort());
+  assert.deepEqual(Object.keys(zip).sort(), ["gnp.pes", hebrew.name.replace(/pec$/, "pes"), "ab\tc.pes"].sort());
   assert.deepEqual(await page.locator("#announcements p").allInnerTexts(), [
     "<U+202E>gnp.pec: omgezet in <U+202E>gnp.pes.",
     `\u2068${hebrew.name}\u2069: omgezet in \u2068${hebrew.name.replace(/pec$/, "pes")}\u2069.`,
+    "a<U+061C>b<U+0009>c.pec: omgezet in a<U+061C>b<U+0009>c.pes.",
   ]);
   await card.screenshot({ path: t.artifact("web-name-reversing.png") });
   await t.closePage(page);
@@ -528,6 +533,37 @@ test("many files show their progress, and stop converting when asked", { timeout
   assert.ok(converted < 40, `${converted} of 40 converted`);
   assert.equal(await page.locator("#notice").textContent(), `Gestopt: ${40 - converted} bestanden niet omgezet.`);
   assert.equal(await page.locator("#summary").textContent(), `${converted} omgezet, 0 geweigerd`);
+  // The live region spoke of a long run, and still says how it ended
+  // however few files the stop left it.
+  const ended = `Klaar: ${converted} omgezet, 0 geweigerd.`;
+  await page.waitForFunction((line) => Array.from(document.querySelectorAll("#announcements p")).some((p) => p.innerText === line), ended);
+  const spoken = await page.locator("#announcements p").allInnerTexts();
+  assert.equal(spoken[spoken.length - 1], ended, spoken.join("\n"));
+  await t.closePage(page);
+});
+
+// A long run stopped after its first design, which leaves it fewer files
+// than a line a file is said for: the live region still says how it ended.
+test("a long run stopped at once still says in the live region how it ended", { timeout: t.TEST_TIMEOUT_MS }, async () => {
+  const paths = t.copiesOfLargeDesign("gestopt", 40);
+  const page = await t.openPage();
+  // The stop is pressed in the page as the first card appears.
+  await page.evaluate(() => {
+    const results = document.getElementById("results");
+    new MutationObserver((changes, observer) => {
+      if (!results.querySelector(".result")) return;
+      observer.disconnect();
+      document.getElementById("stop").click();
+    }).observe(results, { childList: true, subtree: true });
+  });
+  await page.setInputFiles("#file-input", paths);
+  await page.waitForFunction(() => /^Gestopt: /.test(document.getElementById("notice").textContent) &&
+    document.getElementById("progress").hidden);
+  const converted = await t.cardsOf(page).count();
+  assert.ok(converted <= 10, `${converted} converted`);
+  const ended = `Klaar: ${converted} omgezet, 0 geweigerd.`;
+  await page.waitForFunction((line) => Array.from(document.querySelectorAll("#announcements p")).some((p) => p.innerText === line), ended);
+  assert.deepEqual(await page.locator("#announcements p").allInnerTexts(), [ended]);
   await t.closePage(page);
 });
 
