@@ -71,7 +71,6 @@ class Entry:
         self.msgstr = {}  # form index -> text
         self.flags = set()
         self.line = 0
-        self.obsolete = False
 
 
 def read_po(path):
@@ -87,15 +86,14 @@ def read_po(path):
         line = raw.strip()
         where = f"{path}:{number}"
         if line.startswith("#~"):
-            if entry is None or entry.msgid is not None:
-                finish()
-                entry = Entry()
-                entry.line = number
-            entry.obsolete = True
+            # An obsolete entry: left out, and it ends the entry before it.
+            finish()
+            entry, field = None, None
             continue
         if not line:
             continue
         if line.startswith("#"):
+            field = None  # a comment continues no string
             if entry is None or entry.msgid is not None:
                 finish()
                 entry = Entry()
@@ -141,7 +139,7 @@ def read_po(path):
             continue
         raise CatalogError(f"{where}: a line this reader does not know: {raw}")
     finish()
-    return [e for e in entries if not e.obsolete]
+    return entries
 
 
 def header_fields(entries, path):
@@ -156,7 +154,9 @@ def header_fields(entries, path):
     return fields
 
 
-PLURAL_TOKENS = re.compile(r"\s*(n|\d+|==|!=|<=|>=|&&|\|\||[-+*/%<>!?:()])")
+# No '/' or '-': C's unsigned integers and JavaScript's numbers read them
+# otherwise.
+PLURAL_TOKENS = re.compile(r"\s*(n|\d+|==|!=|<=|>=|&&|\|\||[+*%<>!?:()])")
 
 
 def plural_rule(value, path):
@@ -184,7 +184,14 @@ class Catalog:
         fields = header_fields(entries, path)
         self.language = fields.get("Language", "")
         self.plural_count, self.plural_expression = plural_rule(fields.get("Plural-Forms"), path)
-        self.messages = {e.context: e for e in entries if e.context is not None}
+        self.messages = {}
+        self.repeated = []  # keys written twice
+        for e in entries:
+            if e.context is None:
+                continue
+            if e.context in self.messages:
+                self.repeated.append(e.context)
+            self.messages[e.context] = e
         self.entries = entries
 
 
@@ -213,6 +220,10 @@ def refusal_names(definitions):
     return names
 
 
+def placeholders(text):
+    return set(re.findall(r"\{(\w+)\}", text))
+
+
 def faults_of(template, catalogs, refusals):
     faults = []
     keys = [e.context for e in template]
@@ -239,6 +250,8 @@ def faults_of(template, catalogs, refusals):
         name = catalog.path.name
         if catalog.language != catalog.code:
             faults.append(f"{name}: its Language is '{catalog.language}', not '{catalog.code}'")
+        for key in catalog.repeated:
+            faults.append(f"{name}: the key {key} twice")
         for entry in template:
             found = catalog.messages.get(entry.context)
             if found is None:
@@ -253,6 +266,13 @@ def faults_of(template, catalogs, refusals):
                 faults.append(f"{name}: {entry.context} has forms {sorted(found.msgstr)}, not {forms}")
             if any(found.msgstr.get(i, "") == "" for i in range(forms)):
                 faults.append(f"{name}: {entry.context} is empty")
+            # A form fills in only what the English gives; one that is not
+            # plural, all of it.
+            english = placeholders(entry.msgid) | placeholders(entry.msgid_plural or "")
+            for form, text in sorted(found.msgstr.items()):
+                named = placeholders(text)
+                if not named <= english or (entry.msgid_plural is None and named != english):
+                    faults.append(f"{name}: {entry.context} fills in {sorted(named)}, not {sorted(english)}")
         for key in catalog.messages:
             if key not in seen:
                 faults.append(f"{name}: {key} is no message of the template")
@@ -327,7 +347,7 @@ def write_cpp(template, catalogs, header, source):
          "namespace {", ""]
     for catalog in catalogs:
         name = identifier(catalog.code)
-        s.append(f"std::size_t plural_{name}(std::uint64_t n) {{ return static_cast<std::size_t>({catalog.plural_expression}); }}")
+        s.append(f"std::size_t plural_{name}([[maybe_unused]] std::uint64_t n) {{ return static_cast<std::size_t>({catalog.plural_expression}); }}")
     s.append("")
     for catalog in catalogs:
         s.append(f"constexpr MessageForms kMessages_{identifier(catalog.code)}[kMessageCount] = {{")
@@ -519,7 +539,7 @@ def main(arguments):
                        pairs(options.version_key, "--version-key"))
         elif options.command == "rc":
             write_rc(catalogs, options.output, options.description)
-    except (CatalogError, OSError) as error:
+    except (CatalogError, OSError, UnicodeDecodeError) as error:
         print(f"make_tables.py: {error}", file=sys.stderr)
         return 1
     return 0
