@@ -8,7 +8,7 @@
 //                        create  opening for writing (a new file, O_TMPFILE)
 //                        read, write (also writev)
 //                        sync    fdatasync and fsync
-//                        rename  rename, renameat, renameat2, link, linkat
+//                        rename  rename, renameat2, link, linkat
 //                        change  a read that goes through, after which a
 //                                byte is added to the file being read
 //   NALDRIX_FAULT_PATH   the path, or the folder, whose files fail
@@ -73,29 +73,41 @@ static int fails_reopen(const char* path, int flags) {
   return fd_is_under(atoi(path + sizeof own - 1));
 }
 
+// A call to open passes a mode only where it may make a file.
+static bool takes_mode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
+
 int open(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = va_arg(arguments, mode_t);
-  va_end(arguments);
+  mode_t mode = 0;
+  if (takes_mode(flags)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
   if (fails_open(path, flags) || fails_reopen(path, flags)) return fail();
   return NEXT(open)(path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = va_arg(arguments, mode_t);
-  va_end(arguments);
+  mode_t mode = 0;
+  if (takes_mode(flags)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
   if (fails_open(path, flags) || fails_reopen(path, flags)) return fail();
   return NEXT(open64)(path, flags, mode);
 }
 
 int openat(int folder, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = va_arg(arguments, mode_t);
-  va_end(arguments);
+  mode_t mode = 0;
+  if (takes_mode(flags)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = va_arg(arguments, mode_t);
+    va_end(arguments);
+  }
   if (fails_open(path, flags) || fails_reopen(path, flags)) return fail();
   return NEXT(openat)(folder, path, flags, mode);
 }
