@@ -30,17 +30,8 @@ std::optional<SewnLineBounds> walk_lines(ByteSpan pec, Take&& take) {
     x = to_x;
     y = to_y;
   };
-  const auto end = walk_pec_stream(
-      PecBytes(pec), [&](const WalkedStitch& stitch) { sewn_to(stitch.color_block, stitch.x, stitch.y, stitch.flags); },
-      [](std::size_t) {},
-      [&](ByteSpan pairs, std::size_t block, std::int64_t& run_x, std::int64_t& run_y) {
-        // Two short forms sew, always.
-        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-          run_x += kShortFormValues[pairs[i]];
-          run_y += kShortFormValues[pairs[i + 1]];
-          sewn_to(block, run_x, run_y, 0);
-        }
-      });
+  const auto end = walk_pec_stitches(
+      PecBytes(pec), [&](const WalkedStitch& stitch) { sewn_to(stitch.color_block, stitch.x, stitch.y, stitch.flags); });
   if (!end) return std::nullopt;
   return bounds;
 }

@@ -84,7 +84,7 @@ Refusal draw_banded_picture(ByteSpan design_file, std::uint32_t size, Memory& me
   std::vector<LineRasterScratch> scratches(threads);
   unsigned drawers = 0;
   while (drawers < threads &&
-         make_band_scratch(plan, memory, scratches[drawers], rows == kRowsPerBand ? rows : 0) == Refusal::none) {
+         make_band_scratch(plan, memory, scratches[drawers], threads == 1 ? 0 : kRowsPerBand) == Refusal::none) {
     ++drawers;
   }
   if (drawers == 0) return Refusal::out_of_memory;

@@ -1,12 +1,10 @@
 #include "linux_thumbnailer/thumbnailer_program.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
 #include "batch/texts.h"
 #include "naldrix.h"
-#include "naldrix_drawing.h"
 #include "render/rgba_picture.h"
 #include "system/console/console.h"
 #include "system/files/files.h"

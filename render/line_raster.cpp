@@ -218,7 +218,7 @@ class BandRaster {
 
   // The line's coverage of each pixel within its reach, joined with what
   // its block covers already, by the pixel rule of stitch_lines.h
-  // (line_coverage) in single precision: row of tiles by row of tiles,
+  // (exact_line_coverage) in single precision: row of tiles by row of tiles,
   // passing those where the line lies over tiles all settled or covered.
   void draw_line(const PicturePoint& a, const PicturePoint& b) {
     const float reach = reach_;

@@ -149,11 +149,9 @@ class CheckingVisitor final : public SewnLineVisitor {
       block_ = stitch.color_block;
       x_ = stitch.x;
       y_ = stitch.y;
-      ++count_;
     }
   }
   const SewnLineBounds& lines() const { return lines_; }
-  std::size_t count() const { return count_; }
   bool out_of_order() const { return out_of_order_; }
 
  private:
@@ -161,7 +159,6 @@ class CheckingVisitor final : public SewnLineVisitor {
   std::int64_t x_ = 0;
   std::int64_t y_ = 0;
   std::int32_t block_ = 0;
-  std::size_t count_ = 0;
   bool out_of_order_ = false;
 };
 
