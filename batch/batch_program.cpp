@@ -97,7 +97,7 @@ void flush_written_folders(const Collection& collection, const std::vector<Desig
     if (results[i].outcome == Outcome::written && (folders.empty() || *folders.back() != folder)) folders.push_back(&folder);
   }
   workers.run_in_pieces(folders.size(), 1, [&](std::size_t folder, std::size_t) {
-    system::flush_folder(folders[folder]->empty() ? system::NativePath(1, '.') : *folders[folder]);
+    system::flush_folder(folder_as_listed(*folders[folder]));
   });
 }
 

@@ -247,7 +247,7 @@ class Search {
 
   void look_for_stale_files(const NativePath& folder) {
     std::vector<system::FolderEntry> entries;
-    if (!system::list_folder(folder.empty() ? NativePath(1, '.') : folder, entries, is_looked_at)) return;
+    if (!system::list_folder(folder_as_listed(folder), entries, is_looked_at)) return;
     for (const system::FolderEntry& entry : entries) {
       if (is_stale_temporary_file(folder, entry)) {
         stale_files_.push_back({folder, entry.identity, system::joined_path(folder, entry.name)});
@@ -280,6 +280,8 @@ bool has_extension(NativePathView name, std::string_view extension) {
 }
 
 bool has_pec_extension(NativePathView name) { return has_extension(name, ".pec"); }
+
+NativePath folder_as_listed(const NativePath& folder) { return folder.empty() ? NativePath(1, '.') : folder; }
 
 Collection find_designs(const std::vector<NativePath>& inputs, const NativePath& also_written, WorkerThreads& workers) {
   Search search(workers);

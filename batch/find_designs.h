@@ -52,6 +52,10 @@ struct Collection {
   std::vector<system::NativePath> stale_temporary_files;
 };
 
+// A design's folder as the system is given it: the current folder, ".", for
+// a design whose folder is empty (a file given by its name alone).
+system::NativePath folder_as_listed(const system::NativePath& folder);
+
 // True for a name that ends in `extension` (lower case, with its '.'),
 // its ASCII letters in any case.
 bool has_extension(system::NativePathView name, std::string_view extension);

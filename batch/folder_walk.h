@@ -74,7 +74,13 @@ std::vector<Findings> walk_folders(const system::NativePath& root, WorkerThreads
           return true;
         }
       }
-      if (running == 0) return false;
+      // Nothing left: the threads that wait are told so too (the last task
+      // may have been one of a folder listed already, whose taking woke
+      // none of them).
+      if (running == 0) {
+        changed.notify_all();
+        return false;
+      }
       changed.wait(lock);
     }
   };

@@ -5,7 +5,7 @@
 namespace naldrix::batch {
 
 std::optional<std::uint64_t> FullDisks::device_of(const Design& design) {
-  const auto identity = system::identity_of(design.folder.empty() ? system::NativePath(1, '.') : design.folder);
+  const auto identity = system::identity_of(folder_as_listed(design.folder));
   if (!identity) return std::nullopt;
   return identity->device;
 }
@@ -16,7 +16,7 @@ void FullDisks::note(const Design& design, Refusal refusal) {
   const std::lock_guard lock(mutex_);
   // A folder that cannot be told stands for a file system of its own.
   if (device && !devices_.insert(*device).second) return;
-  found_at_.push_back(design.folder);
+  found_at_.push_back(folder_as_listed(design.folder));
   any_.store(true, std::memory_order_release);
 }
 

@@ -266,7 +266,7 @@ std::string overview_head(const Texts& texts, const RunReport& report) {
 
 std::string overview_section(const system::NativePath& folder) {
   std::string html = "<section class=\"folder\"><h2>";
-  html += isolated(system::display_text(folder.empty() ? system::NativePath(1, '.') : folder));
+  html += isolated(system::display_text(folder_as_listed(folder)));
   html += "</h2><div class=\"designs\">\n";
   return html;
 }

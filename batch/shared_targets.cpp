@@ -48,8 +48,6 @@ NativePathView name_of(const NativePath& path) {
   return NativePathView(path).substr(start);
 }
 
-NativePath folder_path(const NativePath& folder) { return folder.empty() ? NativePath(1, '.') : folder; }
-
 // The designs' folders, each known by its identity where it can be looked
 // at (else by its text): one index for every name of one folder.
 class Folders {
@@ -69,7 +67,7 @@ class Folders {
   // asked once for each folder, by the first design asked of it.
   bool ignores_case(std::size_t index, const Design& design) {
     std::optional<bool>& ignores = ignores_case_[index];
-    if (!ignores) ignores = system::folder_ignores_case(folder_path(design.folder), design.name);
+    if (!ignores) ignores = system::folder_ignores_case(folder_as_listed(design.folder), design.name);
     return *ignores;
   }
 
@@ -89,7 +87,7 @@ std::vector<std::size_t> folder_indices(const std::vector<Design>& designs, Fold
   }
   std::vector<std::optional<FileIdentity>> identities(firsts.size());
   workers.run_in_pieces(firsts.size(), 16, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) identities[k] = system::identity_of(folder_path(designs[firsts[k]].folder));
+    for (std::size_t k = begin; k < end; ++k) identities[k] = system::identity_of(folder_as_listed(designs[firsts[k]].folder));
   });
   std::vector<std::size_t> indices(designs.size());
   for (std::size_t k = 0; k < firsts.size(); ++k) {

@@ -106,6 +106,31 @@ TEST(BatchTargets, AnInputNamedTwiceOrThroughALinkIsConvertedOnce) {
   EXPECT_EQ(testing::read_file(dir / "AA.pes"), testing::convert_in_memory(design_of_size(300), "AA"));
 }
 
+// A folder given with one inside it, either first: each folder is listed
+// once, each design found once, and the search ends on every run (the
+// second walk found a folder listed already as its last task, and the
+// threads waiting for work were never told that none was left).
+TEST(BatchTargets, AFolderGivenWithOneInsideItIsSearchedOnceAndTheSearchEnds) {
+  TempDir dir;
+  fs::create_directories(dir / "d" / "sub" / "deeper" / "deepest");
+  fs::create_directories(dir / "d" / "sub" / "beside");
+  testing::write_file(dir / "d" / "a.pec", design_of_size(300));
+  testing::write_file(dir / "d" / "sub" / "b.pec", design_of_size(300));
+  testing::write_file(dir / "d" / "sub" / "deeper" / "c.pec", design_of_size(300));
+  testing::write_file(dir / "d" / "sub" / "deeper" / "deepest" / "e.pec", design_of_size(300));
+  const std::vector<std::vector<std::string>> orders = {{"d/sub", "d"}, {"d/", "d/sub/"}, {"d", "d/"}};
+  for (int round = 0; round < 20; ++round) {
+    for (const auto& order : orders) {
+      std::vector<std::string> arguments = {"-n", "-j", "4"};
+      arguments.insert(arguments.end(), order.begin(), order.end());
+      const testing::ProcessResult run = run_batch(arguments, dir.path().string());
+      ASSERT_FALSE(run.timed_out) << order[0] << " " << order[1];
+      ASSERT_EQ(run.exit_code, 0) << run.output;
+      ASSERT_NE(run.output.find("Naldrix-batch: 4 ontwerpen"), std::string::npos) << run.output;
+    }
+  }
+}
+
 // One design, one conversion, whatever its names: the names in the order
 // of their paths' bytes, the names of one file one design, converted under
 // the first of its names whose PES file no design before it took. a.PEC

@@ -306,6 +306,27 @@ TEST(FileFailures, AFullDiskStartsNoMoreDesignsThereAndAKeepingRunFinishesThem) 
   }
 }
 
+// Designs given by their names alone, in the current folder, on a disk
+// that fills: the summary names that folder as ".".
+TEST(FileFailures, AFullDiskOfTheCurrentFolderIsNamedAsIt) {
+  TempDir dir;
+  const testing::TinyFileSystem tiny(dir / "tiny", "512k");
+  if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  std::vector<std::string> arguments = {"-j", "1"};
+  char name[16];
+  for (int i = 0; i < 8; ++i) {
+    std::snprintf(name, sizeof name, "d%02d.pec", i);
+    testing::write_file(dir / "tiny" / name, testing::flower_design());
+    arguments.push_back(name);
+  }
+  ASSERT_TRUE(tiny.fill_leaving(20 * 1024));
+  testing::ProcessOptions options = options_with({});
+  options.working_dir = (dir / "tiny").string();
+  const testing::ProcessResult run = testing::run_naldrix_batch(arguments, options);
+  EXPECT_EQ(run.exit_code, 1) << run.output;
+  EXPECT_EQ(count_lines_starting(run.output, "  schijf vol: .:"), 1u) << run.output;
+}
+
 // What is no regular file at a target stays as it is: a FIFO, a character
 // device (made here where the test runs as root) and a socket, at a batch
 // target, at naldrix's and at the thumbnailer's OUTPUT; a link at OUTPUT

@@ -43,8 +43,8 @@ void write_error_output(std::string_view text);
 
 // A path as UTF-8 text for what the program prints, one line that commands
 // nothing: control characters (C0, DEL, C1), the characters that steer
-// the direction of text (U+200E, U+200F, U+202A to U+202E, U+2066 to
-// U+2069: "\342\200\256", so that no name shows reversed) and bytes that
+// the direction of text (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066
+// to U+2069: "\342\200\256", so that no name shows reversed) and bytes that
 // are not UTF-8 are shown escaped as `ls -b` shows them ("\n", "\033",
 // "\377"), and on POSIX systems a '\' as "\\".
 std::string display_text(NativePathView path);

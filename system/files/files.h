@@ -52,10 +52,11 @@ struct WriteRules {
   // A symbolic link at the target is replaced as a name, the file it leads
   // to untouched; false: it is refused as output_not_a_file.
   bool replaces_link = true;
-  // A replacing write checks what stands at a target seen free only once
-  // the name proves taken after all, and does not try a target seen taken
-  // as a free name first: the same checks, and the same outcome, with no
-  // call whose answer the caller knows.
+  // A replacing write checks what stands at a target seen free only after
+  // writing (where a new file cannot take a free name on its own, always
+  // then; else once the name proves taken after all), and does not try a
+  // target seen taken as a free name first: the same checks, and the same
+  // outcome, with no call whose answer the caller knows.
   TargetSeen seen = TargetSeen::unknown;
 };
 
